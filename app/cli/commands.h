@@ -1,0 +1,18 @@
+#pragma once
+// The commands of mura-cli. Each takes the words after its name and returns the exit status:
+// 0 on success, 1 after a fatal error or unreadable input, 2 for a wrong call.
+#include <string>
+#include <vector>
+
+namespace mura::cli {
+
+using Args = std::vector<std::string>;
+
+int analyze(const Args& args);  // analyze LETTERS
+int summary(const Args& args);  // summary LOG
+int dirs(const Args& args);     // dirs LOG --by files|bytes
+int print(const Args& args);    // print LOG
+int history(const Args& args);  // history LOG PATH
+int graph(const Args& args);    // graph LOG free|files|dirs [WIDTH [HEIGHT]]
+
+}  // namespace mura::cli

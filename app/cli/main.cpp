@@ -1,0 +1,44 @@
+// mura-cli: the engines of the program without the full-screen interface, for cron and scripts.
+// Messages and fatal texts go to standard error; the reports go to standard output.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/cli/commands.h"
+
+namespace {
+
+constexpr char usage[] =
+    "usage: mura-cli COMMAND [ARGUMENTS]\n"
+    "Runs in the current folder, where the drives' data files are kept (the program folder).\n"
+    "\n"
+    "commands:\n"
+    "  analyze LETTERS                 analyze the drives named by the letters (as the Analyze command)\n"
+    "  summary LOG                     the log summary of a change log\n"
+    "  dirs LOG --by files|bytes       the directories of the last analysis, ranked\n"
+    "  print LOG                       the whole change log in words\n"
+    "  history LOG PATH                every logged change of one file (PATH as \\dir\\name)\n"
+    "  graph LOG free|files|dirs [WIDTH [HEIGHT]]\n"
+    "                                  the trend graph as a character grid (default 78 by 15)\n"
+    "  --help                          this text\n"
+    "\n"
+    "Exit status: 0 success, 1 fatal error or unreadable input, 2 wrong call.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    std::fputs(usage, argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  const std::string command = argv[1];
+  const mura::cli::Args args(argv + 2, argv + argc);
+  if (command == "analyze") return mura::cli::analyze(args);
+  if (command == "summary") return mura::cli::summary(args);
+  if (command == "dirs") return mura::cli::dirs(args);
+  if (command == "print") return mura::cli::print(args);
+  if (command == "history") return mura::cli::history(args);
+  if (command == "graph") return mura::cli::graph(args);
+  std::fprintf(stderr, "mura-cli: unknown command '%s'\n%s", command.c_str(), usage);
+  return 2;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The directory search: one directory of one mapped tree at a time. A search never descends into
+// another file system (entries on another device are left out) and never follows symbolic links.
+//
+// Attribute bits: 0x10 directory; 0x01 read-only when the owner has no write permission; 0x02 hidden
+// when the name begins with "."; 0x04 system for everything that is neither a regular file nor a
+// directory (links, devices, fifos, sockets); 0x20 archive for every regular file; 0x08 never.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mura::store {
+
+enum Attribute : std::uint8_t {
+  attrReadOnly = 0x01,
+  attrHidden = 0x02,
+  attrSystem = 0x04,
+  attrVolume = 0x08,
+  attrDirectory = 0x10,
+  attrArchive = 0x20,
+};
+
+struct DirEntry {
+  std::string name;      // stored form (stored_names.h)
+  std::string hostName;  // the bytes the file system returned
+  std::uint8_t attr = 0;
+  std::uint32_t timestamp = 0;  // DOS packed time in the low 16 bits, packed date in the high 16
+  std::uint64_t size = 0;       // bytes; 0 for directories
+  bool isDirectory() const { return (attr & attrDirectory) != 0; }
+};
+
+// Every entry of the directory at a DOS path ("C:\" or "C:\home\ann\", the trailing backslash
+// optional), "." and ".." left out, in the order the file system keeps them. False when the drive is
+// unmapped or the directory cannot be opened; out is then empty.
+bool readDirectory(std::string_view dosDirectory, std::vector<DirEntry>& out);
+
+// Same, for a host directory path (used by the walks, which already hold host paths).
+bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& out);
+
+// True when the DOS path names an existing directory on its drive's file system (no links followed).
+bool directoryExists(std::string_view dosPath);
+
+// The classic search interface over readDirectory: find-first with a pattern (a directory path
+// followed by "*.*") and an attribute mask, then find-next. 0 means an entry was returned; "." and
+// ".." come back as directories first. Entries with directory bit are returned only when the mask has
+// 0x10; files of every kind always.
+class DirectorySearch {
+ public:
+  int findFirst(std::string_view pattern, std::uint8_t attrMask);
+  int findNext();
+  const DirEntry& entry() const { return entries_[next_ - 1]; }
+
+ private:
+  std::vector<DirEntry> entries_;
+  std::size_t next_ = 0;
+  std::uint8_t mask_ = 0;
+};
+
+}  // namespace mura::store

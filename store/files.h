@@ -1,0 +1,26 @@
+#pragma once
+// Files and folders by host path (a bare name is in the current directory).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mura::store {
+
+bool fileExists(const std::string& path);
+bool removeFile(const std::string& path);
+// Gives from the name to; an existing file of that name is replaced.
+bool renameFile(const std::string& from, const std::string& to);
+// Last-write time in nanoseconds since the epoch.
+std::optional<std::int64_t> modificationTime(const std::string& path);
+std::optional<std::uint64_t> fileSize(const std::string& path);
+bool truncateFile(const std::string& path, std::uint64_t size);
+// Flush a file's data, or a folder's entries, to the disk.
+bool syncFile(const std::string& path);
+bool syncDirectory(const std::string& path);
+
+std::string currentDirectory();
+bool changeDirectory(const std::string& path);
+// The folder that holds the running program's own file.
+std::string programDirectory();
+
+}  // namespace mura::store

@@ -1,0 +1,17 @@
+#pragma once
+// Memory queries. Linux has no heap walk: free memory is the system's available memory, and low
+// memory is what the program's safety pool reports (wired by the program; tests can force it).
+#include <cstdint>
+
+namespace mura::store {
+
+// Bytes of memory available to the program (MemAvailable); never negative on Linux.
+std::int64_t freeMemory();
+
+// True when the safety pool is used up: the probe the program installed, or the forced state.
+bool memoryLow();
+void setMemoryLowProbe(bool (*probe)());
+// Tests: make memoryLow() report exhaustion (true) or defer to the probe again (false).
+void forceMemoryLow(bool low);
+
+}  // namespace mura::store

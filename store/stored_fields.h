@@ -1,0 +1,38 @@
+#pragma once
+// Field encodings of the drive file and the path list: byte, word (unsigned 16-bit little-endian),
+// long (32-bit little-endian) and string (a length byte 0 to 254 and the characters; 255 is no string).
+//
+// Values beyond the old ranges never wrap silently. A word field whose value is 65535 or more is
+// written as 0xFFFF followed by the exact value as 8 bytes; a long field whose value is 0xFFFFFFFF or
+// more as 0xFFFFFFFF followed by 8 bytes. A value that fits keeps the exact old layout. Two fields
+// keep their old rule instead: the head count words saturate at 65535 (putWordSaturated; readers then
+// read entries up to the end), and the path list's per-directory byte sum wraps (putLong of the low
+// 32 bits).
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace mura::store {
+
+void putByte(std::ostream& out, std::uint8_t v);
+void putWord(std::ostream& out, std::uint16_t v);
+void putLong(std::ostream& out, std::uint32_t v);
+void putWordSaturated(std::ostream& out, std::uint64_t v);
+void putWideWord(std::ostream& out, std::uint64_t v);  // word, or 0xFFFF + 8 bytes
+void putWideLong(std::ostream& out, std::uint64_t v);  // long, or 0xFFFFFFFF + 8 bytes
+// At most 254 bytes are written (callers pass stored forms, which fit).
+void putString(std::ostream& out, std::string_view s);
+
+// Readers: nullopt when the stream ends or fails.
+std::optional<std::uint8_t> getByte(std::istream& in);
+std::optional<std::uint16_t> getWord(std::istream& in);
+std::optional<std::uint32_t> getLong(std::istream& in);
+std::optional<std::uint64_t> getWideWord(std::istream& in);
+std::optional<std::uint64_t> getWideLong(std::istream& in);
+// A string, or nullopt for the length byte 255 (no string) or a short read.
+std::optional<std::string> getString(std::istream& in);
+
+}  // namespace mura::store

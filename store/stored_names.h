@@ -1,0 +1,25 @@
+#pragma once
+// Names and paths as the stored formats hold them. A name is stored as the file system returns it
+// (mixed case, UTF-8 bytes) unless the formats cannot hold it as it stands: a control byte (below 0x20,
+// or 0x7F), a backslash (the path separator of the formats) or "<" (which would start a tag) would split
+// or forge a log line. Such a name, and any name that already contains "%" followed by two hex digits,
+// is stored escaped: each of those bytes and every "%" becomes "%" and two upper-case hex digits. The
+// form is injective: a name stored as it stands never contains "%HH", an escaped one always does.
+// A stored form still longer than 254 bytes keeps its first bytes and ends in "~" and 16 hex digits
+// of a hash of the whole name, so that it stays unique, visible and within a string's length byte.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mura::store {
+
+inline constexpr std::size_t maxStoredString = 254;
+
+std::string storedName(std::string_view hostName);
+// The host name behind a stored form; nullopt for a shortened (hashed) form or a broken escape.
+std::optional<std::string> hostNameOf(std::string_view storedName);
+
+// The product word in a name, without regard to case: such entries are never recorded.
+bool containsProductWord(std::string_view name);
+
+}  // namespace mura::store
