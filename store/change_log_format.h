@@ -43,7 +43,15 @@ inline constexpr std::array<TagLabel, 7> totalsTags{{
     {"</ps>", "paths skipped"},
     {"</u>", "percent unused"},
 }};
-enum TotalsTag { tagBytesFree = 0, tagError, tagFilesSkipped, tagDirectories, tagFiles, tagPathsSkipped, tagPercentUnused };
+enum TotalsTag {
+  tagBytesFree = 0,
+  tagError,
+  tagFilesSkipped,
+  tagDirectories,
+  tagFiles,
+  tagPathsSkipped,
+  tagPercentUnused
+};
 
 // The change table, in search order.
 inline constexpr std::array<TagLabel, 4> changeTags{{

@@ -10,17 +10,17 @@ namespace mura {
 class DriveFileSet {
  public:
   enum Index {
-    drive = 0,       // "C:"
-    log = 1,         // MURAC.LOG   the change log
-    driveFile = 2,   // MURAC.FIL   the drive file of the last completed analysis
-    newDriveFile = 3,  // MURAC.__S the drive file while an analysis writes it
-    newPathList = 4,   // MURAC.$$P the path list while an analysis writes it
-    pathList = 5,    // MURAC.PTH   the path list
-    fileSkip = 6,    // MURAC.FSK   formed, never used
-    skipList = 7,    // MURAC.PSK   the skip list
-    graphFile = 8,   // MURAC.GRF   work file of the graph commands
-    array = 9,       // MURAC.ARY   formed, never used
-    wildcard = 10,   // "*.*"
+    drive = 0,            // "C:"
+    log = 1,              // MURAC.LOG   the change log
+    driveFile = 2,        // MURAC.FIL   the drive file of the last completed analysis
+    newDriveFile = 3,     // MURAC.__S the drive file while an analysis writes it
+    newPathList = 4,      // MURAC.$$P the path list while an analysis writes it
+    pathList = 5,         // MURAC.PTH   the path list
+    fileSkip = 6,         // MURAC.FSK   formed, never used
+    skipList = 7,         // MURAC.PSK   the skip list
+    graphFile = 8,        // MURAC.GRF   work file of the graph commands
+    array = 9,            // MURAC.ARY   formed, never used
+    wildcard = 10,        // "*.*"
     pathSignature = 11,   // "MURA Path"
     logSignature = 12,    // "MURA Log"
     driveClassName = 13,  // "MURA Drive"

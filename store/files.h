@@ -12,6 +12,10 @@ bool removeFile(const std::string& path);
 bool renameFile(const std::string& from, const std::string& to);
 // Last-write time in nanoseconds since the epoch.
 std::optional<std::int64_t> modificationTime(const std::string& path);
+// Compares the last-write times of two files: 1 when the second is newer, -1 when it is older, 0 when
+// they are equal (to the nanosecond); 99 when either cannot be opened for reading, 999 when either
+// time cannot be read.
+int compareFileTimes(const std::string& first, const std::string& second);
 std::optional<std::uint64_t> fileSize(const std::string& path);
 bool truncateFile(const std::string& path, std::uint64_t size);
 // Flush a file's data, or a folder's entries, to the disk.

@@ -16,6 +16,8 @@ namespace mura::store {
 inline constexpr std::size_t maxStoredString = 254;
 
 std::string storedName(std::string_view hostName);
+// True when the stored form is the host name itself (the common case, checked without allocating).
+bool storableAsIs(std::string_view hostName);
 // The host name behind a stored form; nullopt for a shortened (hashed) form or a broken escape.
 std::optional<std::string> hostNameOf(std::string_view storedName);
 

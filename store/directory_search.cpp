@@ -1,0 +1,140 @@
+#include "store/directory_search.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+
+#include "store/clock.h"
+#include "store/drives.h"
+#include "store/stored_names.h"
+
+namespace mura::store {
+
+namespace {
+
+struct LinuxDirent64 {
+  ino64_t d_ino;
+  off64_t d_off;
+  unsigned short d_reclen;
+  unsigned char d_type;
+  char d_name[1];
+};
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::uint8_t attributesOf(const struct stat& st, const char* name) {
+  std::uint8_t attr = 0;
+  if (S_ISDIR(st.st_mode))
+    attr |= attrDirectory;
+  else if (S_ISREG(st.st_mode))
+    attr |= attrArchive;
+  else
+    attr |= attrSystem;
+  if ((st.st_mode & S_IWUSR) == 0) attr |= attrReadOnly;
+  if (name[0] == '.') attr |= attrHidden;
+  return attr;
+}
+
+}  // namespace
+
+bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& out) {
+  std::size_t used = 0;
+  Descriptor dir(::open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat self;
+  if (dir.get() < 0 || ::fstat(dir.get(), &self) != 0) {
+    out.clear();
+    return false;
+  }
+  // One buffer per thread, reused by every directory of a walk.
+  alignas(8) static thread_local std::array<char, 64 * 1024> buffer;
+  for (;;) {
+    long n = ::syscall(SYS_getdents64, dir.get(), buffer.data(), buffer.size());
+    if (n <= 0) break;  // end, or an error part-way: keep what was read
+    for (long at = 0; at < n;) {
+      auto* d = reinterpret_cast<LinuxDirent64*>(buffer.data() + at);
+      at += d->d_reclen;
+      const char* name = d->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      struct stat st;
+      if (::fstatat(dir.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+      if (st.st_dev != self.st_dev) continue;                                   // a mount point: another tree
+      // Entries are reused so that their strings keep their storage from one directory to the next.
+      if (used == out.size()) out.emplace_back();
+      DirEntry& e = out[used++];
+      std::string_view host(name, std::strlen(name));
+      e.hostName.assign(host);
+      if (storableAsIs(host))
+        e.name.assign(host);
+      else
+        e.name = storedName(host);
+      e.attr = attributesOf(st, name);
+      e.timestamp = packTimestamp(st.st_mtim.tv_sec);
+      e.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+    }
+  }
+  out.resize(used);
+  return true;
+}
+
+bool readDirectory(std::string_view dosDirectory, std::vector<DirEntry>& out) {
+  auto host = hostPath(dosDirectory);
+  if (!host) {
+    out.clear();
+    return false;
+  }
+  return readHostDirectory(*host, out);
+}
+
+bool directoryExists(std::string_view dosPath) {
+  auto host = hostPath(dosPath);
+  if (!host) return false;
+  struct stat st;
+  return ::lstat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int DirectorySearch::findFirst(std::string_view pattern, std::uint8_t attrMask) {
+  constexpr int noMoreFiles = 18, pathNotFound = 3;
+  std::string_view directory = pattern;
+  if (directory.ends_with("*.*")) directory.remove_suffix(3);
+  entries_.clear();
+  next_ = 0;
+  mask_ = attrMask;
+  std::vector<DirEntry> found;
+  if (!readDirectory(directory, found)) return pathNotFound;
+  if (mask_ & attrDirectory) {
+    DirEntry dot;
+    dot.attr = attrDirectory;
+    dot.name = dot.hostName = ".";
+    entries_.push_back(dot);
+    dot.name = dot.hostName = "..";
+    entries_.push_back(dot);
+  }
+  for (auto& e : found)
+    if (!e.isDirectory() || (mask_ & attrDirectory)) entries_.push_back(std::move(e));
+  return entries_.empty() ? noMoreFiles : findNext();
+}
+
+int DirectorySearch::findNext() {
+  if (next_ >= entries_.size()) return 18;
+  ++next_;
+  return 0;
+}
+
+}  // namespace mura::store

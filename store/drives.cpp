@@ -1,0 +1,207 @@
+#include "store/drives.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "store/stored_names.h"
+
+namespace mura::store {
+
+namespace {
+
+bool mapLoaded = false;
+std::vector<DriveMapping> theMap;
+int current = 2;  // C:
+
+std::string trimRoot(std::string root) {
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root;
+}
+
+// /proc/self/mounts writes blanks, tabs, newlines and backslashes as octal escapes.
+std::string decodeMountField(std::string_view field) {
+  std::string out;
+  out.reserve(field.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '3' &&
+        field[i + 2] >= '0' && field[i + 2] <= '7' && field[i + 3] >= '0' && field[i + 3] <= '7') {
+      out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += field[i];
+    }
+  }
+  return out;
+}
+
+bool realFileSystem(std::string_view type) {
+  static const std::set<std::string_view> real{
+      "ext2", "ext3", "ext4", "xfs",      "btrfs",   "vfat", "msdos", "exfat",   "ntfs",   "ntfs3",
+      "zfs",  "f2fs", "jfs",  "reiserfs", "hfsplus", "hfs",  "udf",   "iso9660", "nilfs2", "bcachefs"};
+  return real.count(type) != 0;
+}
+
+std::string subvolumeOf(std::string_view options) {
+  std::size_t at = 0;
+  while (at <= options.size()) {
+    std::size_t end = options.find(',', at);
+    if (end == std::string_view::npos) end = options.size();
+    std::string_view opt = options.substr(at, end - at);
+    if (opt.starts_with("subvol=")) return std::string(opt.substr(7));
+    at = end + 1;
+  }
+  return {};
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+const DriveMapping* find(char letter) {
+  letter = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
+  for (const auto& m : driveMap())
+    if (m.letter == letter) return &m;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<DriveMapping> parseDriveMap(std::string_view text) {
+  std::vector<DriveMapping> out;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find(',', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view item = text.substr(at, end - at);
+    at = end + 1;
+    if (item.size() < 3 || item[1] != '=' || item[2] != '/') continue;
+    char letter = item[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+    if (letter < 'C' || letter > 'Z') continue;
+    if (std::any_of(out.begin(), out.end(), [&](const DriveMapping& m) { return m.letter == letter; }))
+      continue;
+    out.push_back({letter, trimRoot(std::string(item.substr(2)))});
+  }
+  return out;
+}
+
+std::vector<DriveMapping> driveMapFromMounts(std::string_view mountsText) {
+  struct Mount {
+    std::string device, path, type, subvolume;
+  };
+  std::vector<Mount> mounts;
+  std::string rootDevice, rootSubvolume;
+  std::istringstream lines{std::string(mountsText)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string device, path, type, options;
+    if (!(fields >> device >> path >> type >> options)) continue;
+    Mount m{decodeMountField(device), trimRoot(decodeMountField(path)), type, subvolumeOf(options)};
+    if (m.path.empty() || m.path[0] != '/') continue;
+    // A later mount on the same path hides the earlier one.
+    std::erase_if(mounts, [&](const Mount& o) { return o.path == m.path; });
+    if (m.path == "/") {
+      rootDevice = realFileSystem(m.type) ? m.device : std::string();
+      rootSubvolume = m.subvolume;
+    }
+    mounts.push_back(std::move(m));
+  }
+  std::sort(mounts.begin(), mounts.end(), [](const Mount& a, const Mount& b) { return a.path < b.path; });
+
+  std::vector<DriveMapping> out{{'C', "/"}};
+  std::set<std::pair<std::string, std::string>> seen;
+  if (!rootDevice.empty()) seen.insert({rootDevice, rootSubvolume});
+  char letter = 'D';
+  for (const auto& m : mounts) {
+    if (letter > 'Z') break;
+    if (m.path == "/" || !realFileSystem(m.type)) continue;
+    // A second mount of a tree already mapped (a bind mount) would count its files twice.
+    if (!seen.insert({m.device, m.subvolume}).second) continue;
+    out.push_back({letter++, m.path});
+  }
+  return out;
+}
+
+const std::vector<DriveMapping>& driveMap() {
+  if (!mapLoaded) {
+    mapLoaded = true;
+    const char* env = std::getenv("MURA_DRIVES");
+    if (env != nullptr && *env != '\0') {
+      theMap = parseDriveMap(env);
+    } else {
+      std::ifstream in("/proc/self/mounts");
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      theMap = driveMapFromMounts(text);
+    }
+  }
+  return theMap;
+}
+
+void setDriveMap(std::vector<DriveMapping> map) {
+  std::vector<DriveMapping> clean;
+  for (auto& m : map) {
+    char letter = m.letter >= 'a' && m.letter <= 'z' ? static_cast<char>(m.letter - 32) : m.letter;
+    if (letter < 'C' || letter > 'Z') continue;
+    clean.push_back({letter, trimRoot(std::move(m.root))});
+  }
+  theMap = std::move(clean);
+  mapLoaded = true;
+}
+
+std::optional<std::string> driveRoot(char letter) {
+  const DriveMapping* m = find(letter);
+  if (m == nullptr || !isDirectory(m->root)) return std::nullopt;
+  return m->root;
+}
+
+int currentDrive() {
+  return current;
+}
+
+void setCurrentDrive(int drive) {
+  if (drive < 2 || drive > 25) return;
+  if (driveRoot(static_cast<char>('A' + drive))) current = drive;
+}
+
+std::string listPresentDrives() {
+  std::string letters;
+  for (char c = 'C'; c <= 'Z' && driveRoot(c); ++c) letters += c;
+  return letters;
+}
+
+std::optional<std::string> hostPath(std::string_view dosPath) {
+  if (dosPath.size() < 2 || dosPath[1] != ':') return std::nullopt;
+  auto root = driveRoot(dosPath[0]);
+  if (!root) return std::nullopt;
+  std::string_view rest = dosPath.substr(2);
+  if (!rest.empty() && rest.front() == '\\') rest.remove_prefix(1);
+  bool trailing = !rest.empty() && rest.back() == '\\';
+  if (trailing) rest.remove_suffix(1);
+  std::string path = *root;
+  if (rest.empty()) return path;
+  std::size_t at = 0;
+  while (at <= rest.size()) {
+    std::size_t end = rest.find('\\', at);
+    if (end == std::string_view::npos) end = rest.size();
+    auto name = hostNameOf(rest.substr(at, end - at));
+    // Only real names of the tree: nothing that leaves it or names no entry.
+    if (!name || name->empty() || *name == "." || *name == ".." || name->find('/') != std::string::npos ||
+        name->find('\0') != std::string::npos)
+      return std::nullopt;
+    if (path.back() != '/') path += '/';
+    path += *name;
+    at = end + 1;
+  }
+  if (trailing) path += '/';
+  return path;
+}
+
+}  // namespace mura::store

@@ -1,0 +1,103 @@
+#include "store/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+
+namespace mura::store {
+
+namespace {
+
+std::int64_t nanoseconds(const struct timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+bool syncPath(const std::string& path, int flags) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool fileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool removeFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::optional<std::int64_t> modificationTime(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return nanoseconds(st.st_mtim);
+}
+
+int compareFileTimes(const std::string& first, const std::string& second) {
+  int a = ::open(first.c_str(), O_RDONLY | O_CLOEXEC);
+  int b = ::open(second.c_str(), O_RDONLY | O_CLOEXEC);
+  int result;
+  struct stat sa, sb;
+  if (a < 0 || b < 0)
+    result = 99;
+  else if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0)
+    result = 999;
+  else {
+    std::int64_t ta = nanoseconds(sa.st_mtim), tb = nanoseconds(sb.st_mtim);
+    result = tb > ta ? 1 : tb < ta ? -1 : 0;
+  }
+  if (a >= 0) ::close(a);
+  if (b >= 0) ::close(b);
+  return result;
+}
+
+std::optional<std::uint64_t> fileSize(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool truncateFile(const std::string& path, std::uint64_t size) {
+  return ::truncate(path.c_str(), static_cast<off_t>(size)) == 0;
+}
+
+bool syncFile(const std::string& path) {
+  return syncPath(path, O_RDONLY);
+}
+
+bool syncDirectory(const std::string& path) {
+  return syncPath(path, O_RDONLY | O_DIRECTORY);
+}
+
+std::string currentDirectory() {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return {};
+  return buffer;
+}
+
+bool changeDirectory(const std::string& path) {
+  return ::chdir(path.c_str()) == 0;
+}
+
+std::string programDirectory() {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return currentDirectory();
+  std::string path(buffer, static_cast<std::size_t>(n));
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return currentDirectory();
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace mura::store

@@ -1,0 +1,97 @@
+#include "store/stored_fields.h"
+
+#include <algorithm>
+
+namespace mura::store {
+
+namespace {
+
+void putLittle(std::ostream& out, std::uint64_t v, int bytes) {
+  char b[8];
+  for (int i = 0; i < bytes; ++i) b[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  out.write(b, bytes);
+}
+
+std::optional<std::uint64_t> getLittle(std::istream& in, int bytes) {
+  unsigned char b[8];
+  if (!in.read(reinterpret_cast<char*>(b), bytes)) return std::nullopt;
+  std::uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[i];
+  return v;
+}
+
+}  // namespace
+
+void putByte(std::ostream& out, std::uint8_t v) {
+  out.put(static_cast<char>(v));
+}
+void putWord(std::ostream& out, std::uint16_t v) {
+  putLittle(out, v, 2);
+}
+void putLong(std::ostream& out, std::uint32_t v) {
+  putLittle(out, v, 4);
+}
+
+void putWordSaturated(std::ostream& out, std::uint64_t v) {
+  putWord(out, static_cast<std::uint16_t>(std::min<std::uint64_t>(v, 0xFFFF)));
+}
+
+void putWideWord(std::ostream& out, std::uint64_t v) {
+  if (v < 0xFFFF) return putWord(out, static_cast<std::uint16_t>(v));
+  putWord(out, 0xFFFF);
+  putLittle(out, v, 8);
+}
+
+void putWideLong(std::ostream& out, std::uint64_t v) {
+  if (v < 0xFFFFFFFFu) return putLong(out, static_cast<std::uint32_t>(v));
+  putLong(out, 0xFFFFFFFFu);
+  putLittle(out, v, 8);
+}
+
+void putString(std::ostream& out, std::string_view s) {
+  std::size_t n = std::min<std::size_t>(s.size(), 254);
+  putByte(out, static_cast<std::uint8_t>(n));
+  out.write(s.data(), static_cast<std::streamsize>(n));
+}
+
+std::optional<std::uint8_t> getByte(std::istream& in) {
+  auto v = getLittle(in, 1);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint8_t>(*v);
+}
+
+std::optional<std::uint16_t> getWord(std::istream& in) {
+  auto v = getLittle(in, 2);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint16_t>(*v);
+}
+
+std::optional<std::uint32_t> getLong(std::istream& in) {
+  auto v = getLittle(in, 4);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint32_t>(*v);
+}
+
+std::optional<std::uint64_t> getWideWord(std::istream& in) {
+  auto v = getWord(in);
+  if (!v) return std::nullopt;
+  if (*v != 0xFFFF) return *v;
+  return getLittle(in, 8);
+}
+
+std::optional<std::uint64_t> getWideLong(std::istream& in) {
+  auto v = getLong(in);
+  if (!v) return std::nullopt;
+  if (*v != 0xFFFFFFFFu) return *v;
+  return getLittle(in, 8);
+}
+
+std::optional<std::string> getString(std::istream& in) {
+  auto n = getByte(in);
+  if (!n || *n == 255) return std::nullopt;
+  std::string s(*n, '\0');
+  if (*n > 0 && !in.read(s.data(), *n)) return std::nullopt;
+  return s;
+}
+
+}  // namespace mura::store

@@ -1,0 +1,133 @@
+#include "store/stored_names.h"
+
+#include <cstdint>
+
+namespace mura::store {
+
+namespace {
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+constexpr std::size_t hashSuffix = 17;  // "~" and 16 hex digits
+
+bool isHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;  // escapes are written in upper case only
+}
+
+bool forbidden(unsigned char c) {
+  return c < 0x20 || c == 0x7F || c == '\\' || c == '<';
+}
+
+bool hasPercentHex(std::string_view s) {
+  for (std::size_t i = 0; i + 2 < s.size(); ++i) {
+    if (s[i] == '%' && isHex(s[i + 1]) && isHex(s[i + 2])) return true;
+  }
+  return false;
+}
+
+std::uint64_t fnv1a(std::string_view s) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
+// A stored form of the full length that ends in "~" and 16 hex digits is a shortened one.
+bool looksShortened(std::string_view s) {
+  if (s.size() != maxStoredString) return false;
+  std::size_t tilde = s.size() - hashSuffix;
+  if (s[tilde] != '~') return false;
+  for (std::size_t i = tilde + 1; i < s.size(); ++i)
+    if (hexValue(s[i]) < 0) return false;
+  return true;
+}
+
+std::string escaped(std::string_view host) {
+  std::string out;
+  out.reserve(host.size() + 8);
+  for (unsigned char c : host) {
+    if (forbidden(c) || c == '%') {
+      out += '%';
+      out += hexDigits[c >> 4];
+      out += hexDigits[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool storableAsIs(std::string_view hostName) {
+  if (hostName.size() > maxStoredString) return false;
+  for (unsigned char c : hostName)
+    if (forbidden(c)) return false;
+  if (hostName.find('%') != std::string_view::npos && hasPercentHex(hostName)) return false;
+  return !looksShortened(hostName);
+}
+
+std::string storedName(std::string_view hostName) {
+  if (storableAsIs(hostName)) return std::string(hostName);
+  bool needsEscape = hasPercentHex(hostName);
+  for (unsigned char c : hostName) needsEscape = needsEscape || forbidden(c);
+  std::string out = needsEscape ? escaped(hostName) : std::string(hostName);
+  if (out.size() < maxStoredString || (out.size() == maxStoredString && !looksShortened(out))) return out;
+
+  // Keep a visible prefix, cut neither inside an escape nor inside a UTF-8 sequence.
+  std::size_t cut = maxStoredString - hashSuffix;
+  if (needsEscape) {
+    if (out[cut - 1] == '%')
+      cut -= 1;
+    else if (out[cut - 2] == '%')
+      cut -= 2;
+  }
+  for (int back = 0; back < 3 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80; ++back) --cut;
+  out.resize(cut);
+  std::uint64_t h = fnv1a(hostName);
+  out += '~';
+  for (int shift = 60; shift >= 0; shift -= 4) out += hexDigits[(h >> shift) & 15];
+  return out;
+}
+
+std::optional<std::string> hostNameOf(std::string_view stored) {
+  if (looksShortened(stored)) return std::nullopt;
+  if (stored.find('%') == std::string_view::npos || !hasPercentHex(stored)) return std::string(stored);
+  std::string host;
+  host.reserve(stored.size());
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    char c = stored[i];
+    if (c != '%') {
+      host += c;
+      continue;
+    }
+    if (i + 2 >= stored.size()) return std::nullopt;
+    int hi = hexValue(stored[i + 1]), lo = hexValue(stored[i + 2]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    host += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  // Only the one stored form of a name decodes to it.
+  if (storedName(host) != stored) return std::nullopt;
+  return host;
+}
+
+bool containsProductWord(std::string_view name) {
+  constexpr std::string_view word = "mura";
+  if (name.size() < word.size()) return false;
+  for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
+    std::size_t k = 0;
+    while (k < word.size() && (name[i + k] | 0x20) == word[k]) ++k;
+    if (k == word.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace mura::store
