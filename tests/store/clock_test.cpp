@@ -1,0 +1,54 @@
+#include "store/clock.h"
+
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <cstdlib>
+
+namespace mura::store {
+namespace {
+
+class ClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+};
+
+std::uint32_t packed(int y, int mo, int d, int h, int mi, int s) {
+  std::uint32_t date = static_cast<std::uint32_t>(((y - 1980) << 9) | (mo << 5) | d);
+  std::uint32_t time = static_cast<std::uint32_t>((h << 11) | (mi << 5) | (s / 2));
+  return date << 16 | time;
+}
+
+TEST_F(ClockTest, PackedDatesAndClamping) {
+  struct Case {
+    std::int64_t seconds;
+    std::uint32_t expected;
+  } cases[] = {
+      {315532800, packed(1980, 1, 1, 0, 0, 0)},
+      {981173107, packed(2001, 2, 3, 4, 5, 6)},  // odd seconds halve down
+      {0, packed(1980, 1, 1, 0, 0, 0)},
+      {-86400 * 400, packed(1980, 1, 1, 0, 0, 0)},
+      {4354819199, packed(2107, 12, 31, 23, 59, 58)},  // 2107-12-31 23:59:59
+      {4354819200, packed(2107, 12, 31, 23, 59, 58)},  // 2108
+      {99999999999, packed(2107, 12, 31, 23, 59, 58)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(packTimestamp(c.seconds), c.expected) << c.seconds;
+}
+
+TEST_F(ClockTest, LocalTimeFollowsTheZone) {
+  LocalTime t{2024, 2, 29, 13, 45, 10, 0};
+  std::int64_t s = fromLocal(t);
+  EXPECT_EQ(s, 1709214310);
+  EXPECT_EQ(formatLocal(s, "%y/%m/%d %H:%M"), "24/02/29 13:45");
+  EXPECT_EQ(toLocal(s).weekday, 4);
+  setenv("TZ", "EST5", 1);
+  tzset();
+  EXPECT_EQ(fromLocal(t), 1709214310 + 5 * 3600);
+  EXPECT_EQ(toLocal(1709214310).hour, 8);
+}
+
+}  // namespace
+}  // namespace mura::store

@@ -1,0 +1,103 @@
+#include "store/directory_search.h"
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "store/clock.h"
+#include "store/drives.h"
+#include "support/temp_dir.h"
+
+namespace mura::store {
+namespace {
+
+class DirectorySearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    dir.writeFile("tree/plain.txt", "12345");
+    dir.writeFile("tree/.hidden", "");
+    std::string ro = dir.writeFile("tree/readonly.dat", "abc");
+    chmod(ro.c_str(), 0444);
+    dir.makeDir("tree/sub");
+    dir.writeFile("tree/sub/inner", "x");
+    ASSERT_EQ(symlink("plain.txt", (dir / "tree/link").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "tree/fifo").c_str(), 0644), 0);
+    dir.writeFile("tree/new\nline", "");
+    // 2001-02-03 04:05:06 UTC
+    struct timeval times[2] = {{981173106, 0}, {981173106, 0}};
+    utimes((dir / "tree/plain.txt").c_str(), times);
+    setDriveMap({{'C', "/"}, {'D', dir / "tree"}});
+  }
+  void TearDown() override { setDriveMap({{'C', "/"}}); }
+
+  std::map<std::string, DirEntry> read(std::string_view dos) {
+    std::vector<DirEntry> entries;
+    EXPECT_TRUE(readDirectory(dos, entries));
+    std::map<std::string, DirEntry> byName;
+    for (auto& e : entries) byName[e.hostName] = e;
+    return byName;
+  }
+
+  testing::TempDir dir;
+};
+
+TEST_F(DirectorySearchTest, AttributesSizesAndTimesFollowTheFileModes) {
+  auto e = read("D:\\");
+  ASSERT_EQ(e.size(), 7u);  // no "." or ".."
+  EXPECT_EQ(e["plain.txt"].attr, attrArchive);
+  EXPECT_EQ(e["plain.txt"].size, 5u);
+  EXPECT_EQ(e["plain.txt"].timestamp, packTimestamp(981173106));
+  EXPECT_EQ(e[".hidden"].attr, attrArchive | attrHidden);
+  EXPECT_EQ(e["readonly.dat"].attr, attrArchive | attrReadOnly);
+  EXPECT_EQ(e["sub"].attr, attrDirectory);
+  EXPECT_EQ(e["sub"].size, 0u);
+  EXPECT_EQ(e["link"].attr, attrSystem);  // the link itself, not its target
+  EXPECT_EQ(e["link"].size, 0u);
+  EXPECT_EQ(e["fifo"].attr, attrSystem);
+  EXPECT_EQ(e["new\nline"].name, "new%0Aline");
+  EXPECT_EQ(e["plain.txt"].name, "plain.txt");
+}
+
+TEST_F(DirectorySearchTest, SubdirectoriesByDosPathAndFailures) {
+  auto e = read("D:\\sub\\");
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e.begin()->first, "inner");
+  std::vector<DirEntry> out(3);
+  EXPECT_FALSE(readDirectory("D:\\missing\\", out));
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(readDirectory("D:\\link\\", out));  // links are not followed
+  EXPECT_FALSE(readDirectory("Q:\\", out));
+  EXPECT_TRUE(directoryExists("D:\\sub"));
+  EXPECT_FALSE(directoryExists("D:\\plain.txt"));
+  EXPECT_FALSE(directoryExists("D:\\link"));
+}
+
+TEST_F(DirectorySearchTest, ReusedVectorHoldsOnlyTheNewEntries) {
+  std::vector<DirEntry> out;
+  ASSERT_TRUE(readDirectory("D:\\", out));
+  ASSERT_TRUE(readDirectory("D:\\sub\\", out));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].name, "inner");
+  EXPECT_EQ(out[0].size, 1u);
+}
+
+TEST_F(DirectorySearchTest, FindFirstAndNextHonourTheMask) {
+  DirectorySearch s;
+  std::vector<std::string> all, files;
+  for (int r = s.findFirst("D:\\*.*", attrDirectory); r == 0; r = s.findNext()) all.push_back(s.entry().name);
+  for (int r = s.findFirst("D:\\*.*", 0); r == 0; r = s.findNext()) files.push_back(s.entry().name);
+  ASSERT_EQ(all.size(), 9u);
+  EXPECT_EQ(all[0], ".");
+  EXPECT_EQ(all[1], "..");
+  EXPECT_EQ(files.size(), 6u);
+  EXPECT_NE(s.findFirst("D:\\nothing\\*.*", attrDirectory), 0);
+}
+
+}  // namespace
+}  // namespace mura::store

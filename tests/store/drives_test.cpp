@@ -1,0 +1,84 @@
+#include "store/drives.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace mura::store {
+namespace {
+
+using Map = std::vector<std::pair<char, std::string>>;
+
+Map plain(const std::vector<DriveMapping>& m) {
+  Map out;
+  for (const auto& d : m) out.emplace_back(d.letter, d.root);
+  return out;
+}
+
+TEST(DriveMap, ParsesTheEnvironmentForm) {
+  EXPECT_EQ(plain(parseDriveMap("C=/,D=/home/,e=/srv/data")),
+            (Map{{'C', "/"}, {'D', "/home"}, {'E', "/srv/data"}}));
+  // A and B are never drives; malformed items and repeated letters are skipped.
+  EXPECT_EQ(plain(parseDriveMap("A=/a,C=/x,,D,F=relative,G=/g,C=/y,1=/z")), (Map{{'C', "/x"}, {'G', "/g"}}));
+}
+
+TEST(DriveMap, TakesRealFileSystemsFromTheMountTable) {
+  const char* table =
+      "/dev/sda2 / ext4 rw,relatime 0 0\n"
+      "proc /proc proc rw 0 0\n"
+      "sysfs /sys sysfs rw 0 0\n"
+      "tmpfs /run tmpfs rw 0 0\n"
+      "devtmpfs /dev devtmpfs rw 0 0\n"
+      "devpts /dev/pts devpts rw 0 0\n"
+      "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+      "/dev/loop0 /snap/core squashfs ro 0 0\n"
+      "/dev/sdb1 /srv/my\\040data xfs rw 0 0\n"
+      "/dev/sda1 /boot/efi vfat rw 0 0\n"
+      "/dev/sda2 /var/lib/bind ext4 rw 0 0\n"  // a bind mount of the root
+      "/dev/nvme0n1p3 /home btrfs rw,subvol=/@home 0 0\n"
+      "/dev/nvme0n1p3 /data btrfs rw,subvol=/@data 0 0\n"
+      "/dev/nvme0n1p3 /home2 btrfs rw,subvol=/@home 0 0\n"
+      "gvfsd-fuse /run/user/1000/gvfs fuse.gvfsd-fuse rw 0 0\n"
+      "overlay /var/lib/docker/x overlay rw 0 0\n";
+  EXPECT_EQ(plain(driveMapFromMounts(table)),
+            (Map{{'C', "/"}, {'D', "/boot/efi"}, {'E', "/data"}, {'F', "/home"}, {'G', "/srv/my data"}}));
+}
+
+TEST(DriveMap, RootIsDriveCEvenInAContainer) {
+  EXPECT_EQ(plain(driveMapFromMounts("overlay / overlay rw 0 0\n/dev/vda1 /work ext4 rw 0 0\n")),
+            (Map{{'C', "/"}, {'D', "/work"}}));
+}
+
+TEST(Drives, PresentDrivesEndAtTheFirstGapAndFollowTheirRoots) {
+  testing::TempDir dir;
+  std::string d = dir.makeDir("d"), f = dir.makeDir("f");
+  setDriveMap({{'C', dir.path()}, {'d', d}, {'E', dir / "missing"}, {'F', f}});
+  EXPECT_EQ(listPresentDrives(), "CD");
+  EXPECT_EQ(currentDrive(), 2);
+  setCurrentDrive(4);  // E: has no root
+  EXPECT_EQ(currentDrive(), 2);
+  setCurrentDrive(5);
+  EXPECT_EQ(currentDrive(), 5);
+  setCurrentDrive(2);
+  setDriveMap({});
+  EXPECT_EQ(listPresentDrives(), "");
+}
+
+TEST(Drives, HostPathDecodesStoredNamesAndStaysInTheTree) {
+  testing::TempDir dir;
+  setDriveMap({{'C', "/"}, {'D', dir.path()}});
+  EXPECT_EQ(hostPath("C:\\"), "/");
+  EXPECT_EQ(hostPath("C:\\home\\ann\\"), "/home/ann/");
+  EXPECT_EQ(hostPath("c:\\etc"), "/etc");
+  EXPECT_EQ(hostPath("D:\\"), dir.path());
+  EXPECT_EQ(hostPath("D:\\a%0Ab\\x%5Cy\\"), dir.path() + "/a\nb/x\\y/");
+  EXPECT_EQ(hostPath("D:\\..\\etc\\"), std::nullopt);
+  EXPECT_EQ(hostPath("D:\\a\\\\b"), std::nullopt);
+  EXPECT_EQ(hostPath("D:\\a%2Fb\\"), std::nullopt);  // no decoded slash
+  EXPECT_EQ(hostPath("E:\\"), std::nullopt);
+  EXPECT_EQ(hostPath("D"), std::nullopt);
+  setDriveMap({{'C', "/"}});
+}
+
+}  // namespace
+}  // namespace mura::store
