@@ -1,0 +1,40 @@
+#pragma once
+// How the readers of a change log understand its lines: which kind a line is, which tag it carries,
+// and the numbers after the tags. Lines are whole lines (the analysis writes change lines of any
+// length its names allow); a CR before the LF stays part of the text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mura::loglines {
+
+enum class LineKind { date, change, tag, other };
+
+// A date line contains "</d>"; else a change line has ":\" at its second and third characters or
+// "\" at its sixth; else a tag line begins with "<"; everything else is ignored.
+LineKind classify(std::string_view line);
+
+// The first tag of a table (in table order) found anywhere in the line. tag is its index, -1 when
+// none is found; before is the text up to the tag, value the text after it to the end of the line.
+struct TagMatch {
+  int tag = -1;
+  std::string_view before;
+  std::string_view value;
+};
+TagMatch findTotalsTag(std::string_view line);
+TagMatch findChangeTag(std::string_view line);
+
+// A decimal integer: leading blanks, an optional sign, digits; reading stops at the first other
+// character; no digits give 0. Values beyond 64 bits saturate.
+std::int64_t parseInteger(std::string_view text);
+// A decimal number with optional fraction and exponent, after leading blanks; 0 when none.
+float parsePercent(std::string_view text);
+// The whole number after the first "</d>" of the line (0 when the line holds none).
+std::int64_t dateValue(std::string_view line);
+
+// The text of a change line as the reports show it: the text up to its first change tag, a blank,
+// the text after the tag, a blank and the tag's label. Empty when no change tag is found. With
+// cutAtCr the result ends before its first CR.
+std::string formatChangeLine(std::string_view line, bool cutAtCr);
+
+}  // namespace mura::loglines

@@ -1,0 +1,331 @@
+#include "reports/log_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "reports/line_source.h"
+#include "reports/log_dates.h"
+#include "reports/log_lines.h"
+#include "reports/series_format.h"
+#include "reports/text_lines.h"
+#include "store/change_log_format.h"
+#include "store/drive_commit.h"
+#include "store/files.h"
+#include "store/memory.h"
+#include "store/notices.h"
+#include "store/stored_fields.h"
+
+namespace mura {
+
+namespace {
+
+constexpr auto bodyStart = static_cast<std::int64_t>(changelog::headSize);
+constexpr std::uint64_t savedPathCount = 65535;  // the count word saturates here
+
+// The name beside the log with another extension, in the case of the log's own extension.
+std::string besideLog(const std::string& logPath, std::size_t dot, const char* upperExtension) {
+  const bool lower = std::any_of(logPath.begin() + static_cast<std::ptrdiff_t>(dot) + 1, logPath.end(),
+                                 [](char c) { return c >= 'a' && c <= 'z'; });
+  std::string name = logPath.substr(0, dot + 1);
+  for (const char* p = upperExtension; *p; ++p)
+    name.push_back(lower ? static_cast<char>(*p - 'A' + 'a') : *p);
+  return name;
+}
+
+void applyTotals(RecordIndexEntry& e, std::string_view line) {
+  const auto match = loglines::findTotalsTag(line);
+  switch (match.tag) {
+    case changelog::tagBytesFree:
+      e.bytesFree = loglines::parseInteger(match.value);
+      break;
+    case changelog::tagDirectories:
+      e.directories = loglines::parseInteger(match.value);
+      break;
+    case changelog::tagFiles:
+      e.files = loglines::parseInteger(match.value);
+      break;
+    case changelog::tagPercentUnused:
+      e.percentUnused = loglines::parsePercent(match.value);
+      break;
+    default:
+      break;  // recognised, not kept in the index
+  }
+}
+
+void putLittleEndian(std::string& out, std::uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+LogReader::LogReader(const std::string& logPath) : logName_(logPath) {
+  store::recoverInterruptedAnalysis(logPath);
+
+  const auto slash = logPath.find_last_of('/');
+  const auto nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const auto dot = logPath.find_last_of('.');
+  if (dot == std::string::npos || dot < nameStart) fatalError("QLR ctr 010");
+  indexName_ = besideLog(logPath, dot, "LRC");
+  pathListName_ = besideLog(logPath, dot, "PTH");
+
+  pathStream_.open(pathListName_, std::ios::binary);
+  if (!pathStream_) fatalError(" QLR 001");
+  const auto signature = store::getString(pathStream_);
+  if (!signature || *signature != "MURA Path") fatalError(" QLR path 003");
+  const auto count = store::getWord(pathStream_);
+  if (!count) fatalError(" QLR path 003");
+  pathCount_ = *count;
+
+  logStream_.open(logName_, std::ios::binary);
+  if (!logStream_) fatalError(" QLR log 010 ");
+  char head[10] = {};
+  logStream_.read(head, sizeof head);
+  if (logStream_.gcount() != sizeof head || std::memcmp(head + 2, changelog::signature, 8) != 0)
+    fatalError(" QLR log 030");
+  recordCount_ =
+      static_cast<unsigned char>(head[0]) | (static_cast<unsigned>(static_cast<unsigned char>(head[1])) << 8);
+  logStream_.seekg(0, std::ios::end);
+  logSize_ = static_cast<std::int64_t>(logStream_.tellg());
+  logStream_.clear();
+  logStream_.seekg(sizeof head);
+}
+
+void LogReader::buildIndex() {
+  indexBuilt_ = false;
+  indexFromFile_ = false;
+  try {
+    index_.clear();
+    indexFromFile_ = loadIndexFile();
+    if (!indexFromFile_) scanLog();
+  } catch (const std::bad_alloc&) {
+    fatalError(" lr 010");
+  }
+  indexBuilt_ = true;
+}
+
+const std::vector<RecordIndexEntry>& LogReader::index() {
+  if (!indexBuilt_) buildIndex();
+  return index_;
+}
+
+bool LogReader::loadIndexFile() {
+  // Only a file written after the last change of the log counts; equal times do not.
+  if (!store::fileExists(indexName_) || store::compareFileTimes(logName_, indexName_) != 1) return false;
+  std::ifstream in(indexName_, std::ios::binary);
+  if (!in) return false;
+  const std::size_t expected = recordindex::headSize + recordindex::entrySize * recordCount_;
+  std::string bytes(expected + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  auto entries = recordindex::decode(bytes, recordCount_);
+  if (!entries) return false;
+  index_ = std::move(*entries);
+  return true;
+}
+
+void LogReader::scanLog() {
+  index_.assign(recordCount_, RecordIndexEntry{});
+  if (store::memoryLow()) lowMemoryWarning();
+
+  LineSource source(logStream_, bodyStart);
+  std::string line;
+  std::uint64_t records = 0;  // date lines seen
+  std::int64_t changes = 0;   // change lines of the current record
+  std::int64_t position = source.position();
+  while (source.next(line)) {
+    switch (loglines::classify(line)) {
+      case loglines::LineKind::date: {
+        if (records == recordCount_) {
+          ++records;
+          while (source.next(line))
+            if (line.find(changelog::dateTag) != std::string::npos) ++records;
+          repairCount(records);
+        }
+        RecordIndexEntry& e = index_[records];
+        e.offset = position;
+        if (records > 0) index_[records - 1].changes = changes;
+        changes = 0;
+        e.time = loglines::dateValue(line);
+        ++records;
+        break;
+      }
+      case loglines::LineKind::change:
+        ++changes;
+        break;
+      case loglines::LineKind::tag:
+        if (records > 0)
+          applyTotals(index_[records - 1], line);  // lines before the first record touch nothing
+        break;
+      case loglines::LineKind::other:
+        break;
+    }
+    position = source.position();
+  }
+  if (records > 0) index_[records - 1].changes = changes;
+  saveIndexFile();
+}
+
+void LogReader::saveIndexFile() {
+  if (!recordindex::fits(index_)) {
+    // A value the file cannot hold: no file, so the next open scans; an old one must not be trusted.
+    if (store::fileExists(indexName_)) store::removeFile(indexName_);
+    return;
+  }
+  const std::string bytes = recordindex::encode(index_);
+  std::ofstream out(indexName_, std::ios::binary | std::ios::trunc);
+  if (!out) return;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) store::removeFile(indexName_);  // a short file would be refused anyway; leave none
+}
+
+void LogReader::repairCount(std::uint64_t records) {
+  logStream_.close();
+  {
+    std::fstream log(logName_, std::ios::in | std::ios::out | std::ios::binary);
+    if (log) {
+      const auto count = static_cast<std::uint16_t>(std::min<std::uint64_t>(records, 65535));
+      const char bytes[2] = {static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
+      log.seekp(0);
+      log.write(bytes, 2);
+    }
+  }
+  logStream_.open(logName_, std::ios::binary);
+  fatalError("Corrupt log! For best results, erase it");
+}
+
+void LogReader::rewindBody() {
+  logStream_.clear();
+  logStream_.seekg(bodyStart);
+}
+
+bool LogReader::readPathRecord(PathSummaryEntry& e) {
+  if (pathsEnded_) return false;
+  // A saturated count word announces "at least this many": read on to the end of the file.
+  if (pathCount_ != savedPathCount && pathsRead_ >= pathCount_) return false;
+  auto path = store::getString(pathStream_);
+  auto files = path ? store::getWideWord(pathStream_) : std::nullopt;
+  auto bytes = files ? store::getLong(pathStream_) : std::nullopt;
+  auto offset = bytes ? store::getWideLong(pathStream_) : std::nullopt;
+  if (!offset) {
+    pathsEnded_ = true;  // the end of the file, or a damaged entry: nothing after it is trusted
+    return false;
+  }
+  e.path = std::move(*path);
+  e.files = static_cast<std::int64_t>(std::min<std::uint64_t>(*files, INT64_MAX));
+  e.bytes = *bytes;
+  e.fileOffset = *offset;
+  ++pathsRead_;
+  return true;
+}
+
+std::int64_t LogReader::recordEnd(unsigned recordNumber) {
+  const auto& entries = index();
+  const std::int64_t start = entries[recordNumber].offset;
+  // Entries past the body's last record are all zeros; the record then runs to the end of the log.
+  for (std::size_t j = recordNumber + 1; j < entries.size(); ++j)
+    if (entries[j].offset > start) return entries[j].offset;
+  return logSize_;
+}
+
+std::unique_ptr<RecordHeader> LogReader::readRecord(unsigned recordNumber, std::ostream& out) {
+  std::unique_ptr<RecordHeader> header(new (std::nothrow) RecordHeader);
+  if (!header) {
+    lowMemoryWarning();
+    return nullptr;
+  }
+  const auto& entries = index();
+  if (entries.empty()) return nullptr;
+  if (recordNumber >= entries.size()) recordNumber = static_cast<unsigned>(entries.size() - 1);
+  const std::int64_t start = entries[recordNumber].offset;
+  if (start < bodyStart || start >= logSize_) return nullptr;  // an all-zero entry holds no record
+  const std::int64_t end = recordEnd(recordNumber);
+
+  LineSource source(logStream_, start, end - start);
+  std::string line;
+  if (!source.next(line) || line.find(changelog::dateTag) == std::string::npos) return nullptr;
+  header->dateText = formatLongDate(loglines::dateValue(line));
+  if (store::memoryLow()) {
+    lowMemoryWarning();
+    return nullptr;
+  }
+  while (source.position() < end && source.next(line)) {
+    switch (loglines::classify(line)) {
+      case loglines::LineKind::change: {
+        const std::string text = loglines::formatChangeLine(line, true);
+        if (store::memoryLow()) {
+          lowMemoryWarning();
+          out << "ERROR" << lineEnd;
+          return header;
+        }
+        out << text << lineEnd;
+        break;
+      }
+      case loglines::LineKind::tag: {
+        const auto match = loglines::findTotalsTag(line);
+        std::optional<std::string>* field = nullptr;
+        switch (match.tag) {
+          case changelog::tagBytesFree:
+            field = &header->bytesFreeText;
+            break;
+          case changelog::tagDirectories:
+            field = &header->directoriesText;
+            break;
+          case changelog::tagFiles:
+            field = &header->filesText;
+            break;
+          case changelog::tagPercentUnused:
+            field = &header->percentUnusedText;
+            break;
+          default:
+            break;
+        }
+        if (field) *field = std::string(match.value);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return header;
+}
+
+void LogReader::writeSeries(int series, std::ostream& out) {
+  const auto& entries = index();
+  std::string bytes;
+  putLittleEndian(bytes, entries.size(), 4);
+  if (series == series::bytesFree || series == series::files || series == series::directories) {
+    bytes.reserve(series::headSize + series::pairSize * entries.size());
+    for (const auto& e : entries) {
+      const std::int64_t value = series == series::bytesFree ? e.bytesFree
+                                 : series == series::files   ? e.files
+                                                             : e.directories;
+      putLittleEndian(bytes, static_cast<std::uint64_t>(e.time), 8);
+      putLittleEndian(bytes, static_cast<std::uint64_t>(value), 8);
+    }
+  }
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void LogReader::writeFileHistory(std::ostream& out, const std::string& name) {
+  if (name.size() < 2) return;
+  out << name << lineEnd << "YY/MM/DD  TIME  CHANGE" << lineEnd;
+  LineSource source(logStream_, bodyStart);
+  std::string line;
+  std::int64_t time = 0;
+  while (source.next(line)) {
+    if (line.find(changelog::dateTag) != std::string::npos) {
+      time = loglines::dateValue(line);  // the whole number, whatever its length
+      continue;
+    }
+    if (line.find(name) == std::string::npos) continue;
+    std::string text = formatShortDate(time);
+    text.push_back(' ');
+    const auto match = loglines::findChangeTag(line);
+    if (match.tag >= 0) text.append(match.value).append(" ").append(changelog::changeTags[match.tag].label);
+    out << text << lineEnd;
+  }
+}
+
+}  // namespace mura

@@ -1,0 +1,95 @@
+#pragma once
+// The one way to read a drive's stored change log and the path list beside it. The constructor
+// validates both heads (every failure ends the program through fatalError); the record index is
+// built on first use, from the record index file when it is current, else by one scan of the log.
+//
+// Names beside the log: the extension after the last "." of the log's file name is replaced by
+// LRC (record index) and PTH (path list), in lower case when the log's extension holds a lower-case
+// letter (murac.log -> murac.lrc), else in upper case (MURAC.LOG -> MURAC.LRC).
+//
+// Fatal texts:
+//   "QLR ctr 010"    the log's file name has no "."
+//   " QLR 001"       the path list cannot be opened
+//   " QLR path 003"  the path list's signature is not "MURA Path" or its head is cut short
+//   " QLR log 010 "  the log cannot be opened
+//   " QLR log 030"   the log's signature is not "MURA Log", or the log is shorter than its head
+//   " lr 010"        no memory for the index
+//   "Corrupt log! For best results, erase it"
+//                    the body holds more records than the head's count; the count was rewritten first,
+//                    so the next open reads the log normally
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "reports/path_summary_entry.h"
+#include "reports/record_header.h"
+#include "reports/record_index.h"
+
+namespace mura {
+
+class LogReader {
+ public:
+  // Finishes or discards an interrupted analysis of the log's drive first.
+  explicit LogReader(const std::string& logPath);
+
+  const std::string& logName() const { return logName_; }
+  const std::string& indexName() const { return indexName_; }
+  const std::string& pathListName() const { return pathListName_; }
+  unsigned recordCount() const { return recordCount_; }
+  // The path list head's count; 65535 means "this many or more": entries are then read to the end.
+  std::uint64_t pathCount() const { return pathCount_; }
+  std::int64_t logSize() const { return logSize_; }
+
+  // Builds the index again, from the record index file when it is current, else by a scan.
+  void buildIndex();
+  // The index, built when needed: recordCount() entries (entries past the body's last record are
+  // all zeros).
+  const std::vector<RecordIndexEntry>& index();
+  // True when the index in hand came from the record index file (not from a scan).
+  bool indexFromFile() const { return indexFromFile_; }
+
+  // Clears the log stream's state and positions it at the first byte after the head.
+  void rewindBody();
+  // The next directory entry of the path list; false after the last (or at a damaged entry).
+  bool readPathRecord(PathSummaryEntry& e);
+
+  // Record extraction for the browser: the record's formatted change lines go to out (each cut at
+  // a CR, ended by CR LF) and its totals are returned. A number at or beyond recordCount() reads the
+  // last record. None when memory runs short (after the low-memory warning) or when the record's
+  // stored offset holds no date line.
+  std::unique_ptr<RecordHeader> readRecord(unsigned recordNumber, std::ostream& out);
+  // The graph series of series_format.h to a binary stream.
+  void writeSeries(int series, std::ostream& out);
+  // Every logged change of the lines that contain name (a plain substring match), as text.
+  void writeFileHistory(std::ostream& out, const std::string& name);
+
+  // For the printout: the log stream, and where record n ends (the next record's offset, or the
+  // log's size for the last real record).
+  std::ifstream& logStream() { return logStream_; }
+  std::int64_t recordEnd(unsigned recordNumber);
+
+ private:
+  void scanLog();
+  bool loadIndexFile();
+  void saveIndexFile();
+  [[noreturn]] void repairCount(std::uint64_t records);
+
+  std::string logName_;
+  std::string indexName_;
+  std::string pathListName_;
+  std::uint64_t pathCount_ = 0;
+  unsigned recordCount_ = 0;
+  std::int64_t logSize_ = 0;
+  std::ifstream pathStream_;
+  std::ifstream logStream_;
+  std::vector<RecordIndexEntry> index_;
+  bool indexBuilt_ = false;
+  bool indexFromFile_ = false;
+  std::uint64_t pathsRead_ = 0;
+  bool pathsEnded_ = false;
+};
+
+}  // namespace mura

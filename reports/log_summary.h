@@ -1,0 +1,16 @@
+#pragma once
+// The log summary: a heading and one line per record, seven right-aligned columns:
+//   DATE 15 | %FREE 8 (one decimal) | BYTES FREE 12 | DIF 11 | FILES 7 | DIF 6 | CHANGED 7
+// The heading's last text is wider than its column (67 characters; record lines are 66). The first
+// record's difference columns are blank. Numbers are exact; a wider number pushes the line right.
+// Lines end with CR LF (text_lines.h).
+#include <ostream>
+
+#include "reports/log_reader.h"
+
+namespace mura {
+
+// Progress "Scanning log", one advance per record line after the first.
+std::ostream& writeLogSummary(LogReader& reader, std::ostream& out);
+
+}  // namespace mura

@@ -1,0 +1,19 @@
+#pragma once
+// The directory summaries: every directory of the path list, largest first.
+//   by files: "FILES    BYTES  PATH", then files in 5, bytes in 9, two blanks, the path
+//   by bytes: "    BYTES FILES  PATH", then bytes in 9, files in 6, two blanks, the path
+// Equal keys keep the path list's order. A number wider than its column pushes the line right.
+// Lines end with CR LF (text_lines.h).
+#include <ostream>
+
+#include "reports/log_reader.h"
+
+namespace mura {
+
+enum class PathOrder { byFiles, byBytes };
+
+// Reads the reader's remaining path list entries. When memory runs out while they are gathered,
+// the low-memory warning is given and the entries gathered so far are listed.
+void writePathSummary(LogReader& reader, std::ostream& out, PathOrder order);
+
+}  // namespace mura

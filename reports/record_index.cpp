@@ -1,0 +1,74 @@
+#include "reports/record_index.h"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace mura::recordindex {
+
+namespace {
+
+template <typename T>
+bool fitsIn(std::int64_t v) {
+  return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();
+}
+
+void put(std::string& out, std::uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t get(const unsigned char* p, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+  return v;
+}
+
+}  // namespace
+
+bool fits(const std::vector<RecordIndexEntry>& entries) {
+  if (entries.size() > std::numeric_limits<std::uint16_t>::max()) return false;
+  for (const auto& e : entries) {
+    if (!fitsIn<std::int32_t>(e.time) || !fitsIn<std::int32_t>(e.bytesFree) ||
+        !fitsIn<std::int16_t>(e.changes) || !fitsIn<std::int16_t>(e.files) ||
+        !fitsIn<std::int16_t>(e.directories) || !fitsIn<std::int32_t>(e.offset))
+      return false;
+  }
+  return true;
+}
+
+std::string encode(const std::vector<RecordIndexEntry>& entries) {
+  std::string out;
+  out.reserve(headSize + entrySize * entries.size());
+  put(out, entries.size(), 2);
+  for (const auto& e : entries) {
+    put(out, static_cast<std::uint32_t>(e.time), 4);
+    put(out, static_cast<std::uint32_t>(e.bytesFree), 4);
+    put(out, std::bit_cast<std::uint32_t>(e.percentUnused), 4);
+    put(out, static_cast<std::uint16_t>(e.changes), 2);
+    put(out, static_cast<std::uint16_t>(e.files), 2);
+    put(out, static_cast<std::uint16_t>(e.directories), 2);
+    put(out, static_cast<std::uint32_t>(e.offset), 4);
+  }
+  return out;
+}
+
+std::optional<std::vector<RecordIndexEntry>> decode(std::string_view bytes, std::size_t expectedCount) {
+  if (bytes.size() != headSize + entrySize * expectedCount) return std::nullopt;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (get(p, 2) != expectedCount) return std::nullopt;
+  std::vector<RecordIndexEntry> entries(expectedCount);
+  p += headSize;
+  for (auto& e : entries) {
+    e.time = static_cast<std::int32_t>(get(p, 4));
+    e.bytesFree = static_cast<std::int32_t>(get(p + 4, 4));
+    e.percentUnused = std::bit_cast<float>(static_cast<std::uint32_t>(get(p + 8, 4)));
+    e.changes = static_cast<std::int16_t>(get(p + 12, 2));
+    e.files = static_cast<std::int16_t>(get(p + 14, 2));
+    e.directories = static_cast<std::int16_t>(get(p + 16, 2));
+    e.offset = static_cast<std::int32_t>(get(p + 18, 4));
+    p += entrySize;
+  }
+  return entries;
+}
+
+}  // namespace mura::recordindex

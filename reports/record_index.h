@@ -1,0 +1,47 @@
+#pragma once
+// The record index: one entry per record of a change log, kept in the record index file beside the
+// log (MURAC.LRC beside MURAC.LOG) so that an unchanged log is not scanned again.
+//
+// File layout, little-endian, no signature:
+//   offset 0        unsigned 16  number of entries N (the log head's record count when written)
+//   offset 2        N entries of 22 bytes:
+//     +0   signed 32    time           calendar seconds after "</d>"
+//     +4   signed 32    bytesFree      the number after "</bf>"
+//     +8   IEEE single  percentUnused  the number after "</u>"
+//     +12  signed 16    changes        change lines of the record
+//     +14  signed 16    files          the number after "</nf>"
+//     +16  signed 16    directories    the number after "</nd>"
+//     +18  signed 32    offset         byte offset in the log of the record's date line
+//
+// In memory every value is exact (64-bit). The file is written only when the count and every value
+// fit these fields; otherwise it is not written (an old one is removed) and the log is scanned the
+// next time.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mura {
+
+struct RecordIndexEntry {
+  std::int64_t time = 0;
+  std::int64_t bytesFree = 0;
+  float percentUnused = 0;
+  std::int64_t changes = 0, files = 0, directories = 0;
+  std::int64_t offset = 0;
+};
+
+namespace recordindex {
+
+inline constexpr std::size_t headSize = 2;
+inline constexpr std::size_t entrySize = 22;
+
+// True when the entries can be stored in the file layout without losing a value.
+bool fits(const std::vector<RecordIndexEntry>& entries);
+// The file's bytes for the entries (call only when fits()).
+std::string encode(const std::vector<RecordIndexEntry>& entries);
+// The entries of a file's bytes, or nullopt when the bytes are not an index of expectedCount entries.
+std::optional<std::vector<RecordIndexEntry>> decode(std::string_view bytes, std::size_t expectedCount);
+
+}  // namespace recordindex
+}  // namespace mura

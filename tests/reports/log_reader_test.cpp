@@ -1,0 +1,241 @@
+#include "reports/log_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "log_fixture.h"
+#include "reports/record_index.h"
+#include "support/recording_notices.h"
+#include "support/temp_dir.h"
+
+namespace mura {
+namespace {
+
+using testing::FixtureRecord;
+namespace fs = std::filesystem;
+
+class LogReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::useUtc(); }
+
+  std::string writeDrive(const std::string& logName, const std::string& log, const std::string& pathName) {
+    dir.writeFile(pathName, testing::pathListBytes(0, {}));
+    return dir.writeFile(logName, log);
+  }
+  std::string writeDrive(const std::string& log) { return writeDrive("MURAC.LOG", log, "MURAC.PTH"); }
+
+  static void setTime(const std::string& path, fs::file_time_type t) { fs::last_write_time(path, t); }
+
+  testing::TempDir dir;
+  testing::RecordingNotices notices;
+};
+
+// The two records most tests use: a first analysis and a comparison with three change lines.
+std::vector<FixtureRecord> twoRecords() {
+  FixtureRecord first{.time = 700000000,
+                      .bytesFree = "-999",
+                      .percent = "100",
+                      .changes = {},
+                      .directories = "1",
+                      .files = "3"};
+  FixtureRecord second{.time = 700086400,
+                       .bytesFree = "5000",
+                       .percent = "",
+                       .changes = {"A    \\DOS\\NEW.EXE </n>", "  R  \\CONFIG.SYS </t>", "stray text",
+                                   "C:\\ROOT.TXT </a>", "</bf>7</u>50"},
+                       .directories = "4",
+                       .files = "12"};
+  return {first, second};
+}
+
+TEST_F(LogReaderTest, ScanFillsOneEntryPerRecord) {
+  const auto records = twoRecords();
+  const std::string path = writeDrive(testing::logBytes(2, records));
+  LogReader reader(path);
+  EXPECT_EQ(reader.recordCount(), 2u);
+  EXPECT_EQ(reader.logSize(), static_cast<std::int64_t>(testing::logBytes(2, records).size()));
+
+  const auto& index = reader.index();
+  ASSERT_EQ(index.size(), 2u);
+  EXPECT_FALSE(reader.indexFromFile());
+  EXPECT_EQ(index[0].offset, 11);
+  EXPECT_EQ(index[0].time, 700000000);
+  EXPECT_EQ(index[0].bytesFree, -999);
+  EXPECT_EQ(index[0].percentUnused, 100.0f);
+  EXPECT_EQ(index[0].changes, 0);
+  EXPECT_EQ(index[0].directories, 1);
+  EXPECT_EQ(index[0].files, 3);
+
+  EXPECT_EQ(index[1].offset, 11 + static_cast<std::int64_t>(testing::recordText(records[0]).size()));
+  EXPECT_EQ(index[1].changes, 3);           // the stray text and the tag line are no change lines
+  EXPECT_EQ(index[1].bytesFree, 7);         // two tags on a line: only the one earlier in the table counts
+  EXPECT_EQ(index[1].percentUnused, 0.0f);  // no "</u>" line
+  EXPECT_EQ(index[1].files, 12);
+  EXPECT_TRUE(notices.messages.empty());
+}
+
+TEST_F(LogReaderTest, ScanWritesTheRecordIndexFileByteForByte) {
+  FixtureRecord r{.time = 0x12345678,
+                  .bytesFree = "-999",
+                  .percent = "100",
+                  .changes = {"A    \\X </n>"},
+                  .directories = "258",
+                  .files = "-2"};
+  const std::string path = writeDrive(testing::logBytes(1, {r}));
+  LogReader reader(path);
+  reader.index();
+  const std::string expected{
+      "\x01\x00"
+      "\x78\x56\x34\x12"
+      "\x19\xFC\xFF\xFF"
+      "\x00\x00\xC8\x42"
+      "\x01\x00"
+      "\xFE\xFF"
+      "\x02\x01"
+      "\x0B\x00\x00\x00",
+      24};
+  EXPECT_EQ(dir.readFile("MURAC.LRC"), expected);
+}
+
+TEST_F(LogReaderTest, NamesBesideTheLogFollowTheCaseOfItsExtension) {
+  struct Case {
+    std::string log, index, pathList;
+  };
+  for (const Case& c :
+       {Case{"MURAC.LOG", "MURAC.LRC", "MURAC.PTH"}, Case{"murad.log", "murad.lrc", "murad.pth"},
+        Case{"old.d/MURAE.LOG", "old.d/MURAE.LRC", "old.d/MURAE.PTH"}}) {
+    const std::string path = writeDrive(c.log, testing::logBytes(0, {}), c.pathList);
+    LogReader reader(path);
+    EXPECT_EQ(reader.indexName(), dir / c.index);
+    EXPECT_EQ(reader.pathListName(), dir / c.pathList);
+  }
+}
+
+TEST_F(LogReaderTest, CurrentIndexFileSparesTheScan) {
+  const std::string path = writeDrive(testing::logBytes(2, twoRecords()));
+  LogReader(path).index();
+  // A value only the file holds shows that the file was read.
+  std::string bytes = dir.readFile("MURAC.LRC");
+  bytes.replace(2 + 4, 4, std::string("\x92\x10\0\0", 4));  // bytesFree 4242
+  dir.writeFile("MURAC.LRC", bytes);
+  setTime(dir / "MURAC.LRC", fs::last_write_time(path) + std::chrono::seconds(5));
+
+  LogReader reader(path);
+  EXPECT_EQ(reader.index()[0].bytesFree, 4242);
+  EXPECT_TRUE(reader.indexFromFile());
+}
+
+TEST_F(LogReaderTest, IndexFileThatIsNotCurrentIsIgnoredAndWrittenAgain) {
+  const std::string path = writeDrive(testing::logBytes(2, twoRecords()));
+  LogReader(path).index();
+  const std::string good = dir.readFile("MURAC.LRC");
+  const auto logTime = fs::last_write_time(path) - std::chrono::hours(1);
+  setTime(path, logTime);
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    fs::file_time_type time;
+  };
+  std::string otherCount = good;
+  otherCount[0] = 1;
+  const Case cases[] = {
+      {"equal time", std::string(good).replace(6, 1, "\x42"), logTime},
+      {"older", std::string(good).replace(6, 1, "\x42"), logTime - std::chrono::seconds(1)},
+      {"another count", otherCount.substr(0, 2 + 22), logTime + std::chrono::seconds(5)},
+      {"cut short", good.substr(0, good.size() - 1), logTime + std::chrono::seconds(5)},
+      {"too long", good + "x", logTime + std::chrono::seconds(5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.writeFile("MURAC.LRC", c.bytes);
+    setTime(dir / "MURAC.LRC", c.time);
+    LogReader reader(path);
+    EXPECT_EQ(reader.index()[0].bytesFree, -999);
+    EXPECT_FALSE(reader.indexFromFile());
+    EXPECT_EQ(dir.readFile("MURAC.LRC"), good);
+  }
+  EXPECT_TRUE(notices.messages.empty());
+}
+
+TEST_F(LogReaderTest, ValuesBeyondTheIndexFieldsStayExactAndAreNotCached) {
+  FixtureRecord big{.time = 1700000000,
+                    .bytesFree = "85899345920",
+                    .percent = "12.5",
+                    .changes = {},
+                    .directories = "35000",
+                    .files = "400000"};
+  const std::string path = writeDrive(testing::logBytes(1, {big}));
+  dir.writeFile("MURAC.LRC", std::string("\x01\x00", 2) + std::string(22, '\0'));  // an old file
+  setTime(dir / "MURAC.LRC", fs::last_write_time(path) - std::chrono::seconds(5));
+
+  LogReader reader(path);
+  const auto& e = reader.index()[0];
+  EXPECT_EQ(e.bytesFree, 85899345920);
+  EXPECT_EQ(e.files, 400000);
+  EXPECT_EQ(e.directories, 35000);
+  EXPECT_FALSE(dir.exists("MURAC.LRC"));
+  EXPECT_FALSE(LogReader(path).indexFromFile());
+}
+
+TEST_F(LogReaderTest, HeadCountAboveTheRecordsGivesZeroEntries) {
+  const std::string path = writeDrive(testing::logBytes(3, twoRecords()));
+  LogReader reader(path);
+  const auto& index = reader.index();
+  ASSERT_EQ(index.size(), 3u);
+  EXPECT_EQ(index[1].files, 12);
+  const RecordIndexEntry& zero = index[2];
+  EXPECT_EQ(zero.time, 0);
+  EXPECT_EQ(zero.offset, 0);
+  EXPECT_EQ(zero.files, 0);
+  EXPECT_EQ(zero.percentUnused, 0.0f);
+  EXPECT_TRUE(notices.messages.empty());
+}
+
+TEST_F(LogReaderTest, MoreRecordsThanTheCountRewritesTheCountAndStops) {
+  const std::string path = writeDrive(testing::logBytes(1, twoRecords()));
+  EXPECT_EXIT(LogReader(path).index(), ::testing::ExitedWithCode(1),
+              "^fatal: Corrupt log! For best results, erase it\n$");
+  EXPECT_EQ(dir.readFile("MURAC.LOG").substr(0, 2), std::string("\x02\x00", 2));
+  LogReader again(path);
+  EXPECT_EQ(again.index().size(), 2u);
+  EXPECT_EQ(again.index()[1].files, 12);
+}
+
+TEST_F(LogReaderTest, DamagedHeadsEndTheProgram) {
+  struct Case {
+    const char* what;
+    std::string logName;
+    std::optional<std::string> log;
+    std::optional<std::string> pathList;
+    const char* text;
+  };
+  const std::string goodPaths = testing::pathListBytes(0, {});
+  const std::string goodLog = testing::logBytes(0, {});
+  const Case cases[] = {
+      {"empty log", "MURAC.LOG", "", goodPaths, " QLR log 030"},
+      {"log shorter than its head", "MURAC.LOG", goodLog.substr(0, 9), goodPaths, " QLR log 030"},
+      {"other log signature", "MURAC.LOG", std::string("\x01\x00MURA Lag\0", 11), goodPaths, " QLR log 030"},
+      {"no log", "MURAC.LOG", std::nullopt, goodPaths, " QLR log 010 "},
+      {"no path list", "MURAC.LOG", goodLog, std::nullopt, " QLR 001"},
+      {"other path signature", "MURAC.LOG", goodLog, std::string("\x09MURA Pxth\0\0", 12), " QLR path 003"},
+      {"path list without count", "MURAC.LOG", goodLog, goodPaths.substr(0, 10), " QLR path 003"},
+      {"no extension", "MURAC", goodLog, goodPaths, "QLR ctr 010"},
+      {"dot only in the folder", "a.b/MURAC", goodLog, goodPaths, "QLR ctr 010"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir here;
+    const std::string base = c.logName.substr(0, c.logName.rfind("MURAC"));
+    if (c.log) here.writeFile(c.logName, *c.log);
+    if (c.pathList) here.writeFile(base + "MURAC.PTH", *c.pathList);
+    if (!c.log && !c.pathList) here.makeDir(base);
+    EXPECT_EXIT(LogReader(here / c.logName), ::testing::ExitedWithCode(1),
+                "^fatal: " + std::string(c.text) + "\n$");
+  }
+}
+
+}  // namespace
+}  // namespace mura
