@@ -23,9 +23,10 @@ std::string quoted(std::string_view before, const std::string& command, std::str
   return text;
 }
 
-// Starts argv[0] (searched on PATH) in a child. stdinFd, when not negative, becomes its standard input.
-// The child's exec failure comes back through a close-on-exec pipe, so "cannot start" is known at once.
-pid_t spawn(const char* const argv[], int stdinFd, int closeInChild) {
+// Starts argv[0] (searched on PATH) in a child. inputFd, when not negative, becomes its standard input,
+// outputFd its standard output and error. Every descriptor of ours is close-on-exec, so the child holds
+// no other. An exec failure comes back through a pipe, so "cannot start" is known at once.
+pid_t spawn(const char* const argv[], int inputFd, int outputFd) {
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return -1;
   pid_t pid = ::fork();
@@ -38,11 +39,11 @@ pid_t spawn(const char* const argv[], int stdinFd, int closeInChild) {
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGQUIT, SIG_DFL);
     ::signal(SIGPIPE, SIG_DFL);
-    if (stdinFd >= 0) {
-      ::dup2(stdinFd, 0);
-      ::close(stdinFd);
+    if (inputFd >= 0) ::dup2(inputFd, 0);
+    if (outputFd >= 0) {
+      ::dup2(outputFd, 1);
+      ::dup2(outputFd, 2);
     }
-    if (closeInChild >= 0) ::close(closeInChild);
     ::execvp(argv[0], const_cast<char* const*>(argv));
     int error = errno;
     ssize_t ignored = ::write(report[1], &error, sizeof error);
@@ -94,8 +95,13 @@ bool executableOnPath(std::string_view name) {
 // The write end of the pipe to the print command as a stream buffer.
 class PipeBuffer : public std::streambuf {
  public:
-  explicit PipeBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
-  ~PipeBuffer() override { close(); }
+  PipeBuffer(int fd, int messagesFd) : fd_(fd), messagesFd_(messagesFd) {
+    setp(buffer_, buffer_ + sizeof buffer_);
+  }
+  ~PipeBuffer() override {
+    close();
+    if (messagesFd_ >= 0) ::close(messagesFd_);
+  }
   PipeBuffer(const PipeBuffer&) = delete;
   PipeBuffer& operator=(const PipeBuffer&) = delete;
 
@@ -106,6 +112,24 @@ class PipeBuffer : public std::streambuf {
     return ok && !failed_;
   }
   bool failed() const { return failed_; }
+
+  // What the command wrote, kept up to a few lines; read as it comes so that it never blocks on a
+  // full pipe while we block on its input.
+  void drainMessages() {
+    char chunk[4096];
+    for (;;) {
+      ssize_t n = ::read(messagesFd_, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      if (messages_.size() < 1024) messages_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+  std::string firstMessageLine() const {
+    std::string line = messages_.substr(0, messages_.find('\n'));
+    for (char& c : line)
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return line.substr(0, 120);
+  }
 
  protected:
   int_type overflow(int_type c) override {
@@ -121,6 +145,7 @@ class PipeBuffer : public std::streambuf {
  private:
   bool flush() {
     const char* p = pbase();
+    drainMessages();
     while (p < pptr()) {
       if (fd_ < 0 || failed_) break;
       ssize_t n = ::write(fd_, p, static_cast<std::size_t>(pptr() - p));
@@ -136,14 +161,20 @@ class PipeBuffer : public std::streambuf {
   }
 
   int fd_;
+  int messagesFd_;
   bool failed_ = false;
+  std::string messages_;
   char buffer_[8192];
 };
 
 class PrinterStream : public std::ostream {
  public:
-  PrinterStream(int fd, pid_t pid, std::string command, struct sigaction oldPipe)
-      : std::ostream(nullptr), buffer_(fd), pid_(pid), command_(std::move(command)), oldPipe_(oldPipe) {
+  PrinterStream(int fd, int messagesFd, pid_t pid, std::string command, struct sigaction oldPipe)
+      : std::ostream(nullptr),
+        buffer_(fd, messagesFd),
+        pid_(pid),
+        command_(std::move(command)),
+        oldPipe_(oldPipe) {
     rdbuf(&buffer_);
   }
   ~PrinterStream() override {
@@ -154,15 +185,24 @@ class PrinterStream : public std::ostream {
   bool finish(std::string& reason) {
     if (pid_ < 0) return true;
     bool written = buffer_.close();
-    int status = waitFor(pid_);
+    // The command ends once its input is closed; its messages are read while it runs.
+    int status;
+    for (;;) {
+      buffer_.drainMessages();
+      pid_t done = ::waitpid(pid_, &status, WNOHANG);
+      if (done == pid_ || (done < 0 && errno != EINTR)) break;
+      ::usleep(2000);
+    }
+    buffer_.drainMessages();
     pid_ = -1;
     ::sigaction(SIGPIPE, &oldPipe_, nullptr);
+    std::string said = buffer_.firstMessageLine();
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
       reason = quoted("cannot start the print command ", command_, "");
       return false;
     }
-    if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      reason = quoted("the print command ", command_, " failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      reason = quoted("the print command ", command_, said.empty() ? " failed" : " failed: ") + said;
       return false;
     }
     if (!written) {
@@ -212,14 +252,23 @@ std::unique_ptr<std::ostream> openPrinter(std::string& reason) {
   reason = quoted("cannot start the print command ", command, "");
   if (byDefault && !executableOnPath(command)) return nullptr;
 
-  int fds[2];
+  // The command's own output and messages must not reach the full screen: they are collected.
+  int fds[2], messages[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return nullptr;
+  if (::pipe2(messages, O_CLOEXEC) != 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return nullptr;
+  }
+  ::fcntl(messages[0], F_SETFL, O_NONBLOCK);
   // The setting is the user's own command line: running it through the shell is the job.
   const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  pid_t pid = spawn(argv, fds[0], fds[1]);
+  pid_t pid = spawn(argv, fds[0], messages[1]);
   ::close(fds[0]);
+  ::close(messages[1]);
   if (pid < 0) {
     ::close(fds[1]);
+    ::close(messages[0]);
     return nullptr;
   }
   // A command that ends early must give a write error, not end the program.
@@ -228,7 +277,7 @@ std::unique_ptr<std::ostream> openPrinter(std::string& reason) {
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &oldPipe);
   reason.clear();
-  return std::make_unique<PrinterStream>(fds[1], pid, command, oldPipe);
+  return std::make_unique<PrinterStream>(fds[1], messages[0], pid, command, oldPipe);
 }
 
 bool closePrinter(std::unique_ptr<std::ostream>& printer, std::string& reason) {

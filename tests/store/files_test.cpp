@@ -75,6 +75,12 @@ TEST(Printer, MissingCommandsAreReported) {
   EXPECT_FALSE(closePrinter(printer, reason));
   EXPECT_EQ(reason, "cannot start the print command 'no-such-print-command-here'");
 
+  setenv("MURA_PRINTER", "echo no paper >&2; exit 3", 1);
+  printer = openPrinter(reason);
+  ASSERT_TRUE(printer);
+  EXPECT_FALSE(closePrinter(printer, reason));
+  EXPECT_EQ(reason, "the print command 'echo no paper >&2; exit 3' failed: no paper");
+
   unsetenv("MURA_PRINTER");
   std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", "/nonexistent", 1);
