@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "log_fixture.h"
+#include "reports/log_reader.h"
+#include "store/memory.h"
+#include "support/recording_notices.h"
+#include "support/temp_dir.h"
+
+namespace mura {
+namespace {
+
+using testing::FixtureRecord;
+
+class ExtractionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::useUtc(); }
+  std::string write(std::uint16_t count, const std::vector<FixtureRecord>& records) {
+    dir.writeFile("MURAC.PTH", testing::pathListBytes(0, {}));
+    return dir.writeFile("MURAC.LOG", testing::logBytes(count, records));
+  }
+
+  testing::TempDir dir;
+  testing::RecordingNotices notices;
+};
+
+const std::vector<FixtureRecord> records = {
+    {.time = 1700000000, .bytesFree = "-999", .percent = "", .changes = {}, .directories = "3", .files = "9"},
+    {.time = 1700086400,
+     .bytesFree = "85899345920",
+     .percent = "12.5",
+     .changes = {"A    \\DOS\\NEW.EXE </n>", "A    \\DOS\\NEWER.TXT </b>+5\r", "</ps>2"},
+     .directories = "4",
+     .files = "400000"},
+    {.time = 1700172800, .bytesFree = "1", .percent = "1", .changes = {"A    \\DOS\\NEW.EXE </b>+12"}},
+};
+
+TEST_F(ExtractionTest, ReadRecordGivesTotalsAndFormattedChanges) {
+  LogReader reader(write(3, records));
+  std::ostringstream out;
+  auto header = reader.readRecord(1, out);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(out.str(),
+            "A    \\DOS\\NEW.EXE   new\r\n"
+            "A    \\DOS\\NEWER.TXT  +5\r\n");  // cut at the CR
+  EXPECT_EQ(header->dateText, "Wed Nov 15 22:13:20 2023");
+  EXPECT_EQ(header->bytesFreeText, "85899345920");
+  EXPECT_EQ(header->percentUnusedText, "12.5");
+  EXPECT_EQ(header->directoriesText, "4");
+  EXPECT_EQ(header->filesText, "400000");
+
+  std::ostringstream none;
+  header = reader.readRecord(0, none);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(none.str(), "");
+  EXPECT_FALSE(header->percentUnusedText);
+  EXPECT_EQ(header->bytesFreeText, "-999");
+
+  std::ostringstream last;
+  header = reader.readRecord(99, last);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->dateText, "Thu Nov 16 22:13:20 2023");
+  EXPECT_EQ(last.str(), "A    \\DOS\\NEW.EXE  +12 bytes\r\n");
+}
+
+TEST_F(ExtractionTest, ReadRecordOfAZeroEntryOrShortMemoryGivesNone) {
+  LogReader reader(write(4, records));
+  std::ostringstream out;
+  EXPECT_FALSE(reader.readRecord(3, out));
+  EXPECT_TRUE(notices.messages.empty());
+
+  store::forceMemoryLow(true);
+  auto header = reader.readRecord(1, out);
+  store::forceMemoryLow(false);
+  EXPECT_FALSE(header);
+  EXPECT_EQ(notices.texts(), std::vector<std::string>{"Low Memory; action incomplete"});
+}
+
+TEST_F(ExtractionTest, SeriesIsWideLittleEndian) {
+  LogReader reader(write(2, {records[0], records[1]}));
+  std::ostringstream free, files, other;
+  reader.writeSeries(0, free);
+  reader.writeSeries(1, files);
+  reader.writeSeries(7, other);
+  auto le = [](std::uint64_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
+    return s;
+  };
+  EXPECT_EQ(free.str(), le(2, 4) + le(1700000000, 8) + le(static_cast<std::uint64_t>(-999), 8) +
+                            le(1700086400, 8) + le(85899345920, 8));
+  EXPECT_EQ(files.str(), le(2, 4) + le(1700000000, 8) + le(9, 8) + le(1700086400, 8) + le(400000, 8));
+  EXPECT_EQ(other.str(), le(2, 4));
+}
+
+TEST_F(ExtractionTest, FileHistoryReadsTheWholeDateNumber) {
+  LogReader reader(write(3, records));
+  const std::string heading = "YY/MM/DD  TIME  CHANGE\r\n";
+  auto history = [&](const std::string& name) {
+    std::ostringstream out;
+    reader.writeFileHistory(out, name);
+    return out.str();
+  };
+  EXPECT_EQ(history("\\DOS\\NEW.EXE"), "\\DOS\\NEW.EXE\r\n" + heading +
+                                           "23/11/15 22:13  new\r\n"
+                                           "23/11/16 22:13 +12 bytes\r\n");
+  // A plain substring match: a longer name with the same beginning is listed too.
+  EXPECT_EQ(history("\\DOS\\NEW"), "\\DOS\\NEW\r\n" + heading +
+                                       "23/11/15 22:13  new\r\n"
+                                       "23/11/15 22:13 +5\r bytes\r\n"
+                                       "23/11/16 22:13 +12 bytes\r\n");
+  EXPECT_EQ(history("\\NONE.TXT"), "\\NONE.TXT\r\n" + heading);
+  EXPECT_EQ(history("x"), "");
+}
+
+}  // namespace
+}  // namespace mura

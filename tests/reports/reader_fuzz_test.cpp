@@ -1,0 +1,111 @@
+// Damaged logs, path lists and record index files: every reader must end in a defined state (a result
+// or one of its fatal texts), never a crash.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "log_fixture.h"
+#include "reports/log_summary.h"
+#include "reports/path_summary.h"
+#include "reports/print_log.h"
+#include "support/recording_notices.h"
+#include "support/temp_dir.h"
+
+namespace mura {
+namespace {
+
+// Pieces of real log lines mixed with random bytes.
+std::string randomBody(std::mt19937& rng) {
+  static const char* pieces[] = {"</d>",
+                                 "</bf>",
+                                 "</u>",
+                                 "</nd>",
+                                 "</nf>",
+                                 "</ps>",
+                                 "</fs>",
+                                 "<error>",
+                                 "</a>",
+                                 "</b>",
+                                 "</n>",
+                                 "</t>",
+                                 "A    \\",
+                                 "C:\\",
+                                 "\n",
+                                 "\r",
+                                 "-",
+                                 "+",
+                                 "99999999999999999999",
+                                 "1700000000",
+                                 "12.5e3",
+                                 " ",
+                                 "\\",
+                                 ".",
+                                 "\0"};
+  std::string body;
+  const int n = std::uniform_int_distribution<int>(0, 400)(rng);
+  for (int i = 0; i < n; ++i) {
+    if (rng() % 4 == 0)
+      body.push_back(static_cast<char>(rng()));
+    else
+      body += pieces[rng() % std::size(pieces)];
+  }
+  return body;
+}
+
+std::string randomBytes(std::mt19937& rng, int most) {
+  std::string s(std::uniform_int_distribution<int>(0, most)(rng), '\0');
+  for (auto& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+TEST(ReaderFuzz, RandomBodiesPathListsAndIndexFilesAreReadSafely) {
+  testing::useUtc();
+  testing::RecordingNotices notices;
+  std::mt19937 rng(20240601);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    testing::TempDir dir;
+    // A count above any body's records (at most 400 pieces), so no body holds more than the head says.
+    const std::string log = dir.writeFile("MURAC.LOG", testing::logHead(1000) + randomBody(rng));
+    std::string paths = testing::pathListBytes(rng() % 2 ? 65535 : rng() % 8, {{"C:\\", 2, 5, 19}});
+    dir.writeFile("MURAC.PTH", paths + randomBytes(rng, 200));
+    if (round % 3 == 0) {
+      // Of the right size and count, so its random entries are trusted.
+      std::string index = std::string("\xE8\x03", 2) + std::string(22 * 1000, '\0');
+      for (std::size_t i = 2; i < index.size(); ++i) index[i] = static_cast<char>(rng());
+      dir.writeFile("MURAC.LRC", index);
+      std::filesystem::last_write_time(dir / "MURAC.LRC",
+                                       std::filesystem::last_write_time(log) + std::chrono::seconds(5));
+    }
+    LogReader reader(log);
+    std::ostringstream out;
+    writeLogSummary(reader, out);
+    writePathSummary(reader, out, round % 2 ? PathOrder::byFiles : PathOrder::byBytes);
+    reader.writeSeries(round % 4, out);
+    reader.writeFileHistory(out, "\\A");
+    for (unsigned r = 0; r < 5; ++r) {
+      reader.readRecord(r, out);
+      const auto& e = reader.index()[r];
+      // Only records that are really there can be printed; the others end with "GoR 003".
+      if (e.offset >= 11 && e.offset < reader.logSize() && !reader.indexFromFile())
+        printRecord(reader, out, r);
+    }
+  }
+}
+
+TEST(ReaderFuzz, RandomFilesEndWithAHeadText) {
+  testing::RecordingNotices notices;
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    testing::TempDir dir;
+    dir.writeFile("MURAC.PTH", rng() % 2 ? testing::pathListBytes(1, {}) : randomBytes(rng, 40));
+    const std::string log = dir.writeFile("MURAC.LOG", randomBytes(rng, 40));
+    EXPECT_EXIT(LogReader{log}, ::testing::ExitedWithCode(1), "^fatal: ( QLR log 030| QLR path 003)\n$");
+  }
+}
+
+}  // namespace
+}  // namespace mura
