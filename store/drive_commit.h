@@ -4,13 +4,54 @@
 // on the disk. Then a commit mark is written, and the log, the drive file and the path list are updated
 // from the work files. A run killed at any moment leaves either the old state (no mark: the work files
 // are discarded) or a mark (the update is finished by whoever opens the drive's files next).
+//
+// Steps of a commit, each flushed to the disk before the next:
+//   1. the work files MURAX.$$R (the record's lines), MURAX.__S and MURAX.$$P are complete and synced;
+//   2. the mark MURAX.$$C is written and synced with the folder: from here on the analysis counts;
+//   3. the record is written into the log at the length the log had when the run read its count (so a
+//      repeated step writes the same bytes at the same place), the log is cut there and the new count is
+//      written; the log is synced;
+//   4. MURAX.__S becomes MURAX.FIL and MURAX.$$P becomes MURAX.PTH; the folder is synced;
+//   5. MURAX.$$R and the mark are removed.
+// Steps 3 to 5 can be repeated any number of times with the same result; that is the roll forward.
+#include <cstdint>
 #include <string>
 
 namespace mura::store {
+
+// The names of one drive's files, all in the folder of its change log.
+struct DriveFiles {
+  std::string folder;  // "." for a bare log name
+  std::string log, driveFile, pathList;
+  std::string newRecord, newDriveFile, newPathList, commitMark;
+};
+// "MURAC.LOG" gives MURAC.FIL, MURAC.PTH, MURAC.$$R, MURAC.__S, MURAC.$$P and MURAC.$$C beside it.
+DriveFiles driveFilesBeside(const std::string& logPath);
+
+struct CommitPlan {
+  bool newLog = false;            // no log yet: it is made with the head and this record
+  std::uint64_t logLength = 0;    // length of the existing log when its count was read
+  std::uint16_t recordCount = 1;  // the count the log gets
+};
+
+enum class CommitResult {
+  committed,  // everything is in place
+  notMade,    // the work files could not be made durable: nothing stored has changed
+  pending,    // the mark is written but a step failed: the next start finishes it
+};
+
+// Steps 1 to 5 for work files that are complete and closed.
+CommitResult commitAnalysis(const DriveFiles& files, const CommitPlan& plan);
 
 // Finishes or discards an interrupted analysis of the drive whose change log is logPath (the other
 // files are found beside it by their extensions). Safe to call at any time; cheap when nothing is
 // pending. The analysis calls it before it starts, the log reader before it opens a log.
 void recoverInterruptedAnalysis(const std::string& logPath);
+
+// Tests: a function called at named points of an analysis and its commit ("directory", "begin",
+// "marked", "log", "drive file", "path list", "done"), which may end the process there.
+using CrashPointHook = void (*)(const char* point);
+void setCrashPointHook(CrashPointHook hook);
+void crashPoint(const char* point);
 
 }  // namespace mura::store

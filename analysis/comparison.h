@@ -1,0 +1,37 @@
+#pragma once
+// The comparison of a drive with its stored drive file and path list, in two passes.
+//
+// compareStoredTree goes through the stored directories in stored order: a directory that is gone gets
+// an absent line for each stored file; one that exists is written to the new files with all its current
+// files, then every stored file gets a line when its time stamp changed (with the size difference when
+// the size changed too) or an absent line when it is gone, in stored order, and every file not stored
+// before a new line, in name order. addNewDirectories then records every directory the stored path
+// list does not know, in ascending path order, each with a new line per file in search order.
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/drive_analysis.h"
+#include "analysis/file_collection.h"
+
+namespace mura {
+
+// The first pass. False when the stored drive file is not one (another class name): then nothing was
+// compared or written, and the run treats the drive as never analyzed.
+bool compareStoredTree(DriveAnalysis& analysis);
+
+// Reads one stored directory's records from the drive file and writes their change and absent lines.
+// Returns which of the current files were stored before.
+std::vector<bool> compareDirectory(DriveAnalysis& analysis, const FileCollection& files, std::istream& stored,
+                                   const std::string& path);
+
+// The change line of a file whose record differs (with its line feed), or nothing when the time stamp
+// is unchanged.
+std::optional<std::string> describeChange(const FileRecord& current, const FileRecord& stored,
+                                          const std::string& path);
+
+// The second pass; it sets the analysis' directory count to the number of directories on the drive.
+void addNewDirectories(DriveAnalysis& analysis);
+
+}  // namespace mura

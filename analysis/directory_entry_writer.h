@@ -1,0 +1,14 @@
+#pragma once
+// Writes one directory with its files into the new drive file and the new path list.
+#include <string>
+
+#include "analysis/drive_analysis.h"
+#include "analysis/file_collection.h"
+
+namespace mura {
+
+// path: the DOS path with drive and trailing backslash, as stored. Adds the files to the analysis'
+// file count and advances the progress window.
+void writeDirectoryEntry(DriveAnalysis& analysis, const FileCollection& files, const std::string& path);
+
+}  // namespace mura

@@ -1,0 +1,45 @@
+#include "analysis/directory_listing.h"
+
+#include "store/memory.h"
+#include "store/notices.h"
+#include "store/stored_names.h"
+
+namespace mura {
+
+bool isRecordedFile(const store::DirEntry& entry) {
+  return (entry.attr & (store::attrVolume | store::attrDirectory)) == 0 &&
+         !store::containsProductWord(entry.name);
+}
+
+FileRecord fileRecordOf(const store::DirEntry& entry) {
+  return FileRecord{entry.attr, entry.timestamp, entry.size, entry.name};
+}
+
+std::string hostChild(const std::string& hostDirectory, const std::string& hostName) {
+  std::string child;
+  child.reserve(hostDirectory.size() + hostName.size() + 1);
+  child = hostDirectory;
+  if (child.empty() || child.back() != '/') child += '/';
+  child += hostName;
+  return child;
+}
+
+bool pathFits(const std::string& path) {
+  return path.size() <= store::maxStoredString;
+}
+
+void listDirectory(const std::string& hostDirectory, FileCollection& files,
+                   std::vector<store::DirEntry>& entries) {
+  store::readHostDirectory(hostDirectory, entries);
+  for (const auto& entry : entries) {
+    if (!isRecordedFile(entry)) continue;
+    files.add(fileRecordOf(entry));
+    if (store::memoryLow()) {
+      lowMemoryWarning();
+      break;
+    }
+  }
+  files.seal();
+}
+
+}  // namespace mura

@@ -1,0 +1,37 @@
+#pragma once
+// The rules that decide what a directory entry is to the analysis, and the listing of one directory.
+//
+// A file is recorded unless its name contains the product word (in any case: the system's own data
+// files), it is a volume label or it is a directory. A directory is descended into whatever its other
+// attributes ("." and ".." never come back from the search). Entries on another file system and the
+// targets of symbolic links are never seen: the directory search leaves them out.
+#include <string>
+#include <vector>
+
+#include "analysis/file_collection.h"
+#include "store/directory_search.h"
+
+namespace mura {
+
+bool isRecordedFile(const store::DirEntry& entry);
+inline bool isSubdirectory(const store::DirEntry& entry) {
+  return entry.isDirectory();
+}
+FileRecord fileRecordOf(const store::DirEntry& entry);
+
+// "/usr" + "bin" -> "/usr/bin"; "/" + "usr" -> "/usr".
+std::string hostChild(const std::string& hostDirectory, const std::string& hostName);
+// "C:\DOS\" + "UTIL" -> "C:\DOS\UTIL\".
+inline std::string childPath(const std::string& path, const std::string& name) {
+  return path + name + '\\';
+}
+// A directory whose stored path is longer than a string field holds is left out with its subtree.
+bool pathFits(const std::string& path);
+
+// Reads the directory at a host path into entries (empty when it cannot be read) and puts its
+// recorded files into the collection, sorted. When memory runs out after an insertion the user is told
+// and the rest of the directory is not taken.
+void listDirectory(const std::string& hostDirectory, FileCollection& files,
+                   std::vector<store::DirEntry>& entries);
+
+}  // namespace mura

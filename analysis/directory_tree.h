@@ -1,0 +1,39 @@
+#pragma once
+// The sorted set of a drive's directory paths ("C:\", "C:\DOS\", "C:\DOS\UTIL\": ascending byte order,
+// so every directory comes before its subdirectories), each with the host path it names.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mura {
+
+class TDirTreeCollection {
+ public:
+  struct Item {
+    std::string path;  // DOS path with trailing backslash
+    std::string host;
+  };
+
+  // Fills the set with the root and every directory below it. Directories whose path cannot be stored
+  // are left out with their subtrees and counted in pathsSkipped.
+  TDirTreeCollection(const std::string& root, const std::string& hostRoot);
+  virtual ~TDirTreeCollection() = default;
+
+  std::size_t count() const { return items_.size(); }
+  const Item& at(std::size_t index) const { return items_[index]; }
+  // Sorted look-up: true when present; index is where it is or would go.
+  bool search(const std::string& path, std::size_t& index) const;
+  // Inserts in order; false when the path is present already.
+  bool insert(Item item);
+  std::int64_t pathsSkipped() const { return skipped_; }
+
+ protected:
+  // The recursive part: adds every directory below the path.
+  virtual void scanSubdirectories(const std::string& path, const std::string& host);
+
+ private:
+  std::vector<Item> items_;
+  std::int64_t skipped_ = 0;
+};
+
+}  // namespace mura

@@ -1,0 +1,94 @@
+#include "analysis/drive_files.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "store/change_log_format.h"
+#include "store/drive_file_format.h"
+#include "store/files.h"
+#include "store/notices.h"
+#include "store/path_list_format.h"
+#include "store/stored_fields.h"
+
+namespace mura {
+
+namespace {
+
+std::string wordBytes(std::uint64_t count) {
+  std::ostringstream out;
+  store::putWordSaturated(out, count);
+  return out.str();
+}
+
+}  // namespace
+
+void openDriveFiles(DriveAnalysis& analysis) {
+  const store::DriveFiles& f = analysis.files;
+  std::ifstream existing(f.log, std::ios::binary);
+  if (existing) {
+    unsigned char count[2] = {0, 0};
+    existing.read(reinterpret_cast<char*>(count), 2);
+    analysis.recordCount = static_cast<std::uint16_t>(count[0] | (count[1] << 8));
+    if (analysis.recordCount == 0) fatalError("Empty log?");
+    char signature[sizeof changelog::signature] = {};
+    existing.read(signature, sizeof signature);
+    if (!existing || std::string_view(signature, sizeof signature) !=
+                         std::string_view(changelog::signature, sizeof changelog::signature))
+      fatalError("Invalid log");
+    existing.close();
+    // The record is appended at the commit; the log must take it then.
+    std::ofstream append(f.log, std::ios::binary | std::ios::app);
+    if (!append) fatalError("Can't open log");
+    append.close();
+    analysis.plan.newLog = false;
+    analysis.plan.logLength = store::fileSize(f.log).value_or(0);
+    analysis.plan.recordCount = analysis.recordCount == 0xFFFF
+                                    ? analysis.recordCount
+                                    : static_cast<std::uint16_t>(analysis.recordCount + 1);
+    if (!analysis.record.create(f.newRecord)) fatalError("Can't open log");
+  } else {
+    // A new log is made by the commit with its first record, so a failed run never leaves an empty one.
+    analysis.plan.newLog = true;
+    analysis.plan.logLength = 0;
+    analysis.plan.recordCount = 1;
+    if (!analysis.record.create(f.newRecord)) fatalError(" Log 040");
+  }
+
+  if (!analysis.newDriveFile.create(f.newDriveFile)) fatalError(" 410 ");
+  std::ostream& drive = analysis.newDriveFile.stream();
+  store::putByte(drive, drivefile::objectMarker);
+  store::putByte(drive, static_cast<std::uint8_t>(drivefile::openMark));
+  store::putString(drive, drivefile::className);
+  store::putWord(drive, 0);
+  store::putWord(drive, drivefile::collectionLimit);
+  store::putWord(drive, drivefile::collectionDelta);
+
+  if (!analysis.newPathList.create(f.newPathList)) fatalError(" 425 ");
+  std::ostream& paths = analysis.newPathList.stream();
+  store::putString(paths, pathlist::signature);
+  store::putWord(paths, 0);
+}
+
+void closeDriveFiles(DriveAnalysis& analysis) {
+  // A file that lost a write (a full disk) is as unfinished as a short one: the stored state stays.
+  store::putByte(analysis.newDriveFile.stream(), static_cast<std::uint8_t>(drivefile::closeMark));
+  if (!analysis.newDriveFile.good() || analysis.newDriveFile.position() < drivefile::minimumLength ||
+      !analysis.newDriveFile.overwrite(drivefile::countOffset, wordBytes(analysis.directoryCount)) ||
+      !analysis.newDriveFile.close())
+    fatalError(" 438 ");
+  if (!analysis.newPathList.good() || analysis.newPathList.position() < pathlist::minimumLength ||
+      !analysis.newPathList.overwrite(pathlist::countOffset, wordBytes(analysis.directoryCount)) ||
+      !analysis.newPathList.close())
+    fatalError(" 445 ");
+  if (!analysis.record.close()) fatalError(analysis.plan.newLog ? " Log 040" : "Can't open log");
+
+  switch (store::commitAnalysis(analysis.files, analysis.plan)) {
+    case store::CommitResult::committed:
+    case store::CommitResult::pending:  // finished by the next start
+      break;
+    case store::CommitResult::notMade:
+      fatalError(" 438 ");
+  }
+}
+
+}  // namespace mura

@@ -1,0 +1,54 @@
+#pragma once
+// A binary output file that knows its length without asking the file: the drive file's entries record
+// their own offsets, and a seek per directory would cost a flush each time.
+#include <cstdint>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mura {
+
+class OutputFile {
+ public:
+  OutputFile();
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Creates the file empty (or truncates it); false when it cannot be created.
+  bool create(const std::string& path);
+  std::ostream& stream() { return stream_; }
+  // Bytes written so far: the offset of the next byte.
+  std::uint64_t position() const;
+  // True while every write so far has reached the file.
+  bool good() const { return open_ && !failed_ && stream_.good(); }
+  // Writes bytes over the file at an offset, then goes on at the end.
+  bool overwrite(std::uint64_t offset, std::string_view bytes);
+  // Flushes and closes; false when anything was lost on the way.
+  bool close();
+
+ private:
+  class Buffer : public std::streambuf {
+   public:
+    explicit Buffer(OutputFile& owner);
+    int overflow(int c) override;
+    int sync() override;
+    bool drain();
+    std::uint64_t pending() const { return static_cast<std::uint64_t>(pptr() - pbase()); }
+
+   private:
+    OutputFile& owner_;
+  };
+
+  std::filebuf file_;
+  std::vector<char> buffer_;
+  Buffer streamBuffer_;
+  std::ostream stream_;
+  std::uint64_t drained_ = 0;
+  bool open_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace mura

@@ -1,0 +1,95 @@
+#pragma once
+// A drive C: mapped to a fresh tree, with a data folder of its own, and helpers to change the tree
+// and read what the analysis stored.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_run.h"
+#include "store/drives.h"
+#include "support/recording_notices.h"
+#include "support/temp_dir.h"
+
+namespace mura::testing {
+
+namespace fs = std::filesystem;
+
+class AnalysisTest : public ::testing::Test {
+ protected:
+  AnalysisTest() {
+    tree = temp.makeDir("tree");
+    data = temp.makeDir("data");
+    store::setDriveMap({{'C', tree}});
+  }
+
+  // A file of the tree with a given size (sparse) and modification time (calendar seconds).
+  std::string file(const std::string& relative, std::uint64_t size = 0, std::int64_t mtime = baseTime) {
+    std::string full = tree + "/" + relative;
+    fs::create_directories(fs::path(full).parent_path());
+    { std::ofstream(full, std::ios::binary | std::ios::app); }
+    fs::resize_file(full, size);
+    setTime(relative, mtime);
+    return full;
+  }
+  void setTime(const std::string& relative, std::int64_t mtime) {
+    fs::last_write_time(tree + "/" + relative, std::chrono::file_clock::from_sys(
+                                                   std::chrono::sys_seconds{std::chrono::seconds{mtime}}));
+  }
+  std::string dir(const std::string& relative) {
+    std::string full = tree + "/" + relative;
+    fs::create_directories(full);
+    return full;
+  }
+  void remove(const std::string& relative) { fs::remove_all(tree + "/" + relative); }
+  void rename(const std::string& from, const std::string& to) {
+    fs::rename(tree + "/" + from, tree + "/" + to);
+  }
+
+  void analyze(const std::string& letters = "C") { ASSERT_EQ(analyzeDrives(letters, data), 1); }
+
+  std::string dataFile(const std::string& name) const { return temp.readFile("data/" + name); }
+  std::string log() const { return dataFile("MURAC.LOG"); }
+
+  // The lines of every record after the log's head.
+  static std::vector<std::vector<std::string>> records(const std::string& log) {
+    std::vector<std::vector<std::string>> out;
+    std::size_t at = 11;
+    while (at < log.size()) {
+      std::size_t end = log.find('\n', at);
+      if (end == std::string::npos) end = log.size();
+      std::string line = log.substr(at, end - at);
+      if (line.rfind("</d>", 0) == 0) out.emplace_back();
+      if (!out.empty()) out.back().push_back(line);
+      at = end + 1;
+    }
+    return out;
+  }
+  // The change lines of the last record (lines that are not totals lines).
+  std::vector<std::string> lastChanges() const {
+    auto all = records(log());
+    std::vector<std::string> changes;
+    if (all.empty()) return changes;
+    for (const auto& line : all.back())
+      if (line.empty() || line[0] != '<') changes.push_back(line);
+    return changes;
+  }
+  std::string lastTotal(const std::string& tag) const {
+    auto all = records(log());
+    if (all.empty()) return "(no record)";
+    for (const auto& line : all.back())
+      if (line.rfind(tag, 0) == 0) return line.substr(tag.size());
+    return "(none)";
+  }
+
+  static constexpr std::int64_t baseTime = 1700000000;  // 2023-11-14
+  TempDir temp;
+  RecordingNotices notices;
+  std::string tree, data;
+};
+
+}  // namespace mura::testing
