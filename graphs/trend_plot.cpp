@@ -1,0 +1,207 @@
+#include "graphs/trend_plot.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <new>
+
+#include "reports/log_reader.h"
+#include "store/drive_file_set.h"
+#include "store/files.h"
+#include "store/notices.h"
+
+namespace mura {
+
+namespace {
+
+std::uint64_t readLittle(const unsigned char* p, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+std::int64_t clampToInt64(__int128 v) {
+  constexpr __int128 lo = std::numeric_limits<std::int64_t>::min();
+  constexpr __int128 hi = std::numeric_limits<std::int64_t>::max();
+  return static_cast<std::int64_t>(std::clamp(v, lo, hi));
+}
+
+}  // namespace
+
+TrendPlot::TrendPlot() : TrendPlot(driveFileSet()[DriveFileSet::graphFile]) {}
+
+TrendPlot::TrendPlot(std::string seriesFileName) : seriesFileName_(std::move(seriesFileName)) {}
+
+TrendPlot::~TrendPlot() {
+  store::removeFile(seriesFileName_);
+}
+
+std::optional<GraphRows> TrendPlot::build(const std::string& logName, int width, int height, int series) {
+  {
+    LogReader reader(logName);
+    std::ofstream out(seriesFileName_, std::ios::binary | std::ios::trunc);
+    if (out) reader.writeSeries(series, out);
+  }
+  return plotSeriesFile(width, height);
+}
+
+std::optional<GraphRows> TrendPlot::plotSeriesFile(int width, int height) {
+  outcome_ = Outcome::plotted;
+  setSize(width, height);
+  std::optional<GraphRows> rows(std::in_place);
+  if (!allocateRows(*rows)) rows.reset();
+  scaled_.clear();
+  readPoints();
+  if (hasPoints()) {
+    makeDatesRelative();
+    findExtremes();
+    scalePoints();
+  }
+  plotPoints(rows);
+  return rows;
+}
+
+void TrendPlot::setSize(int width, int height) {
+  // A screen too small for any cell gives an empty grid, never a negative size.
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+}
+
+bool TrendPlot::allocateRows(GraphRows& rows) {
+  try {
+    rows.assign(static_cast<std::size_t>(height_), std::string(static_cast<std::size_t>(width_), ' '));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+void TrendPlot::readPoints() {
+  points_.clear();
+  first_ = 0;
+  std::ifstream in(seriesFileName_, std::ios::binary);
+  if (!in) {
+    outcome_ = Outcome::cannotOpen;
+    message(
+        "\x03"
+        "Can't open file");
+    return;
+  }
+  unsigned char head[4] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  std::uint64_t n = in.gcount() == sizeof head ? readLittle(head, 4) : 0;
+  // A series file cut short holds fewer pairs than its count says: use the pairs it holds.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  const std::uint64_t held = size > 4 ? static_cast<std::uint64_t>(size - 4) / 16 : 0;
+  n = std::min(n, held);
+  in.seekg(4);
+  if (n == 0) {
+    outcome_ = Outcome::noPoints;
+    message(
+        "\x03"
+        "No points to graph?");
+    return;
+  }
+  try {
+    points_.resize(n);
+  } catch (const std::bad_alloc&) {
+    points_.clear();
+    lowMemoryWarning();
+    return;
+  }
+  for (Point& p : points_) {
+    unsigned char pair[16];
+    in.read(reinterpret_cast<char*>(pair), sizeof pair);
+    p.date = static_cast<std::int64_t>(readLittle(pair, 8));
+    p.value = static_cast<std::int64_t>(readLittle(pair + 8, 8));
+  }
+  const std::size_t width = static_cast<std::size_t>(width_);
+  first_ = points_.size() > width ? points_.size() - width - 1 : 0;
+}
+
+void TrendPlot::makeDatesRelative() {
+  baseDate_ = points_[first_].date;
+  if (baseDate_ == 0) fatalError("Date out of range");
+  for (std::size_t k = first_; k < points_.size(); ++k)
+    points_[k].date = clampToInt64(static_cast<__int128>(points_[k].date) - baseDate_);
+}
+
+void TrendPlot::findExtremes() {
+  highestDate_ = lowestDate_ = points_[first_].date;
+  highestValue_ = lowestValue_ = points_[first_].value;
+  for (std::size_t k = first_ + 1; k < points_.size(); ++k) {
+    const Point& p = points_[k];
+    if (p.date > highestDate_) highestDate_ = p.date;
+    if (p.value > highestValue_) highestValue_ = p.value;
+    if (p.date < lowestDate_) lowestDate_ = p.date;
+    if (p.value < lowestValue_) lowestValue_ = p.value;
+  }
+}
+
+bool TrendPlot::scalePoints() {
+  if (highestDate_ == 0 || highestValue_ == 0) {
+    outcome_ = Outcome::insufficientData;
+    message(
+        "\x03"
+        "Insufficient data");
+    return false;
+  }
+  try {
+    scaled_.reserve(points_.size() - first_);
+  } catch (const std::bad_alloc&) {
+    lowMemoryWarning();
+    return false;
+  }
+  // 128-bit products: a date span of years times the width, or a byte count times the height, is
+  // exact; the quotients are then clamped into the grid when plotted.
+  for (std::size_t k = first_; k < points_.size(); ++k) {
+    const Point& p = points_[k];
+    const __int128 x = static_cast<__int128>(p.date) * width_ / highestDate_;
+    __int128 y = height_ - static_cast<__int128>(p.value) * height_ / highestValue_;
+    if (y != 0) y -= 1;
+    scaled_.push_back({clampToInt64(x), clampToInt64(y)});
+  }
+  return true;
+}
+
+void TrendPlot::plotPoints(std::optional<GraphRows>& rows) {
+  if (!rows) {
+    outcome_ = Outcome::unavailable;
+    message(
+        "\x03"
+        "Graph unavailable");
+    return;
+  }
+  if (width_ == 0 || height_ == 0) return;
+  for (const Cell& c : scaled_) {
+    const auto x = static_cast<std::size_t>(std::clamp<std::int64_t>(c.x, 0, width_ - 1));
+    const auto y = static_cast<std::size_t>(std::clamp<std::int64_t>(c.y, 0, height_ - 1));
+    (*rows)[y][x] = '*';
+  }
+}
+
+void TrendPlot::message(const char* text) {
+  notices().message(text, NoticeKind::warning, buttonOk);
+}
+
+GraphMarkers findMarkers(const GraphRows& rows, int width, int height) {
+  GraphMarkers m;
+  m.highX = width;
+  m.highY = height;
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height && y < static_cast<int>(rows.size()); ++y) {
+      if (x >= static_cast<int>(rows[y].size()) || rows[y][x] == ' ') continue;
+      if (y < m.highY) {
+        m.highX = x;
+        m.highY = y;
+      }
+      if (y > m.lowY) {
+        m.lowX = x;
+        m.lowY = y;
+      }
+    }
+  return m;
+}
+
+}  // namespace mura

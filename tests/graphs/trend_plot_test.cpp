@@ -1,0 +1,234 @@
+#include "graphs/trend_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graphs/graph_labels.h"
+#include "support/recording_notices.h"
+#include "support/temp_dir.h"
+
+namespace mura {
+namespace {
+
+using Series = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+void putLittle(std::string& out, std::uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::string seriesBytes(const Series& s, std::uint32_t count) {
+  std::string out;
+  putLittle(out, count, 4);
+  for (const auto& [date, value] : s) {
+    putLittle(out, static_cast<std::uint64_t>(date), 8);
+    putLittle(out, static_cast<std::uint64_t>(value), 8);
+  }
+  return out;
+}
+
+constexpr std::int64_t day = 86400;
+constexpr std::int64_t start = 1700000000;
+
+class TrendPlotTest : public ::testing::Test {
+ protected:
+  std::string writeSeries(const Series& s) {
+    return writeRaw(seriesBytes(s, static_cast<std::uint32_t>(s.size())));
+  }
+  std::string writeRaw(const std::string& bytes) { return dir.writeFile("MURAC.GRF", bytes); }
+
+  // n daily points with the given values (repeating the last one).
+  static Series daily(std::size_t n, std::vector<std::int64_t> values) {
+    Series s;
+    for (std::size_t i = 0; i < n; ++i)
+      s.emplace_back(start + static_cast<std::int64_t>(i) * day, values[std::min(i, values.size() - 1)]);
+    return s;
+  }
+
+  testing::TempDir dir;
+  testing::RecordingNotices notices;
+};
+
+int stars(const GraphRows& rows) {
+  int n = 0;
+  for (const auto& r : rows)
+    for (char c : r) n += c == '*';
+  return n;
+}
+
+TEST_F(TrendPlotTest, UsesTheNewestWidthPlusOnePoints) {
+  struct Case {
+    std::size_t n;
+    std::size_t first;
+  } cases[] = {{3, 0}, {10, 0}, {11, 0}, {15, 4}};
+  for (const Case& c : cases) {
+    std::vector<std::int64_t> values;
+    for (std::size_t i = 0; i < c.n; ++i) values.push_back(100 + static_cast<std::int64_t>(i));
+    TrendPlot plot(writeSeries(daily(c.n, values)));
+    const auto rows = plot.plotSeriesFile(10, 5);
+    ASSERT_TRUE(rows) << c.n;
+    EXPECT_EQ(plot.first(), c.first) << c.n;
+    EXPECT_EQ(plot.firstDate(), start + static_cast<std::int64_t>(c.first) * day) << c.n;
+    EXPECT_EQ(plot.lastDate(), start + static_cast<std::int64_t>(c.n - 1) * day) << c.n;
+    EXPECT_EQ(plot.lowestValue(), 100 + static_cast<std::int64_t>(c.first)) << c.n;
+    EXPECT_EQ(plot.highestValue(), 100 + static_cast<std::int64_t>(c.n - 1)) << c.n;
+    EXPECT_EQ(plot.outcome(), TrendPlot::Outcome::plotted);
+  }
+  EXPECT_TRUE(notices.messages.empty());
+}
+
+TEST_F(TrendPlotTest, ScalesFromZeroToTheHighestValueAndClampsIntoTheGrid) {
+  // 0 is the bottom row, the highest value the top row, -999 (free space unreadable) is clamped into
+  // the bottom row; the first point is in column 0 and the newest in the last column.
+  TrendPlot plot(writeSeries({{start, 0}, {start + 5 * day, 1000}, {start + 10 * day, -999}}));
+  const auto rows = plot.plotSeriesFile(10, 5);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ((*rows)[0], "     *    ");
+  EXPECT_EQ((*rows)[4], "*        *");
+  EXPECT_EQ(stars(*rows), 3);
+  const GraphMarkers m = findMarkers(*rows, 10, 5);
+  EXPECT_EQ(std::make_pair(m.highX, m.highY), std::make_pair(5, 0));
+  EXPECT_EQ(std::make_pair(m.lowX, m.lowY), std::make_pair(0, 4));  // the leftmost of the lowest row
+}
+
+TEST_F(TrendPlotTest, ConstantSeriesLiesInTheTopRowWithBothMarkersOnTheFirstPoint) {
+  TrendPlot plot(writeSeries(daily(6, {500})));
+  const auto rows = plot.plotSeriesFile(10, 5);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ((*rows)[0], "* * * * **");
+  const GraphMarkers m = findMarkers(*rows, 10, 5);
+  EXPECT_EQ(std::make_pair(m.highX, m.highY), std::make_pair(0, 0));
+  EXPECT_EQ(std::make_pair(m.lowX, m.lowY), std::make_pair(0, 0));
+}
+
+TEST_F(TrendPlotTest, NegativeHighestValueIsPlottedOnTheTopRow) {
+  TrendPlot plot(writeSeries(daily(3, {-999})));
+  const auto rows = plot.plotSeriesFile(10, 5);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(stars(*rows), 3);
+  EXPECT_EQ(std::count((*rows)[0].begin(), (*rows)[0].end(), '*'), 3);
+}
+
+TEST_F(TrendPlotTest, YearsOfDailyRecordsPutTheNewestPointInTheLastColumn) {
+  // Ten years of daily values of several terabytes: date x width and value x height need more than
+  // 32 bits.
+  const std::size_t n = 3650;
+  Series s;
+  for (std::size_t i = 0; i < n; ++i)
+    s.emplace_back(start + static_cast<std::int64_t>(i) * day,
+                   4'000'000'000'000 + static_cast<std::int64_t>(i));
+  TrendPlot plot(writeSeries(s));
+  const auto rows = plot.plotSeriesFile(78, 15);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(plot.first(), n - 79);
+  EXPECT_EQ(stars(*rows), 78);  // 79 points, the two newest share the last column
+  EXPECT_EQ((*rows)[0][77], '*');
+  EXPECT_EQ((*rows)[0][0], '*');
+  EXPECT_EQ((*rows)[0][39], '*');
+}
+
+TEST_F(TrendPlotTest, TroubleGivesItsMessageAndABlankGrid) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: no series file at all
+    const char* message;
+    TrendPlot::Outcome outcome;
+  } cases[] = {
+      {"no file", "",
+       "\x03"
+       "Can't open file",
+       TrendPlot::Outcome::cannotOpen},
+      {"no records", seriesBytes({}, 0),
+       "\x03"
+       "No points to graph?",
+       TrendPlot::Outcome::noPoints},
+      {"count only", seriesBytes({}, 5),
+       "\x03"
+       "No points to graph?",
+       TrendPlot::Outcome::noPoints},
+      {"one record", seriesBytes({{start, 7}}, 1),
+       "\x03"
+       "Insufficient data",
+       TrendPlot::Outcome::insufficientData},
+      {"same dates", seriesBytes({{start, 7}, {start, 9}}, 2),
+       "\x03"
+       "Insufficient data",
+       TrendPlot::Outcome::insufficientData},
+      {"all zero", seriesBytes({{start, 0}, {start + day, 0}}, 2),
+       "\x03"
+       "Insufficient data",
+       TrendPlot::Outcome::insufficientData},
+  };
+  for (const Case& c : cases) {
+    notices.messages.clear();
+    const std::string name = dir / "MURAC.GRF";
+    if (!c.bytes.empty()) writeRaw(c.bytes);
+    TrendPlot plot(name);
+    const auto rows = plot.plotSeriesFile(10, 5);
+    ASSERT_TRUE(rows) << c.name;
+    EXPECT_EQ(stars(*rows), 0) << c.name;
+    ASSERT_EQ(rows->size(), 5u) << c.name;
+    EXPECT_EQ((*rows)[0], std::string(10, ' ')) << c.name;
+    ASSERT_EQ(notices.messages.size(), 1u) << c.name;
+    EXPECT_EQ(notices.messages[0].text, c.message) << c.name;
+    EXPECT_EQ(notices.messages[0].kind, NoticeKind::warning) << c.name;
+    EXPECT_EQ(notices.messages[0].buttons, buttonOk) << c.name;
+    EXPECT_EQ(plot.outcome(), c.outcome) << c.name;
+    const GraphMarkers m = findMarkers(*rows, 10, 5);
+    EXPECT_EQ(std::make_pair(m.lowX, m.lowY), std::make_pair(0, 0)) << c.name;
+    EXPECT_EQ(std::make_pair(m.highX, m.highY), std::make_pair(10, 5)) << c.name;
+  }
+}
+
+TEST_F(TrendPlotTest, SeriesFileIsDeletedWithThePlot) {
+  const std::string name = writeSeries(daily(2, {1}));
+  {
+    TrendPlot plot(name);
+    plot.plotSeriesFile(10, 5);
+    EXPECT_TRUE(dir.exists("MURAC.GRF"));
+  }
+  EXPECT_FALSE(dir.exists("MURAC.GRF"));
+}
+
+TEST_F(TrendPlotTest, TinyGridNeverFails) {
+  for (auto [w, h] : {std::pair{0, 0}, {1, 0}, {0, 3}, {-5, -2}, {1, 1}}) {
+    TrendPlot plot(writeSeries(daily(4, {1, 2, 3, 4})));
+    const auto rows = plot.plotSeriesFile(w, h);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), static_cast<std::size_t>(std::max(h, 0)));
+  }
+}
+
+TEST_F(TrendPlotTest, FirstUsedPointWithDateZeroEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        TrendPlot plot(writeSeries({{0, 5}, {day, 6}}));
+        plot.plotSeriesFile(10, 5);
+      },
+      ::testing::ExitedWithCode(1), "Date out of range");
+}
+
+TEST_F(TrendPlotTest, LabelsLineUpUnderTheirHeadings) {
+  TrendPlot plot(writeSeries({{start, -999}, {start + day, 123456789012}}));
+  plot.plotSeriesFile(10, 5);
+  const auto dates = graphDateLines(plot);
+  EXPECT_EQ(dates[0], "          YY/MM/DD  TIME");
+  EXPECT_EQ(dates[1].substr(0, 10), " FROM:    ");
+  EXPECT_EQ(dates[2].substr(0, 10), " TO:      ");
+  EXPECT_EQ(dates[1].size(), 24u);
+  const auto values = graphValueLines(plot);
+  EXPECT_EQ(values[0], "MAX:     123456789012");
+  EXPECT_EQ(values[1], "MIN:             -999");
+  EXPECT_EQ(values[2], "RANGE:   123456790011");
+
+  TrendPlot blank(dir / "none.GRF");
+  blank.plotSeriesFile(10, 5);
+  EXPECT_EQ(graphDateLines(blank)[1], " FROM:    ");
+  EXPECT_EQ(graphValueLines(blank)[2], "RANGE:              0");
+}
+
+}  // namespace
+}  // namespace mura
