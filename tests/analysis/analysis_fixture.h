@@ -20,7 +20,7 @@ namespace mura::testing {
 namespace fs = std::filesystem;
 
 class AnalysisTest : public ::testing::Test {
- protected:
+ public:
   AnalysisTest() {
     tree = temp.makeDir("tree");
     data = temp.makeDir("data");
