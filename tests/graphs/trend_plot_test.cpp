@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -209,6 +210,45 @@ TEST_F(TrendPlotTest, FirstUsedPointWithDateZeroEndsTheProgram) {
         plot.plotSeriesFile(10, 5);
       },
       ::testing::ExitedWithCode(1), "Date out of range");
+}
+
+// A change log of records (date, bytes free, directories, files) and the path list beside it.
+std::string writeLog(const testing::TempDir& dir, const std::vector<std::array<std::int64_t, 4>>& records) {
+  std::string log;
+  putLittle(log, records.size(), 2);
+  log.append("MURA Log", 9);
+  for (const auto& r : records)
+    log += "</d>" + std::to_string(r[0]) + "\n</bf>" + std::to_string(r[1]) + "\n</u>12.5\n</nd>" +
+           std::to_string(r[2]) + "\n</nf>" + std::to_string(r[3]) + "\n";
+  std::string paths = "\x09MURA Path";
+  putLittle(paths, 0, 2);
+  dir.writeFile("MURAC.PTH", paths);
+  return dir.writeFile("MURAC.LOG", log);
+}
+
+TEST_F(TrendPlotTest, BuildsEachSeriesFromALogAndLeavesNoSeriesFile) {
+  testing::CurrentDirectoryScope here(dir.path());
+  const std::string log =
+      writeLog(dir, {{start, 5000, 10, 300}, {start + day, 4000, 12, 250}, {start + 2 * day, 1000, 11, 200}});
+  struct Case {
+    int series;
+    std::int64_t high, low;
+    const char* top;
+  } cases[] = {{0, 5000, 1000, "*    *    "}, {1, 300, 200, "*    *    "}, {2, 12, 10, "*    *   *"}};
+  for (const Case& c : cases) {
+    {
+      TrendPlot plot;
+      const auto rows = plot.build(log, 10, 5, c.series);
+      ASSERT_TRUE(rows);
+      EXPECT_EQ(plot.highestValue(), c.high) << c.series;
+      EXPECT_EQ(plot.lowestValue(), c.low) << c.series;
+      EXPECT_EQ(plot.firstDate(), start);
+      EXPECT_EQ(plot.lastDate(), start + 2 * day);
+      EXPECT_EQ((*rows)[0], c.top) << c.series;
+    }
+    EXPECT_FALSE(dir.exists("MURAC.GRF"));
+  }
+  EXPECT_TRUE(notices.messages.empty());
 }
 
 TEST_F(TrendPlotTest, LabelsLineUpUnderTheirHeadings) {
