@@ -9,8 +9,8 @@ namespace {
 constexpr std::size_t blockSize = 64 * 1024;
 }
 
-LineSource::LineSource(std::istream& in, std::int64_t start, std::int64_t limit)
-    : in_(in), position_(start), remaining_(limit) {
+LineSource::LineSource(std::istream& in, std::int64_t start, std::int64_t limit, std::size_t maxLine)
+    : in_(in), position_(start), remaining_(limit), maxLine_(maxLine) {
   in_.clear();
   in_.seekg(start);
   if (!in_) ended_ = true;
@@ -44,6 +44,13 @@ bool LineSource::next(std::string& line) {
       line.assign(data + begin_, at - begin_);
       position_ += static_cast<std::int64_t>(at + 1 - begin_);
       begin_ = at + 1;
+      return true;
+    }
+    if (end_ - begin_ > maxLine_) {
+      const std::size_t cut = maxLine_ + 1;
+      line.assign(data + begin_, cut);
+      position_ += static_cast<std::int64_t>(cut);
+      begin_ += cut;
       return true;
     }
     searched = end_ - begin_;  // relative: fill() moves the unread part to the front
