@@ -1,0 +1,18 @@
+#pragma once
+// Names of the files the log browser keeps beside a change log and in the current directory.
+#include <string>
+#include <string_view>
+
+namespace mura {
+
+// The path with the extension of its file name (after the last "/") replaced. The new extension is
+// written in lower case when the old one holds a lower-case letter (murac.log -> murac.rec), else in
+// upper case; a name without extension gets one.
+std::string withExtension(const std::string& path, std::string_view upperExtension);
+
+// The record's change items before sorting; left on disk only after a record could not be read.
+inline constexpr char recordTempName[] = "mura@@@.gr!";
+// The one-file history shown in the "Logged Changes" window.
+inline constexpr char historyFileName[] = "dhist.tmp";
+
+}  // namespace mura
