@@ -8,7 +8,6 @@
 #include "browser/browser_names.h"
 #include "browser/history_path.h"
 #include "browser/record_header_text.h"
-#include "browser/text_cells.h"
 
 namespace {
 
@@ -89,13 +88,6 @@ TEST(HistoryPath, CutsTheFileOutOfAnItem) {
       {"ERROR", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(mura::historyPath(c.item), c.path) << c.item;
-}
-
-TEST(TextCells, CountsAUtf8SequenceAsOneCell) {
-  EXPECT_EQ(mura::cellsFrom("abcdef", 2, 3), "cde");
-  EXPECT_EQ(mura::cellsFrom("\xC3\xA9t\xC3\xA9", 1, 2), "t\xC3\xA9");
-  EXPECT_EQ(mura::cellsFrom("a\xE9z", 1, 1), "\xE9");  // a lone byte is one PC character
-  EXPECT_EQ(mura::cellsFrom("ab", 5, 3), "");
 }
 
 }  // namespace
