@@ -6,6 +6,7 @@
 #include "analysis/analysis_run.h"
 #include "app/commands/commands.h"
 #include "store/drives.h"
+#include "tv/commands.h"
 #include "tv/message_box.h"
 #include "tv/program.h"
 

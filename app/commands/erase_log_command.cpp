@@ -5,6 +5,7 @@
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
 #include "store/files.h"
+#include "tv/commands.h"
 #include "tv/message_box.h"
 
 namespace mura {

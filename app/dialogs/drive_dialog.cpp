@@ -6,6 +6,7 @@
 #include "store/drives.h"
 #include "tv/button.h"
 #include "tv/collections.h"
+#include "tv/commands.h"
 #include "tv/list_box.h"
 #include "tv/program.h"
 #include "tv/scroll_bar.h"
@@ -24,7 +25,7 @@ TDriveDialog::TDriveDialog(const std::string& drives) : TDialog(TRect(12, 5, 41,
   insert(list_);
   insert(new TButton(TRect(15, 3, 25, 5), "O~K~", cmOK, bfDefault));
   insert(new TButton(TRect(15, 6, 25, 8), "Cancel", cmCancel, bfNormal));
-  selectNext(false);
+  list_->select();
 }
 
 void TDriveDialog::shutDown() {

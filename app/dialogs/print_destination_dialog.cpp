@@ -5,6 +5,7 @@
 
 #include "store/system_services.h"
 #include "tv/button.h"
+#include "tv/commands.h"
 #include "tv/message_box.h"
 #include "tv/program.h"
 
@@ -18,10 +19,11 @@ PrintDestinationDialog::PrintDestinationDialog(const TRect& bounds, std::string_
   }
   start_ = source_.tellg();
   options |= ofCentered;
-  insert(new TButton(TRect(8, 4, 18, 6), "File", cmPrintFile, bfNormal));
+  auto* file = new TButton(TRect(8, 4, 18, 6), "File", cmPrintFile, bfNormal);
+  insert(file);
   insert(new TButton(TRect(8, 8, 18, 10), "Printer", cmPrintPrinter, bfNormal));
   insert(new TButton(TRect(8, 12, 18, 14), "Cancel", cmCancel, bfNormal));
-  selectNext(false);
+  file->select();
 }
 
 void PrintDestinationDialog::handleEvent(TEvent& event) {
