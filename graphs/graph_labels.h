@@ -2,16 +2,15 @@
 // The texts under a trend graph: the first and last dates of the plotted points, and the highest,
 // lowest and range of their values. The graph window and mura-cli show the same lines.
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace mura {
 
-class TrendPlot;
-
 // "          YY/MM/DD  TIME", " FROM:    " and the first date, " TO:      " and the last date; the
 // dates are left out when the series had no points.
-std::array<std::string, 3> graphDateLines(const TrendPlot& plot);
+std::array<std::string, 3> graphDateLines(bool hasPoints, std::int64_t firstDate, std::int64_t lastDate);
 // "MAX:   ", "MIN:   " and "RANGE: ", each followed by a signed number right-aligned in 14 columns.
-std::array<std::string, 3> graphValueLines(const TrendPlot& plot);
+std::array<std::string, 3> graphValueLines(std::int64_t highestValue, std::int64_t lowestValue);
 
 }  // namespace mura

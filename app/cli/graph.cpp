@@ -60,8 +60,9 @@ int graph(const Args& args) {
     }
     out += '\n';
   }
-  for (const std::string& line : graphDateLines(plot)) out += line + '\n';
-  for (const std::string& line : graphValueLines(plot)) out += line + '\n';
+  for (const std::string& line : graphDateLines(plot.hasPoints(), plot.firstDate(), plot.lastDate()))
+    out += line + '\n';
+  for (const std::string& line : graphValueLines(plot.highestValue(), plot.lowestValue())) out += line + '\n';
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);
   if (std::ferror(stdout)) return 1;

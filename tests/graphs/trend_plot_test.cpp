@@ -254,20 +254,20 @@ TEST_F(TrendPlotTest, BuildsEachSeriesFromALogAndLeavesNoSeriesFile) {
 TEST_F(TrendPlotTest, LabelsLineUpUnderTheirHeadings) {
   TrendPlot plot(writeSeries({{start, -999}, {start + day, 123456789012}}));
   plot.plotSeriesFile(10, 5);
-  const auto dates = graphDateLines(plot);
+  const auto dates = graphDateLines(plot.hasPoints(), plot.firstDate(), plot.lastDate());
   EXPECT_EQ(dates[0], "          YY/MM/DD  TIME");
   EXPECT_EQ(dates[1].substr(0, 10), " FROM:    ");
   EXPECT_EQ(dates[2].substr(0, 10), " TO:      ");
   EXPECT_EQ(dates[1].size(), 24u);
-  const auto values = graphValueLines(plot);
+  const auto values = graphValueLines(plot.highestValue(), plot.lowestValue());
   EXPECT_EQ(values[0], "MAX:     123456789012");
   EXPECT_EQ(values[1], "MIN:             -999");
   EXPECT_EQ(values[2], "RANGE:   123456790011");
 
   TrendPlot blank(dir / "none.GRF");
   blank.plotSeriesFile(10, 5);
-  EXPECT_EQ(graphDateLines(blank)[1], " FROM:    ");
-  EXPECT_EQ(graphValueLines(blank)[2], "RANGE:              0");
+  EXPECT_EQ(graphDateLines(blank.hasPoints(), blank.firstDate(), blank.lastDate())[1], " FROM:    ");
+  EXPECT_EQ(graphValueLines(blank.highestValue(), blank.lowestValue())[2], "RANGE:              0");
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#include "graphs/graph_window.h"
+
+#include <algorithm>
+
+#include "graphs/graph_labels.h"
+#include "store/notices.h"
+#include "tv/static_text.h"
+#include "tv/text_units.h"
+
+namespace mura {
+
+TGraphView::TGraphView(const TRect& bounds, const std::string& logName, int series)
+    : TView(bounds), series_(series), logName_(logName), highPoint_{size.x, size.y} {
+  helpCtx = hcGraphWindow;
+  growMode = gfGrowHiX | gfGrowHiY;
+  BusyScope busy("Counting");
+  buildGraph();
+}
+
+void TGraphView::buildGraph() {
+  TrendPlot plot;
+  std::optional<GraphRows> rows = plot.build(logName_, size.x, size.y, series_);
+  if (!rows) fatalError("Screen gfv");
+  rows_ = std::move(*rows);
+  findMarkers();
+  hasPoints_ = plot.hasPoints();
+  firstDate_ = plot.firstDate();
+  lowestValue_ = plot.lowestValue();
+  lastDate_ = plot.lastDate();
+  highestValue_ = plot.highestValue();
+}
+
+void TGraphView::findMarkers() {
+  const GraphMarkers m = mura::findMarkers(rows_, size.x, size.y);
+  lowPoint_ = {m.lowX, m.lowY};
+  highPoint_ = {m.highX, m.highY};
+}
+
+void TGraphView::draw() {
+  const ushort color = getColor(3);
+  for (int y = 0; y < size.y; ++y) {
+    TDrawBuffer b;
+    b.moveChar(0, ' ', color, size.x);
+    if (y < static_cast<int>(rows_.size()))
+      b.moveStr(0, textCells(rows_[static_cast<std::size_t>(y)], 0, size.x), color);
+    writeLine(0, y, size.x, 1, b);
+  }
+  // The up-triangle marks the lowest point, the down-triangle the highest; drawn last, it wins where
+  // both meet.
+  const TRect extent = getExtent();
+  if (extent.contains(lowPoint_)) writeChar(lowPoint_.x, lowPoint_.y, 30, 4, 1);
+  if (extent.contains(highPoint_)) writeChar(highPoint_.x, highPoint_.y, 31, 4, 1);
+}
+
+TGraphWindow::TGraphWindow(const TRect& bounds, const char* title, const std::string& logName, int series)
+    : TDialog(bounds, title) {
+  helpCtx = hcGraphWindow;
+  flags = wfClose;
+  setState(sfShadow, false);
+  TRect g = bounds;
+  g.grow(-1, -4);
+  g.move(0, -3);
+  // A screen too small for the grid gives an empty one, never a negative size.
+  g.b.x = std::max(g.b.x, g.a.x);
+  g.b.y = std::max(g.b.y, g.a.y);
+  graph_ = new TGraphView(g, logName, series);
+  insert(graph_);
+
+  const int half = (g.b.x - g.a.x) / 2;
+  std::string text;
+  for (const std::string& line : graphDateLines(graph_->hasPoints(), graph_->firstDate(), graph_->lastDate()))
+    text += (text.empty() ? "" : "\n") + line;
+  insert(new TStaticText(TRect(1, g.b.y + 1, half, g.b.y + 4), text));
+  text.clear();
+  for (const std::string& line : graphValueLines(graph_->highestValue(), graph_->lowestValue()))
+    text += (text.empty() ? "" : "\n") + line;
+  insert(new TStaticText(TRect(half, g.b.y + 1, 2 * half, g.b.y + 4), text));
+}
+
+}  // namespace mura

@@ -1,0 +1,53 @@
+#pragma once
+// The graph window of the three graph commands: a modal dialog over the desktop with the character
+// grid of a trend (TGraphView) and, under it, the first and last dates and the extremes of the values.
+#include <cstdint>
+#include <string>
+
+#include "graphs/trend_plot.h"
+#include "tv/dialog.h"
+
+namespace mura {
+
+inline constexpr ushort hcGraphWindow = 1014;
+
+class TGraphView : public TView {
+ public:
+  // Builds the graph at once, under the busy box "Counting".
+  TGraphView(const TRect& bounds, const std::string& logName, int series);
+
+  void draw() override;
+  virtual void buildGraph();
+  virtual void findMarkers();
+
+  const GraphRows& rows() const { return rows_; }
+  TPoint lowPoint() const { return lowPoint_; }
+  TPoint highPoint() const { return highPoint_; }
+  bool hasPoints() const { return hasPoints_; }
+  std::int64_t firstDate() const { return firstDate_; }
+  std::int64_t lastDate() const { return lastDate_; }
+  std::int64_t lowestValue() const { return lowestValue_; }
+  std::int64_t highestValue() const { return highestValue_; }
+
+ private:
+  int series_;
+  std::string logName_;
+  GraphRows rows_;
+  TPoint lowPoint_{0, 0};
+  TPoint highPoint_;
+  bool hasPoints_ = false;
+  std::int64_t firstDate_ = 0, lastDate_ = 0;
+  std::int64_t lowestValue_ = 0, highestValue_ = 0;
+};
+
+class TGraphWindow : public TDialog {
+ public:
+  TGraphWindow(const TRect& bounds, const char* title, const std::string& logName, int series);
+
+  TGraphView* graph() const { return graph_; }
+
+ private:
+  TGraphView* graph_;
+};
+
+}  // namespace mura
