@@ -1,0 +1,134 @@
+#include "app/app_notices.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "app/busy_box.h"
+#include "app/progress_window.h"
+#include "store/memory.h"
+#include "store/system_services.h"
+#include "tv/backend.h"
+#include "tv/memory.h"
+#include "tv/message_box.h"
+#include "tv/program.h"
+
+namespace mura {
+
+namespace {
+
+ushort boxFlags(NoticeKind kind, unsigned buttons) {
+  ushort flags = 0;
+  switch (kind) {
+    case NoticeKind::warning:
+      flags = mfWarning;
+      break;
+    case NoticeKind::error:
+      flags = mfError;
+      break;
+    case NoticeKind::information:
+      flags = mfInformation;
+      break;
+    case NoticeKind::confirmation:
+      flags = mfConfirmation;
+      break;
+  }
+  if (buttons & buttonOk) flags |= mfOKButton;
+  if (buttons & buttonCancel) flags |= mfCancelButton;
+  if (buttons & buttonYes) flags |= mfYesButton;
+  if (buttons & buttonNo) flags |= mfNoButton;
+  return flags;
+}
+
+NoticeReply replyFor(ushort command) {
+  switch (command) {
+    case cmOK:
+      return NoticeReply::ok;
+    case cmYes:
+      return NoticeReply::yes;
+    case cmNo:
+      return NoticeReply::no;
+    default:
+      return NoticeReply::cancel;
+  }
+}
+
+// Puts an indicator on the desktop and shows it before the slow work blocks the event loop.
+void showIndicator(TView* view) {
+  if (TProgram::application == nullptr || TProgram::deskTop == nullptr) return;
+  TProgram::deskTop->insert(view);
+  TBackend::current()->flush();
+}
+
+bool poolExhausted() {
+  return TVMemMgr::safetyPoolExhausted();
+}
+
+}  // namespace
+
+NoticeReply AppNotices::message(std::string_view text, NoticeKind kind, unsigned buttons) {
+  return replyFor(messageBox(text, boxFlags(kind, buttons)));
+}
+
+void AppNotices::fatal(std::string_view text) {
+  store::bell();
+  std::string shown = "\x03";
+  shown += text;
+  messageBox(shown, mfError | mfOKButton);
+  // The back end gives the terminal back on exit; suspending first makes sure nothing of the
+  // screen is left behind the shell prompt.
+  if (TProgram::application != nullptr) TProgram::application->suspend();
+  std::exit(1);
+}
+
+void AppNotices::outOfMemory() {
+  if (TProgram::application != nullptr)
+    TProgram::application->outOfMemory();
+  else
+    messageBox("Very low memory", mfError | mfOKButton);
+}
+
+void AppNotices::progressBegin(std::string_view title) {
+  progressEnd();
+  auto* window = new TProgressWindow(title);
+  if (TProgram::application == nullptr || TProgram::application->validView(window) == nullptr) return;
+  progress_ = window;
+  showIndicator(progress_);
+}
+
+void AppNotices::progressAdvance() {
+  if (progress_ == nullptr) return;
+  progress_->advance();
+  TBackend::current()->flush();
+}
+
+void AppNotices::progressEnd() {
+  if (progress_ == nullptr) return;
+  TObject::destroy(progress_);
+  progress_ = nullptr;
+}
+
+void AppNotices::busyBegin(std::string_view text, bool topRightCorner) {
+  busyEnd();
+  TDialog* box = makeBusyBox(text);
+  if (topRightCorner) {
+    box->setState(sfShadow, false);
+    box->options &= ~ofCentered;
+  }
+  if (TProgram::application == nullptr || TProgram::application->validView(box) == nullptr) return;
+  busy_ = box;
+  showIndicator(busy_);
+}
+
+void AppNotices::busyEnd() {
+  if (busy_ == nullptr) return;
+  TObject::destroy(busy_);
+  busy_ = nullptr;
+}
+
+void installAppNotices() {
+  static AppNotices appNotices;
+  setNotices(&appNotices);
+  store::setMemoryLowProbe(&poolExhausted);
+}
+
+}  // namespace mura

@@ -1,0 +1,31 @@
+#include <string>
+
+#include "app/commands/commands.h"
+#include "tv/button.h"
+#include "tv/dialog.h"
+#include "tv/program.h"
+#include "tv/static_text.h"
+
+namespace mura {
+
+void aboutCommand() {
+  auto* dialog = new TDialog(TRect(0, 0, 35, 14), "About MURA");
+  dialog->options |= ofCentered;
+  if (TProgram::application->validView(dialog) == nullptr) return;
+
+  // Each line begins with character 3, which centres it.
+  std::string text;
+  for (const char* line :
+       {"MURA - Disk Change Monitor", "", "Version 1.0 for Linux", "Watches your drives for new,",
+        "changed and vanished files.", "Free software; no warranty."}) {
+    if (!text.empty()) text += '\n';
+    text += '\x03';
+    text += line;
+  }
+  dialog->insert(new TStaticText(TRect(2, 2, 34, 9), text));
+  dialog->insert(new TButton(TRect(12, 10, 23, 12), "~O~K", cmOK, bfDefault));
+  TProgram::application->execView(dialog);
+  TObject::destroy(dialog);
+}
+
+}  // namespace mura

@@ -1,0 +1,26 @@
+// The full-screen program. It is started by its launcher m, which passes the launch token; started
+// any other way it says how to start it and ends before the screen is touched.
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "app/app_notices.h"
+#include "app/drive_log_app.h"
+#include "app/launch_token.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::string_view(argv[1]) != mura::launchToken) {
+    std::cerr << "Type M to start MURA\n" << std::flush;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    return 1;
+  }
+  const std::string drives = argc > 2 ? argv[2] : "";
+
+  mura::installAppNotices();
+  auto* app = new TDriveLogApp(drives);
+  app->run();
+  TObject::destroy(app);
+  return 0;
+}
