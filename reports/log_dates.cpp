@@ -7,7 +7,24 @@
 namespace mura {
 
 std::string formatShortDate(std::int64_t time) {
-  return store::formatLocal(time, "%y/%m/%d %H:%M");
+  // "%y/%m/%d %H:%M" by hand: the summary formats one date per record.
+  const store::LocalTime t = store::toLocal(time);
+  char text[32];
+  auto two = [](char* p, int v) {
+    v = ((v % 100) + 100) % 100;
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+  };
+  two(text, t.year);
+  text[2] = '/';
+  two(text + 3, t.month);
+  text[5] = '/';
+  two(text + 6, t.day);
+  text[8] = ' ';
+  two(text + 9, t.hour);
+  text[11] = ':';
+  two(text + 12, t.minute);
+  return std::string(text, 14);
 }
 
 std::string formatLongDate(std::int64_t time) {

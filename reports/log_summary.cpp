@@ -1,5 +1,8 @@
 #include "reports/log_summary.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "reports/column_text.h"
 #include "reports/log_dates.h"
 #include "reports/text_lines.h"
@@ -11,21 +14,29 @@ namespace {
 
 constexpr std::size_t flushSize = 64 * 1024;
 
+// Saturating, so that damaged values never overflow.
+std::int64_t difference(std::int64_t a, std::int64_t b) {
+  std::int64_t d = 0;
+  if (__builtin_sub_overflow(a, b, &d)) return a < b ? INT64_MIN : INT64_MAX;
+  return d;
+}
+
 void appendRecord(std::string& text, const RecordIndexEntry& e, const RecordIndexEntry* previous) {
   columns::right(text, formatShortDate(e.time), 15);
   columns::rightOneDecimal(text, e.percentUnused, 8);
-  columns::right(text, e.bytesFree, 12);
+  char line[256];
+  char* at = columns::right(line, e.bytesFree, 12);
   if (previous)
-    columns::right(text, e.bytesFree - previous->bytesFree, 11);
+    at = columns::right(at, difference(e.bytesFree, previous->bytesFree), 11);
   else
-    columns::right(text, " ", 11);
-  columns::right(text, e.files, 7);
+    at = std::fill_n(at, 11, ' ');
+  at = columns::right(at, e.files, 7);
   if (previous)
-    columns::right(text, e.files - previous->files, 6);
+    at = columns::right(at, difference(e.files, previous->files), 6);
   else
-    columns::right(text, " ", 6);
-  columns::right(text, e.changes, 7);
-  text.append(lineEnd);
+    at = std::fill_n(at, 6, ' ');
+  at = columns::right(at, e.changes, 7);
+  text.append(line, static_cast<std::size_t>(at - line)).append(lineEnd);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "log_fixture.h"
+#include "reports/column_text.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"
 
@@ -85,6 +86,26 @@ TEST_F(LogSummaryTest, HeadCountAboveTheRecordsGivesZeroLines) {
 
 TEST_F(LogSummaryTest, EmptyLogGivesTheHeadingOnly) {
   EXPECT_EQ(summary(0, {}), heading);
+}
+
+}  // namespace
+}  // namespace mura
+
+namespace mura {
+namespace {
+
+TEST(SummaryPercent, OneDecimalRoundsAsTheStreamDoes) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{100, "   100.0"}, Case{7, "     7.0"}, Case{37.25f, "    37.2"}, Case{0.75f, "     0.8"},
+        Case{37.45f, "    37.5"}, Case{-0.04f, "    -0.0"}, Case{2.38e-05f, "     0.0"}}) {
+    std::string text;
+    columns::rightOneDecimal(text, c.value, 8);
+    EXPECT_EQ(text, c.text) << c.value;
+  }
 }
 
 }  // namespace
