@@ -1,0 +1,108 @@
+// The drive chooser and the Erase Log command on the headless screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_commands.h"
+#include "app/commands/commands.h"
+#include "app_screen.h"
+#include "store/drive_file_set.h"
+#include "store/drives.h"
+#include "tv/keys.h"
+
+namespace mura::testing {
+namespace {
+
+class DriveCommands : public AppScreen {
+ protected:
+  void SetUp() override {
+    AppScreen::SetUp();
+    store::setDriveMap({{'C', folder.makeDir("c")}, {'D', folder.makeDir("d")}, {'F', folder.makeDir("f")}});
+  }
+  void TearDown() override {
+    store::setDriveMap({{'C', "/"}});
+    AppScreen::TearDown();
+  }
+  // Runs chooseDrive inside the event loop, then the keys.
+  std::string choose(std::initializer_list<ushort> keys) {
+    std::string result = "unset";
+    later([&] { result = chooseDrive(); });
+    for (ushort k : keys) screen->pushKey(k);
+    run();
+    return result;
+  }
+};
+
+TEST_F(DriveCommands, TheDialogListsThePresentDrivesUpToTheFirstGap) {
+  std::string seen;
+  later([&] { chooseDrive(); });
+  later([&] {
+    for (int y = 0; y < 25; ++y) seen += row(y) + "\n";
+  });
+  screen->pushKey(kbEsc);
+  run();
+  EXPECT_NE(seen.find("Drive"), std::string::npos);
+  EXPECT_NE(seen.find("C:"), std::string::npos);
+  EXPECT_NE(seen.find("D:"), std::string::npos);
+  EXPECT_EQ(seen.find("F:"), std::string::npos);  // E: is absent
+  EXPECT_NE(seen.find("OK"), std::string::npos);
+  EXPECT_NE(seen.find("Cancel"), std::string::npos);
+}
+
+TEST_F(DriveCommands, ChoosingAndCancelling) {
+  EXPECT_EQ(choose({kbDown, kbEnter}), "D:");
+  EXPECT_EQ(choose({kbEnter}), "C:");
+  EXPECT_EQ(choose({kbDown, kbEsc}), "");
+}
+
+TEST_F(DriveCommands, OneDriveNeedsNoDialog) {
+  store::setDriveMap({{'C', folder.path()}});
+  EXPECT_EQ(chooseDrive(), "C:");
+  store::setDriveMap({});
+  EXPECT_EQ(chooseDrive(), "");
+}
+
+class EraseLog : public DriveCommands {
+ protected:
+  void SetUp() override {
+    DriveCommands::SetUp();
+    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC", "MURAD.PSK", "MURAD.__S",
+                             "MURAD.$$P", "MURAC.LOG"})
+      folder.writeFile(name, "x");
+  }
+  int remaining() const {
+    int n = 0;
+    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC"}) n += folder.exists(name);
+    return n;
+  }
+};
+
+TEST_F(EraseLog, CancelDeletesNothing) {
+  std::string question;
+  command(cmEraseLog);
+  screen->pushKey(kbDown);
+  screen->pushKey(kbEnter);
+  later([&] { question = shows("OK to delete analyses") && shows("D:") ? "shown" : "missing"; });
+  screen->pushKey(kbEsc);
+  run();
+  EXPECT_EQ(question, "shown");
+  EXPECT_EQ(remaining(), 4);
+}
+
+TEST_F(EraseLog, OkDeletesTheAnalysesAndKeepsTheRest) {
+  std::string before = driveFileSet()[DriveFileSet::log];
+  command(cmEraseLog);
+  screen->pushKey(kbDown);
+  screen->pushKey(kbEnter);
+  screen->pushKey(kbEnter);  // OK
+  run();
+  EXPECT_EQ(remaining(), 0);
+  EXPECT_TRUE(folder.exists("MURAD.PSK"));
+  EXPECT_TRUE(folder.exists("MURAD.__S"));
+  EXPECT_TRUE(folder.exists("MURAD.$$P"));
+  EXPECT_TRUE(folder.exists("MURAC.LOG"));
+  EXPECT_EQ(driveFileSet()[DriveFileSet::log], before);
+}
+
+}  // namespace
+}  // namespace mura::testing

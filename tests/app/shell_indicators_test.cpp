@@ -1,0 +1,177 @@
+// The desktop picture, the busy box and the progress window as the user sees them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/busy_box.h"
+#include "app/picture_desktop.h"
+#include "app/progress_window.h"
+#include "app_screen.h"
+#include "store/notices.h"
+
+namespace mura::testing {
+namespace {
+
+constexpr char32_t medium = U'\u2592';  // 177
+constexpr char32_t dark = U'\u2593';    // 178
+
+TEST(Picture, FigureLiesInsideItsBounds) {
+  int figure = 0;
+  for (int y = 0; y < pictureRows; ++y)
+    for (int x = 0; x < pictureColumns; ++x) {
+      const char c = pictureCell(y, x);
+      ASSERT_TRUE(c == pictureField || c == pictureFigure) << y << "," << x;
+      if (c == pictureFigure) {
+        ++figure;
+        EXPECT_TRUE(y >= 3 && y <= 19 && x >= 3 && x <= 76) << y << "," << x;
+      }
+    }
+  EXPECT_EQ(figure, 246);
+  EXPECT_EQ(pictureCell(23, 0), pictureField);
+  EXPECT_EQ(pictureCell(0, 80), pictureField);
+}
+
+using ShellIndicators = AppScreen;
+
+TEST_F(ShellIndicators, DesktopShowsThePicture) {
+  int mismatches = 0, darkCells = 0;
+  later([&] {
+    for (int y = 0; y < 23; ++y)
+      for (int x = 0; x < 80; ++x) {
+        const char32_t ch = screen->cell(x, y + 1).ch;
+        const char32_t want = pictureCell(y, x) == pictureFigure ? dark : medium;
+        if (ch != want) ++mismatches;
+        if (ch == dark) ++darkCells;
+      }
+  });
+  run();
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(darkCells, 246);
+}
+
+TEST_F(ShellIndicators, LargerScreenFillsBeyondThePictureWithTheField) {
+  int others = 0;
+  later([&] { screen->resize(100, 30); });
+  later([&] {
+    for (int y = 1; y < 29; ++y)
+      for (int x = 0; x < 100; ++x)
+        if ((y > 23 || x >= 80) && screen->cell(x, y).ch != medium) ++others;
+  });
+  run();
+  EXPECT_EQ(others, 0);
+}
+
+TEST_F(ShellIndicators, TinyScreenDoesNotBreakTheDesktop) {
+  bool drawn = false;
+  later([&] { screen->resize(10, 3); });
+  later([&] {
+    app->redraw();
+    drawn = true;
+  });
+  run();
+  EXPECT_TRUE(drawn);
+}
+
+TEST_F(ShellIndicators, BusyBoxInTheTopRightCorner) {
+  TRect bounds;
+  std::string top, middle;
+  later([&] {
+    notices().busyBegin("Loading", true);
+    top = screen->text(64, 1, 16);
+    middle = screen->text(64, 2, 16);
+    notices().busyEnd();
+  });
+  run();
+  EXPECT_NE(top.find("Busy"), std::string::npos) << top;
+  EXPECT_NE(middle.find("Loading"), std::string::npos) << middle;
+}
+
+TEST_F(ShellIndicators, BusyBoxTextIsCutAndTheBoxDoesNotGrow) {
+  TDialog* box = makeBusyBox("a text of thirty characters..");
+  TRect bounds = box->getBounds();
+  auto* label = static_cast<TView*>(box->first());
+  while (label != nullptr && label == static_cast<TView*>(box->frame)) label = label->nextView();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(bounds.b.x - bounds.a.x, 16);
+  EXPECT_EQ(bounds.b.y - bounds.a.y, 3);
+  EXPECT_EQ(bounds.b.x, TProgram::deskTop->getExtent().b.x);
+  EXPECT_EQ(label->size.x, 25);
+  EXPECT_TRUE(box->options & ofCentered);
+  EXPECT_EQ(box->flags, 0);
+  TObject::destroy(box);
+}
+
+TEST_F(ShellIndicators, CentredBusyBoxSitsInTheMiddle) {
+  std::string middle;
+  later([&] {
+    notices().busyBegin("Counting", false);
+    // A 16 by 3 box centred on the 80 by 23 desktop: columns 32 to 47, desktop rows 10 to 12.
+    middle = screen->text(32, 12, 16);
+    notices().busyEnd();
+  });
+  run();
+  EXPECT_NE(middle.find("Counting"), std::string::npos) << middle;
+}
+
+// Width and count column for the titles the system uses, and the counts as they advance.
+TEST_F(ShellIndicators, ProgressWindowGeometryAndCount) {
+  const struct {
+    const char* title;
+    int width;
+    int countColumn;
+  } cases[] = {{"Scanning log", 23, 9}, {"C:\\ Paths", 20, 7}};
+  for (const auto& c : cases) {
+    auto* window = new TProgressWindow(c.title);
+    EXPECT_EQ(window->size.x, c.width) << c.title;
+    EXPECT_EQ(window->size.y, 3) << c.title;
+    EXPECT_EQ(window->flags, 0);
+    EXPECT_TRUE(window->options & ofCentered);
+    TObject::destroy(window);
+  }
+  std::string shown[3];
+  later([&] {
+    notices().progressBegin("Scanning log");
+    // Centred on the desktop: (80 - 23) / 2 = 28, desktop row (23 - 3) / 2 = 10.
+    for (int i = 0; i < 3; ++i) {
+      notices().progressAdvance();
+      shown[i] = screen->text(28 + 9, 11 + 1, 6);
+    }
+    notices().progressEnd();
+  });
+  run();
+  EXPECT_EQ(shown[0].substr(0, 2), "1 ");
+  EXPECT_EQ(shown[1].substr(0, 2), "2 ");
+  EXPECT_EQ(shown[2].substr(0, 2), "3 ");
+}
+
+// An analysis of a real tree counts far more than 32767 directories; the count must not wrap.
+TEST_F(ShellIndicators, ProgressCountStaysTruePastSixteenBits) {
+  std::string shown;
+  later([&] {
+    notices().progressBegin("C:\\ Paths");
+    // 20 wide: column (80 - 20) / 2 = 30, count from column 7 of its row 1.
+    auto* window = static_cast<TProgressWindow*>(TProgram::deskTop->current);
+    ASSERT_NE(window, nullptr);
+    window->counter = 32767;
+    notices().progressAdvance();
+    shown = screen->text(30 + 7, 12, 6);
+    notices().progressEnd();
+  });
+  run();
+  EXPECT_EQ(shown.substr(0, 6), "32768 ");
+}
+
+TEST_F(ShellIndicators, ProgressEndRemovesTheWindow) {
+  std::string before, after;
+  later([&] {
+    before = screen->text(28, 11, 23);
+    notices().progressBegin("Scanning log");
+    notices().progressEnd();
+    after = screen->text(28, 11, 23);
+  });
+  run();
+  EXPECT_EQ(after, before);
+}
+
+}  // namespace
+}  // namespace mura::testing
