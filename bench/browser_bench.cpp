@@ -1,0 +1,154 @@
+// The log browser on a record of 100,000 change lines, on the headless screen:
+//   BM_OpenRecord      the window opens on the record: its lines are extracted, sorted on disk into
+//                      the change file, indexed and the first page drawn
+//   BM_PageDown        one PgDn key handled by the list (one seek and read per row drawn)
+//   BM_IndexLines      indexing the sorted change file alone
+// The counters give the change file's size and the offset table's (8 bytes a line): the memory the
+// window holds for the record; peak_rss_kib is the process's high-water mark.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "browser/change_list_viewer.h"
+#include "browser/line_indexed_file.h"
+#include "browser/log_detail_window.h"
+#include "store/notices.h"
+#include "tv/tv.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int changeLines = 100000;
+
+class QuietNotices : public mura::Notices {
+ public:
+  mura::NoticeReply message(std::string_view, mura::NoticeKind, unsigned) override {
+    return mura::NoticeReply::ok;
+  }
+  [[noreturn]] void fatal(std::string_view text) override {
+    std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(text.size()), text.data());
+    std::exit(1);
+  }
+  void outOfMemory() override {}
+  void progressBegin(std::string_view) override {}
+  void progressAdvance() override {}
+  void progressEnd() override {}
+  void busyBegin(std::string_view, bool) override {}
+  void busyEnd() override {}
+};
+
+// A log of two records, the second holding changeLines change lines in no particular order, and an
+// empty path list beside it; made once in a folder that becomes the current directory.
+std::string bigLog() {
+  static const std::string name = [] {
+    const fs::path dir = fs::temp_directory_path() / "mura-bench-browser";
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    std::string body;
+    std::mt19937 rng(7);
+    static const char* changes[] = {"</n>", "</a>", "</b>+4096", "</b>-12", "</t>"};
+    static const char* top[] = {"home", "var", "usr", "opt", "srv"};
+    body += "</d>820000000\n</bf>1000\n</u>50\n</nd>1\n</nf>1\n";
+    body += "</d>820086400\n</bf>512110190592\n</u>45.67\n";
+    for (int i = 0; i < changeLines; ++i) {
+      body += "A    \\" + std::string(top[rng() % 5]) + "\\user" + std::to_string(rng() % 40) + "\\project" +
+              std::to_string(rng() % 300) + "\\src\\file" + std::to_string(rng() % 100000) + ".cpp " +
+              changes[rng() % 5] + "\n";
+    }
+    body += "</nd>31234\n</nf>352101\n";
+    std::ofstream log("MURAC.LOG", std::ios::binary | std::ios::trunc);
+    log.write("\x02\x00MURA Log\x00", 11);
+    log << body;
+    std::ofstream paths("MURAC.PTH", std::ios::binary | std::ios::trunc);
+    paths.write("\x09MURA Path\x00\x00", 12);
+    return (dir / "MURAC.LOG").string();
+  }();
+  return name;
+}
+
+long peakRssKib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+// The application on the headless screen, for the whole run.
+TApplication& application() {
+  static QuietNotices notices;
+  static TApplication* app = [] {
+    mura::setNotices(&notices);
+    installHeadlessBackend(80, 25);
+    return new TApplication();
+  }();
+  return *app;
+}
+
+void setCounters(benchmark::State& state, TLogDetailWindow* w) {
+  TChangeListViewer* list = w->changeList();
+  const double lines = list ? list->range : 0;
+  state.counters["lines"] = lines;
+  state.counters["offset_table_bytes"] = lines * sizeof(std::int64_t);
+  std::ifstream changeFile(w->changeFileName(), std::ios::binary | std::ios::ate);
+  state.counters["change_file_bytes"] = static_cast<double>(changeFile.tellg());
+  state.counters["peak_rss_kib"] = static_cast<double>(peakRssKib());
+}
+
+void BM_OpenRecord(benchmark::State& state) {
+  const std::string log = bigLog();
+  application();
+  TLogDetailWindow* last = nullptr;
+  for (auto _ : state) {
+    if (last) TObject::destroy(last);
+    last = new TLogDetailWindow(TProgram::deskTop->getExtent(), log);
+    TProgram::deskTop->insert(last);
+    last->drawView();
+  }
+  setCounters(state, last);
+  TObject::destroy(last);
+}
+BENCHMARK(BM_OpenRecord)->Unit(benchmark::kMillisecond);
+
+void BM_PageDown(benchmark::State& state) {
+  const std::string log = bigLog();
+  application();
+  auto* w = new TLogDetailWindow(TProgram::deskTop->getExtent(), log);
+  TProgram::deskTop->insert(w);
+  TChangeListViewer* list = w->changeList();
+  for (auto _ : state) {
+    TEvent key{};
+    key.what = evKeyDown;
+    key.keyDown.keyCode = list->focused + 20 < list->range ? kbPgDn : kbCtrlPgUp;
+    list->handleEvent(key);
+  }
+  setCounters(state, w);
+  TObject::destroy(w);
+}
+BENCHMARK(BM_PageDown)->Unit(benchmark::kMicrosecond);
+
+void BM_IndexLines(benchmark::State& state) {
+  const std::string log = bigLog();
+  application();
+  auto* w = new TLogDetailWindow(TProgram::deskTop->getExtent(), log);
+  const std::string changeFile = w->changeFileName();
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    mura::LineIndexedFile f;
+    f.open(changeFile);
+    lines = f.lineCount();
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+  TObject::destroy(w);
+}
+BENCHMARK(BM_IndexLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,32 @@
+#pragma once
+// The change items of one record, one changed file a line, read from the sorted change file. Items
+// in a directory that is on the drive's skip list (beside the change file, extension PSK) are drawn
+// in the list's colour 5. Enter or a double click asks the owner for the file's history.
+#include <string>
+#include <string_view>
+
+#include "browser/file_list_viewer.h"
+#include "browser/line_indexed_file.h"
+
+class TChangeListViewer : public TFileListViewer {
+ public:
+  static constexpr ushort helpContext = 1009;
+
+  TChangeListViewer(const TRect& bounds, const std::string& changeFileName, TScrollBar* aHScrollBar,
+                    TScrollBar* aVScrollBar);
+  ~TChangeListViewer() override;
+
+  void draw() override;
+  void handleEvent(TEvent& event) override;
+
+  // Cleared when memory ran short while the list was built: the owner then discards it.
+  bool ok() const { return ok_; }
+  // True when the item's directory (from its first "\" through its last) is a directory of the skip
+  // list, compared with each skip line from its first "\".
+  bool inSkippedDirectory(std::string_view itemText);
+
+ private:
+  std::string skipListName_;
+  mura::LineIndexedFile skipList_;
+  bool ok_ = true;
+};

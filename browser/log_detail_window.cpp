@@ -1,0 +1,280 @@
+#include "browser/log_detail_window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <new>
+#include <optional>
+#include <sstream>
+
+#include "browser/browser_names.h"
+#include "browser/change_list_viewer.h"
+#include "browser/record_header_text.h"
+#include "reports/external_sort.h"
+#include "store/files.h"
+#include "store/memory.h"
+#include "store/notices.h"
+
+namespace {
+
+constexpr char busyText[] = "Loading";
+constexpr int sortKeyColumn = 6;  // the attribute field and its blank come before the path
+constexpr char sortAscending = 'A';
+
+// The record number typed in the Goto box: leading blanks, an optional sign and the digits that
+// follow; any other text reads as 0.
+long recordNumberOf(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  bool negative = false;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  long n = 0;
+  for (; std::isdigit(static_cast<unsigned char>(*p)) && n < 1000000; ++p) n = n * 10 + (*p - '0');
+  return negative ? -n : n;
+}
+
+}  // namespace
+
+TLogDetailWindow::TLogDetailWindow(const TRect& bounds, const std::string& logName)
+    : TDialog(bounds, logName),
+      logName_(logName),
+      historyName_(mura::historyFileName),
+      changeFileName_(mura::withExtension(logName, "REC")) {
+  helpCtx = helpContext;
+  reader_.reset(new (std::nothrow) mura::LogReader(logName_));
+  if (!reader_) {
+    usable_ = false;
+    TProgram::application->outOfMemory();
+    return;
+  }
+  if (reader_->recordCount() == 0) {
+    // An analysis was started on this log but never finished a record: there is nothing to browse.
+    usable_ = false;
+    messageBox("\x03No record in this log yet", mfInformation | mfOKButton);
+    return;
+  }
+
+  lastRecord();
+
+  TRect r = bounds;
+  r.grow(-2, -6);
+  r.move(2, 2);
+  const TRect listBounds(r.a.x - 1, r.a.y, r.b.x - 3, r.b.y - 1);
+  hScrollBar_ = new TScrollBar(TRect(listBounds.a.x, listBounds.b.y, listBounds.b.x, listBounds.b.y + 1));
+  vScrollBar_ = new TScrollBar(TRect(listBounds.b.x, listBounds.a.y, listBounds.b.x + 1, listBounds.b.y));
+  insert(hScrollBar_);
+  insert(vScrollBar_);
+  listBounds_ = listBounds;
+  makeList(listBounds);
+
+  const int mid = (r.a.x + r.b.x) / 2;
+  const int top = r.b.y + 1;
+  const int bottom = r.b.y + 3;
+  insert(new TButton(TRect(mid - 39, top, mid - 31, bottom), "~B~ack", cmPrevRecord, bfNormal));
+  insert(new TButton(TRect(mid - 27, top, mid - 19, bottom), "~N~ext", cmNextRecord, bfNormal));
+  insert(new TButton(TRect(mid - 15, top, mid - 7, bottom), "~G~oto", cmGotoRecord, bfNormal));
+  insert(new TButton(TRect(mid - 3, top, mid + 5, bottom), "~F~irst", cmFirstRecord, bfNormal));
+  insert(new TButton(TRect(mid + 9, top, mid + 17, bottom), "~L~ast", cmLastRecord, bfNormal));
+  insert(new TButton(TRect(mid + 25, top, mid + 33, bottom), "~C~ancel", cmCancel, bfNormal));
+
+  selectNext(true);
+  showHeader();
+  activateList();
+}
+
+TLogDetailWindow::~TLogDetailWindow() {
+  if (!usable_) return;
+  mura::store::removeFile(changeFileName_);
+  mura::store::removeFile(historyName_);
+}
+
+bool TLogDetailWindow::valid(ushort command) {
+  if (command == cmValid && !usable_) return false;
+  return TDialog::valid(command);
+}
+
+unsigned TLogDetailWindow::recordCount() const {
+  return reader_ ? reader_->recordCount() : 0;
+}
+
+void TLogDetailWindow::handleEvent(TEvent& event) {
+  TDialog::handleEvent(event);
+  if (event.what == evBroadcast && event.message.command == cmListItemSelected) {
+    if (list_ && event.message.infoPtr == list_) showFileHistory();
+    clearEvent(event);
+    return;
+  }
+  if (event.what != evCommand) return;
+  switch (event.message.command) {
+    case cmNextRecord:
+    case cmPrevRecord:
+    case cmGotoRecord:
+      lock();
+      if (event.message.command == cmNextRecord)
+        nextRecord();
+      else if (event.message.command == cmPrevRecord)
+        previousRecord();
+      else
+        gotoRecord();
+      showHeader();
+      activateList();
+      unlock();
+      clearEvent(event);
+      break;
+    case cmFirstRecord:
+    case cmLastRecord:
+      if (event.message.command == cmFirstRecord)
+        firstRecord();
+      else
+        lastRecord();
+      showHeader();
+      activateList();
+      clearEvent(event);
+      break;
+    default:
+      break;
+  }
+}
+
+void TLogDetailWindow::activateList() {
+  if (list_) list_->setState(sfActive, true);
+}
+
+void TLogDetailWindow::nextRecord() {
+  if (current_ + 1 < recordCount()) {
+    ++current_;
+    loadRecord();
+  }
+}
+
+void TLogDetailWindow::previousRecord() {
+  if (current_ > 0) {
+    --current_;
+    loadRecord();
+  }
+}
+
+void TLogDetailWindow::firstRecord() {
+  if (current_ > 0) {
+    current_ = 0;
+    loadRecord();
+  }
+}
+
+void TLogDetailWindow::lastRecord() {
+  const unsigned last = recordCount() - 1;
+  if (last == 0) {
+    messageBox("\x03No prior data to compare", mfInformation | mfOKButton);
+    current_ = 0;
+    loadRecord();
+  } else if (current_ != last) {
+    current_ = last;
+    loadRecord();
+  }
+}
+
+void TLogDetailWindow::gotoRecord() {
+  TRect r(0, 0, 28, 8);
+  r.move((TProgram::deskTop->size.x - 28) / 2, (TProgram::deskTop->size.y - 8) / 2);
+  char text[8] = "";
+  if (inputBoxRect(r, "Chooose Record", "Record Number: ", text, 6) == cmCancel) return;
+  const long n = recordNumberOf(text);
+  const unsigned count = recordCount();
+  const unsigned last = count - 1;
+  if (n < 2) {
+    if (current_ > 0) {
+      current_ = 0;
+      loadRecord();
+    }
+  } else if (static_cast<unsigned long>(n) <= count) {
+    current_ = static_cast<unsigned>(n - 1);
+    loadRecord();
+  } else if (current_ != last) {
+    current_ = last;
+    loadRecord();
+  }
+}
+
+void TLogDetailWindow::loadRecord() {
+  std::int64_t written = 0;
+  {
+    std::ofstream temp(mura::recordTempName, std::ios::binary | std::ios::trunc);
+    if (!temp) {
+      header_.reset();
+      messageBox("Record not found", mfWarning | mfOKButton);
+      // Nothing to put in place: the old change file goes, and the list reports it cannot open it.
+      mura::store::removeFile(changeFileName_);
+    } else {
+      std::optional<mura::BusyScope> busy(std::in_place, busyText, true);
+      header_.reset();
+      header_ = reader_->readRecord(current_, temp);
+      if (!header_) {
+        busy.reset();
+        messageBox("Cannot read files", mfWarning | mfOKButton);
+        return;  // the list keeps the items it shows; the work file stays for a look
+      }
+      setState(sfActive, true);
+      written = static_cast<std::int64_t>(temp.tellp());
+      temp.close();
+      if (written < 2) {
+        mura::store::removeFile(changeFileName_);
+        mura::store::renameFile(mura::recordTempName, changeFileName_);
+      } else {
+        {
+          mura::ExternalSorter sorter(changeFileName_, mura::recordTempName, sortKeyColumn, sortAscending);
+          sorter.sort();
+        }
+        mura::store::removeFile(mura::recordTempName);
+      }
+    }
+  }
+  if (mura::store::memoryLow())
+    mura::lowMemoryWarning();
+  else
+    reloadList();
+}
+
+void TLogDetailWindow::makeList(const TRect& bounds) {
+  auto* list = new TChangeListViewer(bounds, changeFileName_, hScrollBar_, vScrollBar_);
+  if (!list->ok()) {
+    TObject::destroy(list);
+    list = nullptr;
+    mura::lowMemoryWarning();
+  }
+  list_ = list ? static_cast<TChangeListViewer*>(TProgram::application->validView(list)) : nullptr;
+  if (list_) insert(list_);
+}
+
+void TLogDetailWindow::reloadList() {
+  // The first load runs before the window has its list; a list lost to low memory is made again.
+  if (!listBounds_) return;
+  if (list_) {
+    listBounds_ = list_->getBounds();
+    TObject::destroy(list_);
+    list_ = nullptr;
+  }
+  std::optional<mura::BusyScope> busy(std::in_place, busyText, true);
+  auto* list = new TChangeListViewer(*listBounds_, changeFileName_, hScrollBar_, vScrollBar_);
+  busy.reset();
+  if (!list->ok()) {
+    TObject::destroy(list);
+    mura::lowMemoryWarning();
+    return;
+  }
+  list_ = static_cast<TChangeListViewer*>(TProgram::application->validView(list));
+  if (list_) insert(list_);
+}
+
+void TLogDetailWindow::showHeader() {
+  if (headerView_) {
+    TObject::destroy(headerView_);
+    headerView_ = nullptr;
+  }
+  const TRect bounds = getBounds();
+  const TRect textBounds(bounds.a.x + 4, bounds.a.y + 2, bounds.b.x - 2, bounds.a.y + 7);
+  const long changes = list_ ? static_cast<long>(list_->range) - 1 : -1;
+  headerText_ = mura::recordHeaderText(header_.get(), current_ + 1, recordCount(), changes,
+                                       textBounds.b.x - textBounds.a.x);
+  headerView_ = new TStaticText(textBounds, headerText_);
+  insert(headerView_);
+}

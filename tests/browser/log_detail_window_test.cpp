@@ -1,0 +1,381 @@
+// The log detail window on the headless screen: layout, header, record moves with their reload
+// rules, the skip-list colour, the one-file history and the files the window leaves behind.
+#include "browser/log_detail_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/browser_names.h"
+#include "browser/change_list_viewer.h"
+#include "log_fixture.h"
+#include "reports/log_dates.h"
+#include "store/memory.h"
+#include "support/recording_notices.h"
+#include "support/temp_dir.h"
+#include "tv/tv.h"
+
+namespace {
+
+using mura::testing::changeLine;
+using mura::testing::FixtureRecord;
+using mura::testing::writeLog;
+
+// The window covers the desktop, which starts below the menu bar.
+constexpr int desktopTop = 1;
+
+class LogDetailScreen : public ::testing::Test {
+ protected:
+  LogDetailScreen() : cwd_(dir.path()), screen(installHeadlessBackend(80, 25)) { app = new TApplication(); }
+  ~LogDetailScreen() override { TObject::destroy(app); }
+
+  // Opens the window as the Log Detail command does; null when the application refuses it.
+  TLogDetailWindow* open(const std::string& logPath) {
+    auto* w = new TLogDetailWindow(TProgram::deskTop->getExtent(), logPath);
+    return static_cast<TLogDetailWindow*>(TProgram::application->validView(w));
+  }
+  void run(TLogDetailWindow* w) {
+    TProgram::deskTop->execView(w);
+    TObject::destroy(w);
+  }
+  void check(std::function<void()> fn) { screen.pushCallback(std::move(fn)); }
+  // Loads so far: every record load shows the busy box, and so does every rebuilt list.
+  std::size_t busyCount() const { return notices.busyTexts.size(); }
+  std::string row(int windowY) const { return screen.rowText(windowY + desktopTop); }
+  bool screenShows(std::string_view text) const {
+    for (int y = 0; y < 25; ++y)
+      if (screen.rowText(y).find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  mura::testing::TempDir dir;
+  mura::testing::CurrentDirectoryScope cwd_;
+  mura::testing::RecordingNotices notices;
+  THeadlessBackend& screen;
+  TApplication* app = nullptr;
+};
+
+std::vector<FixtureRecord> records(int n) {
+  std::vector<FixtureRecord> r(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    r[static_cast<std::size_t>(i)].time = 820000000 + 86400 * i;
+    r[static_cast<std::size_t>(i)].changes = {
+        changeLine("A", "\\R" + std::to_string(i + 1) + "\\X.TXT", "</n>")};
+  }
+  return r;
+}
+
+TEST_F(LogDetailScreen, LayoutHeaderAndSortedItems) {
+  auto recs = records(3);
+  recs[2].changes = {changeLine("A", "\\WIN\\B.TXT", "</n>"), changeLine("A", "\\DOS\\EDIT.COM", "</n>"),
+                     changeLine("AR", "\\DOS\\A.TXT", "</b>+1024")};
+  const std::string log = writeLog(dir, "MURAC.LOG", recs);
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->changeFileName(), dir / "MURAC.REC");
+  EXPECT_EQ(w->currentIndex(), 2u);
+
+  check([&] {
+    EXPECT_EQ(w->changeList()->getBounds(), TRect(3, 8, 77, 18));
+    std::vector<TRect> bars;
+    std::vector<TButton*> buttons;
+    w->forEach([&](TView* v) {
+      if (auto* b = dynamic_cast<TScrollBar*>(v)) bars.push_back(b->getBounds());
+      if (auto* b = dynamic_cast<TButton*>(v)) buttons.push_back(b);
+    });
+    EXPECT_NE(std::find(bars.begin(), bars.end(), TRect(3, 18, 77, 19)), bars.end());
+    EXPECT_NE(std::find(bars.begin(), bars.end(), TRect(77, 8, 78, 18)), bars.end());
+    std::sort(buttons.begin(), buttons.end(),
+              [](TButton* a, TButton* b) { return a->getBounds().a.x < b->getBounds().a.x; });
+    const std::vector<std::pair<std::string, ushort>> expected = {
+        {"~B~ack", cmPrevRecord},   {"~N~ext", cmNextRecord}, {"~G~oto", cmGotoRecord},
+        {"~F~irst", cmFirstRecord}, {"~L~ast", cmLastRecord}, {"~C~ancel", cmCancel}};
+    const int columns[] = {3, 15, 27, 39, 51, 67};
+    ASSERT_EQ(buttons.size(), expected.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      EXPECT_EQ(buttons[i]->getBounds(), TRect(columns[i], 20, columns[i] + 8, 22));
+      EXPECT_EQ(buttons[i]->title, expected[i].first);
+      EXPECT_EQ(buttons[i]->command, expected[i].second);
+      EXPECT_EQ(buttons[i]->flags & bfDefault, 0);
+    }
+
+    const std::string date = mura::formatLongDate(recs[2].time);
+    EXPECT_EQ(row(2).substr(4, 74),
+              ("DATE: " + date + std::string(23, ' ') + "RECORD: 3 of 3").append(74, ' ').substr(0, 74));
+    EXPECT_EQ(row(3).substr(4, 72), std::string(71, '=') + " ");
+    EXPECT_EQ(row(4).substr(4, 56), "FILES: 345" + std::string(9, ' ') + "PATHS: 12" + std::string(10, ' ') +
+                                        "BYTES FREE: 1234567 (45.67%)");
+    EXPECT_EQ(row(6).substr(4, 11), "CHANGES: 3 ");
+    EXPECT_EQ(row(8).substr(4, 28), "AR   \\DOS\\A.TXT  +1024 bytes");
+    EXPECT_EQ(row(9).substr(4, 24), "A    \\DOS\\EDIT.COM   new");
+    EXPECT_EQ(row(10).substr(4, 21), "A    \\WIN\\B.TXT   new");
+    EXPECT_EQ(row(11).substr(4, 4), "    ");  // the empty item after the last line end
+    EXPECT_EQ(w->current, w->changeList());
+  });
+  // Tab visits the list, then the buttons from left to right.
+  std::vector<std::string> focusOrder;
+  for (int i = 0; i < 7; ++i) {
+    screen.pushKey(kbTab);
+    check([&] {
+      auto* b = dynamic_cast<TButton*>(w->current);
+      focusOrder.push_back(b ? b->title : w->current == w->changeList() ? "list" : "?");
+    });
+  }
+  run(w);
+  EXPECT_EQ(focusOrder, (std::vector<std::string>{"~B~ack", "~N~ext", "~G~oto", "~F~irst", "~L~ast",
+                                                  "~C~ancel", "list"}));
+  EXPECT_TRUE(notices.busyOpen == false);
+  ASSERT_FALSE(notices.busyTexts.empty());
+  EXPECT_EQ(notices.busyTexts.front(), "Loading");
+}
+
+TEST_F(LogDetailScreen, OneRecordLogHasNoPriorDataAndLastReloads) {
+  const std::string log = writeLog(dir, "MURAC.LOG", records(1));
+  bool boxAtOpen = false, boxAtLast = false;
+  std::size_t afterOpen = 0, afterLast = 0;
+  check([&] { boxAtOpen = screenShows("No prior data to compare") && screenShows("Information"); });
+  screen.pushKey(kbEnter);
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  check([&] {
+    afterOpen = busyCount();
+    EXPECT_NE(row(2).find("RECORD: 1 of 1"), std::string::npos);
+  });
+  screen.pushCommand(cmLastRecord);
+  check([&] { boxAtLast = screenShows("No prior data to compare"); });
+  screen.pushKey(kbEnter);
+  check([&] { afterLast = busyCount(); });
+  run(w);
+  EXPECT_TRUE(boxAtOpen);
+  EXPECT_TRUE(boxAtLast);
+  EXPECT_GT(afterLast, afterOpen);
+}
+
+TEST_F(LogDetailScreen, MovesReloadOnlyWhenTheRecordChanges) {
+  const std::string log = writeLog(dir, "MURAC.LOG", records(3));
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  struct Step {
+    ushort command;
+    unsigned index;
+    bool reload;
+  };
+  const std::vector<Step> steps = {
+      {cmNextRecord, 2, false}, {cmLastRecord, 2, false},  {cmPrevRecord, 1, true}, {cmFirstRecord, 0, true},
+      {cmPrevRecord, 0, false}, {cmFirstRecord, 0, false}, {cmNextRecord, 1, true}, {cmLastRecord, 2, true},
+  };
+  std::size_t before = 0;
+  check([&] { before = busyCount(); });
+  for (const Step& s : steps) {
+    screen.pushCommand(s.command);
+    check([&, s] {
+      SCOPED_TRACE(s.command);
+      EXPECT_EQ(w->currentIndex(), s.index);
+      EXPECT_EQ(busyCount() > before, s.reload);
+      before = busyCount();
+      EXPECT_NE(row(2).find("RECORD: " + std::to_string(s.index + 1) + " of 3"), std::string::npos);
+      EXPECT_NE(row(8).find("\\R" + std::to_string(s.index + 1) + "\\X.TXT"), std::string::npos);
+    });
+  }
+  run(w);
+}
+
+TEST_F(LogDetailScreen, GotoReadsTheNumberAsTyped) {
+  const std::string log = writeLog(dir, "MURAC.LOG", records(4));
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  struct Step {
+    const char* text;
+    unsigned index;
+    bool reload;
+  };
+  const std::vector<Step> steps = {
+      {"", 0, true},       {"0", 0, false},  {"3", 2, true},  {"3", 2, true},  // the record shown reloads
+      {"1", 0, true},      {"4", 3, true},   {"-2", 0, true}, {"99999", 3, true},
+      {"99999", 3, false}, {"abc", 0, true}, {"5", 3, true},  {"2x", 1, true},
+  };
+  bool boxSeen = false;
+  std::size_t before = 0;
+  check([&] { before = busyCount(); });
+  screen.pushCommand(cmGotoRecord);
+  check([&] {
+    // 28 by 8, centred on the 80 by 23 desktop.
+    boxSeen = screen.rowText(desktopTop + 7).find("Chooose Record") != std::string::npos &&
+              screenShows("Record Number: ");
+  });
+  screen.pushKey(kbEsc);  // Cancel changes nothing
+  check([&] {
+    EXPECT_EQ(w->currentIndex(), 3u);
+    EXPECT_EQ(busyCount(), before);
+  });
+  for (const Step& s : steps) {
+    screen.pushCommand(cmGotoRecord);
+    screen.pushText(s.text);
+    screen.pushKey(kbEnter);
+    check([&, s] {
+      SCOPED_TRACE(s.text);
+      EXPECT_EQ(w->currentIndex(), s.index);
+      EXPECT_EQ(busyCount() > before, s.reload);
+      before = busyCount();
+    });
+  }
+  run(w);
+  EXPECT_TRUE(boxSeen);
+}
+
+TEST_F(LogDetailScreen, RecordWithoutChangesShowsOneBlankItem) {
+  auto recs = records(2);
+  recs[1].changes.clear();
+  const std::string log = writeLog(dir, "MURAC.LOG", recs);
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  check([&] {
+    EXPECT_EQ(row(6).substr(4, 11), "CHANGES: 0 ");
+    EXPECT_EQ(w->changeList()->range, 1);
+    EXPECT_EQ(row(8).find("<empty>"), std::string::npos);
+  });
+  run(w);
+}
+
+TEST_F(LogDetailScreen, ItemsInSkippedDirectoriesTakeColourFive) {
+  auto recs = records(2);
+  recs[1].changes = {changeLine("A", "\\DOS\\EDIT.COM", "</n>"), changeLine("A", "\\DOS\\SUB\\C.TXT", "</n>"),
+                     changeLine("A", "\\TEMP\\A.TXT", "</n>"), changeLine("A", "\\WIN\\B.TXT", "</n>")};
+  const std::string log = writeLog(dir, "MURAC.LOG", recs);
+  dir.writeFile("MURAC.PSK", "C:\\DOS\\\r\nC:\\TEMP\r\nC:\\WIN\\B\\\r\n");
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  check([&] {
+    TChangeListViewer* list = w->changeList();
+    const uint8_t skip = static_cast<uint8_t>(list->getColor(5));
+    const uint8_t normal = static_cast<uint8_t>(list->getColor(1));
+    const uint8_t focused = static_cast<uint8_t>(list->getColor(3));
+    const int x = 3 + 1 + 6;                                   // inside the item's path
+    EXPECT_EQ(screen.cell(x, desktopTop + 8).attr, skip);      // \DOS\EDIT.COM, focused
+    EXPECT_EQ(screen.cell(70, desktopTop + 8).attr, focused);  // its blank background keeps the state colour
+    EXPECT_EQ(screen.cell(x, desktopTop + 9).attr, normal);    // \DOS\SUB\ is another directory
+    EXPECT_EQ(screen.cell(x, desktopTop + 10).attr, normal);   // C:\TEMP lacks the final "\"
+    EXPECT_EQ(screen.cell(x, desktopTop + 11).attr, normal);
+    EXPECT_NE(skip, normal);
+    EXPECT_TRUE(list->inSkippedDirectory("A    \\TEMP\\X\\Y.TXT   new") == false);
+    EXPECT_TRUE(list->inSkippedDirectory("A    \\WIN\\B\\Y.TXT   new"));
+  });
+  run(w);
+}
+
+TEST_F(LogDetailScreen, HistoryOfOneFileAcrossTheLog) {
+  auto recs = records(3);
+  recs[0].changes = {changeLine("A", "\\DOS\\EDIT.COM", "</n>")};
+  recs[1].changes = {changeLine("A", "\\DOS\\EDIT.COM", "</b>+100"), changeLine("A", "\\OTHER.TXT", "</n>")};
+  recs[2].changes = {changeLine("A", "\\DOS\\EDIT.COM", "</t>")};
+  const std::string log = writeLog(dir, "MURAC.LOG", recs);
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  const std::string expected = "\\DOS\\EDIT.COM\r\nYY/MM/DD  TIME  CHANGE\r\n" +
+                               mura::formatShortDate(recs[0].time) + "  new\r\n" +
+                               mura::formatShortDate(recs[1].time) + " +100 bytes\r\n" +
+                               mura::formatShortDate(recs[2].time) + "  time changed\r\n";
+  bool shown = false;
+  screen.pushKey(kbEnter);
+  check([&] {
+    EXPECT_FALSE(w->state & sfVisible);
+    EXPECT_EQ(dir.readFile("dhist.tmp"), expected);
+    // 32 by 14, centred on the desktop; the list inside its frame.
+    shown = screen.rowText(desktopTop + 4).find("Logged Changes") != std::string::npos;
+    EXPECT_EQ(screen.text(26, desktopTop + 5, 13), "\\DOS\\EDIT.COM");
+    EXPECT_EQ(screen.text(26, desktopTop + 7, 29),
+              mura::formatShortDate(recs[0].time) + "  new" + std::string(10, ' '));
+    EXPECT_EQ(screen.text(26, desktopTop + 9, 28), mura::formatShortDate(recs[2].time) + "  time changed");
+  });
+  screen.pushKey(kbEsc);
+  check([&] {
+    EXPECT_TRUE(w->state & sfVisible);
+    EXPECT_NE(row(2).find("RECORD: 3 of 3"), std::string::npos);
+    EXPECT_TRUE(dir.exists("dhist.tmp"));
+  });
+  run(w);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(dir.exists("dhist.tmp"));
+  EXPECT_FALSE(dir.exists("MURAC.REC"));
+  EXPECT_FALSE(dir.exists(mura::recordTempName));
+}
+
+TEST_F(LogDetailScreen, HistoryOfTheBlankItemIsEmpty) {
+  const std::string log = writeLog(dir, "MURAC.LOG", records(2));
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  screen.pushKey(kbDown);
+  screen.pushKey(kbEnter);
+  check([&] {
+    EXPECT_EQ(dir.readFile("dhist.tmp"), "");
+    EXPECT_TRUE(screenShows("Logged Changes"));
+    EXPECT_FALSE(screenShows("<empty>"));
+  });
+  run(w);
+}
+
+// A head count above the records in the body: the newest entry holds no record.
+TEST_F(LogDetailScreen, RecordThatCannotBeReadIsTold) {
+  std::string log = writeLog(dir, "MURAC.LOG", records(1));
+  std::string bytes = dir.readFile("MURAC.LOG");
+  bytes[0] = 2;
+  log = dir.writeFile("MURAC.LOG", bytes);
+  std::vector<std::string> boxes;
+  auto capture = [&](std::string_view text) {
+    check([&, t = std::string(text)] {
+      if (screenShows(t)) boxes.push_back(t);
+    });
+    screen.pushKey(kbEnter);
+  };
+  capture("Cannot read files");
+  capture("File opening error 58");
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  check([&] {
+    EXPECT_EQ(row(6).substr(4, 12), "CHANGES: -1 ");
+    EXPECT_NE(row(8).find("<empty>"), std::string::npos);
+  });
+  run(w);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Cannot read files", "File opening error 58"}));
+  EXPECT_TRUE(dir.exists(mura::recordTempName));  // left for a look after the failed read
+}
+
+TEST_F(LogDetailScreen, LogWithoutRecordIsRefused) {
+  std::string log = writeLog(dir, "MURAC.LOG", {});
+  check([&] {});
+  screen.pushKey(kbEnter);
+  EXPECT_EQ(open(log), nullptr);
+  EXPECT_FALSE(dir.exists("MURAC.REC"));
+}
+
+TEST_F(LogDetailScreen, LowMemoryAfterALoadIsToldAndKeepsTheList) {
+  const std::string log = writeLog(dir, "MURAC.LOG", records(3));
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  TChangeListViewer* list = nullptr;
+  check([&] {
+    list = w->changeList();
+    mura::store::forceMemoryLow(true);
+  });
+  screen.pushCommand(cmPrevRecord);
+  check([&] {
+    mura::store::forceMemoryLow(false);
+    EXPECT_EQ(w->currentIndex(), 1u);
+    EXPECT_EQ(w->changeList(), list);
+    EXPECT_TRUE(notices.saw("Low Memory; action incomplete"));
+  });
+  // The next move makes the list again.
+  screen.pushCommand(cmPrevRecord);
+  check([&] {
+    EXPECT_EQ(w->currentIndex(), 0u);
+    ASSERT_NE(w->changeList(), nullptr);
+    EXPECT_NE(row(8).find("\\R1\\X.TXT"), std::string::npos);
+  });
+  run(w);
+}
+
+}  // namespace
