@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "graph_fixture.h"
 #include "graphs/graph_labels.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"
@@ -15,21 +16,9 @@
 namespace mura {
 namespace {
 
-using Series = std::vector<std::pair<std::int64_t, std::int64_t>>;
-
-void putLittle(std::string& out, std::uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-std::string seriesBytes(const Series& s, std::uint32_t count) {
-  std::string out;
-  putLittle(out, count, 4);
-  for (const auto& [date, value] : s) {
-    putLittle(out, static_cast<std::uint64_t>(date), 8);
-    putLittle(out, static_cast<std::uint64_t>(value), 8);
-  }
-  return out;
-}
+using testing::Series;
+using testing::seriesBytes;
+using testing::writeLog;
 
 constexpr std::int64_t day = 86400;
 constexpr std::int64_t start = 1700000000;
@@ -210,20 +199,6 @@ TEST_F(TrendPlotTest, FirstUsedPointWithDateZeroEndsTheProgram) {
         plot.plotSeriesFile(10, 5);
       },
       ::testing::ExitedWithCode(1), "Date out of range");
-}
-
-// A change log of records (date, bytes free, directories, files) and the path list beside it.
-std::string writeLog(const testing::TempDir& dir, const std::vector<std::array<std::int64_t, 4>>& records) {
-  std::string log;
-  putLittle(log, records.size(), 2);
-  log.append("MURA Log", 9);
-  for (const auto& r : records)
-    log += "</d>" + std::to_string(r[0]) + "\n</bf>" + std::to_string(r[1]) + "\n</u>12.5\n</nd>" +
-           std::to_string(r[2]) + "\n</nf>" + std::to_string(r[3]) + "\n";
-  std::string paths = "\x09MURA Path";
-  putLittle(paths, 0, 2);
-  dir.writeFile("MURAC.PTH", paths);
-  return dir.writeFile("MURAC.LOG", log);
 }
 
 TEST_F(TrendPlotTest, BuildsEachSeriesFromALogAndLeavesNoSeriesFile) {
