@@ -15,6 +15,8 @@ namespace mura {
 
 namespace {
 
+unsigned readAheadThreads = ReadAheadPool::defaultThreads();
+
 std::string inFolder(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   return folder.back() == '/' ? folder + name : folder + '/' + name;
@@ -57,6 +59,7 @@ void analyzeDrive(DriveAnalysis& analysis, const std::string& drive, const std::
   analysis.hostRoot = store::driveRoot(drive[0]).value_or("/");
   analysis.files = store::driveFilesBeside(inFolder(dataFolder, set[DriveFileSet::log]));
   analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
+  analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
 
   // A run that was killed after its commit mark is finished before this one reads anything.
   store::recoverInterruptedAnalysis(analysis.files.log);
@@ -70,7 +73,12 @@ void analyzeDrive(DriveAnalysis& analysis, const std::string& drive, const std::
   if (!compared) walkFirstAnalysis(analysis, analysis.root, analysis.hostRoot);
   writeTotals(analysis);
   closeDriveFiles(analysis);
+  analysis.readAhead.reset();
   analysis.progress.reset();
+}
+
+void setReadAheadThreads(unsigned threads) {
+  readAheadThreads = threads;
 }
 
 }  // namespace mura

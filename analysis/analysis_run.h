@@ -19,4 +19,7 @@ int analyzeDrives(std::string_view letters, const std::string& dataFolder);
 // One complete run for one drive ("C:"), with its data files in dataFolder ("" for the current one).
 void analyzeDrive(DriveAnalysis& analysis, const std::string& drive, const std::string& dataFolder = {});
 
+// Threads that read directories ahead of the analysis (0: none); the default suits the machine.
+void setReadAheadThreads(unsigned threads);
+
 }  // namespace mura

@@ -7,6 +7,7 @@
 
 #include "analysis/output_file.h"
 #include "analysis/path_key.h"
+#include "analysis/read_ahead.h"
 #include "store/drive_commit.h"
 #include "store/notices.h"
 
@@ -48,6 +49,7 @@ struct DriveAnalysis {
   std::int64_t fileCount = 0;
   std::int64_t pathsSkipped = 0;  // directories left out because their path cannot be stored
   std::unique_ptr<ProgressScope> progress;
+  std::unique_ptr<ReadAheadPool> readAhead;
   StoredTreeIndex storedTree;
 
   std::ostream& log() { return record.stream(); }

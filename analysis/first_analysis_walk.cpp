@@ -6,17 +6,20 @@
 
 namespace mura {
 
-void walkFirstAnalysis(DriveAnalysis& analysis, const std::string& path, const std::string& host) {
+namespace {
+
+void walk(DriveAnalysis& analysis, const std::string& path, const ReadAheadPool::Handle& directory) {
   if (analysis.errorFlag) return;
-  // One listing per level of the tree is alive at a time.
-  std::vector<store::DirEntry> entries;
-  store::readHostDirectory(host, entries);
+  std::vector<ReadAheadPool::Handle> subdirectories;
+  std::vector<store::DirEntry> entries = analysis.readAhead->take(directory, &subdirectories).entries;
+  std::size_t next = 0;
   FileCollection files;
   for (const auto& entry : entries) {
     if (isSubdirectory(entry)) {
+      const auto& handle = subdirectories[next++];
       std::string child = childPath(path, entry.name);
       if (pathFits(child))
-        walkFirstAnalysis(analysis, child, hostChild(host, entry.hostName));
+        walk(analysis, child, handle);
       else
         ++analysis.pathsSkipped;
     } else if (isRecordedFile(entry)) {
@@ -31,6 +34,13 @@ void walkFirstAnalysis(DriveAnalysis& analysis, const std::string& path, const s
   files.seal();
   ++analysis.directoryCount;
   writeDirectoryEntry(analysis, files, path);
+}
+
+}  // namespace
+
+void walkFirstAnalysis(DriveAnalysis& analysis, const std::string& path, const std::string& host) {
+  if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
+  walk(analysis, path, analysis.readAhead->walk(host));
 }
 
 }  // namespace mura

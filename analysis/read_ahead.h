@@ -1,0 +1,79 @@
+#pragma once
+// Directories read ahead on worker threads. Listing a directory is almost all system calls, so threads
+// reading the next directories while the analysis works on the current one make a walk several times
+// faster. The analysis stays one thread: it asks for a listing, gets the same entries in the same order
+// as its own search would give, and writes every byte itself.
+//
+// A walk directory is read with its subdirectories ahead of the walk, deepest first as the walk goes;
+// an in-order directory (the stored order of the comparison) is read in the order asked. What has been
+// read and not yet taken is bounded by a number of entries, so memory stays independent of the size of
+// the drive. The workers read host paths only and touch no state of the machine layer but the directory
+// search, so a fatal error that ends the program while they run cannot pull anything from under them.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "store/directory_search.h"
+
+namespace mura {
+
+struct Listing {
+  bool ok = false;  // false: the directory could not be opened
+  std::vector<store::DirEntry> entries;
+};
+
+Listing readListing(const std::string& hostDirectory);
+
+class ReadAheadPool {
+  struct Slot;
+
+ public:
+  using Handle = std::shared_ptr<Slot>;
+
+  // threads 0: every listing is read by the caller when it is taken.
+  explicit ReadAheadPool(unsigned threads);
+  ~ReadAheadPool();
+  ReadAheadPool(const ReadAheadPool&) = delete;
+  ReadAheadPool& operator=(const ReadAheadPool&) = delete;
+
+  // A directory of a walk: its subdirectories are read ahead as well.
+  Handle walk(std::string hostDirectory);
+  // A directory wanted after those asked before it.
+  Handle inOrder(std::string hostDirectory);
+  // The listing (waiting for it when needed). For a walk directory, subdirectories receives one handle
+  // per directory entry of the listing, in its order.
+  Listing take(const Handle& handle, std::vector<Handle>* subdirectories = nullptr);
+
+  static unsigned defaultThreads();
+
+ private:
+  struct Slot {
+    std::string path;
+    bool expand = false;
+    std::atomic<int> state{0};  // 0 not claimed, 1 claimed (queued or being read), 2 read
+    std::mutex mutex;
+    std::condition_variable ready;
+    Listing listing;
+    std::vector<Handle> children;
+    std::size_t counted = 0;  // entries added to the read-ahead budget
+  };
+  void read(Slot& slot, bool byWorker);
+  void queueChildren(const std::vector<Handle>& children);
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Handle> jobs_;  // taken from the back
+  std::atomic<std::size_t> queued_{0};
+  std::atomic<std::size_t> outstanding_{0};  // entries read and not yet taken
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace mura
