@@ -43,8 +43,46 @@ std::string formatLocal(std::int64_t calendarSeconds, const char* pattern) {
   return std::string(text, n);
 }
 
+namespace {
+
+// The local time of a moment, from a per-thread cache of the last quarter hour: a walk meets many
+// files of nearby times, and the C library's conversion takes a process-wide lock. Zones change
+// their offset only at quarter hours (since 1980), so a quarter hour has one offset throughout.
+struct tm cachedLocal(std::int64_t seconds) {
+  constexpr std::int64_t quarter = 900;
+  thread_local std::int64_t cachedStart = 0;
+  thread_local long cachedZone = 0;
+  thread_local const char* cachedNames[2] = {nullptr, nullptr};
+  thread_local bool cached = false;
+  thread_local struct tm startTime {};
+  std::int64_t start =
+      seconds >= 0 ? seconds / quarter * quarter : (seconds - quarter + 1) / quarter * quarter;
+  // A new TZ (tests set one) gives new zone names or offset.
+  if (!cached || start != cachedStart || cachedZone != ::timezone || cachedNames[0] != ::tzname[0] ||
+      cachedNames[1] != ::tzname[1]) {
+    startTime = localOf(start);
+    cachedStart = start;
+    cachedZone = ::timezone;
+    cachedNames[0] = ::tzname[0];
+    cachedNames[1] = ::tzname[1];
+    cached = true;
+  }
+  struct tm t = startTime;
+  int offset = static_cast<int>(seconds - start);
+  t.tm_sec += offset % 60;
+  t.tm_min += offset / 60;
+  if (t.tm_sec >= 60) {
+    t.tm_sec -= 60;
+    ++t.tm_min;
+  }
+  if (t.tm_min >= 60) return localOf(seconds);  // a quarter hour that does not start on the minute
+  return t;
+}
+
+}  // namespace
+
 std::uint32_t packTimestamp(std::int64_t calendarSeconds) {
-  struct tm t = localOf(calendarSeconds);
+  struct tm t = cachedLocal(calendarSeconds);
   int year = t.tm_year + 1900;
   if (year < 1980) return static_cast<std::uint32_t>((0 << 9) | (1 << 5) | 1) << 16;
   if (year > 2107) {

@@ -38,6 +38,24 @@ TEST_F(ClockTest, PackedDatesAndClamping) {
   for (const auto& c : cases) EXPECT_EQ(packTimestamp(c.seconds), c.expected) << c.seconds;
 }
 
+TEST_F(ClockTest, PackedTimesFollowDaylightSavingAndZoneChanges) {
+  auto reference = [](std::int64_t s) {
+    time_t t = static_cast<time_t>(s);
+    struct tm l;
+    localtime_r(&t, &l);
+    return packed(l.tm_year + 1900, l.tm_mon + 1, l.tm_mday, l.tm_hour, l.tm_min, l.tm_sec);
+  };
+  for (const char* zone : {"CET-1CEST,M3.5.0,M10.5.0/3", "CET-1", "<+0545>-5:45", "EST5EDT,M3.2.0,M11.1.0"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    // Across the spring and autumn changes of 2021, in uneven steps.
+    for (std::int64_t s = 1616886000 - 7200; s < 1616886000 + 7200; s += 433)
+      ASSERT_EQ(packTimestamp(s), reference(s)) << zone << " " << s;
+    for (std::int64_t s = 1635641000; s < 1635652000; s += 97)
+      ASSERT_EQ(packTimestamp(s), reference(s)) << zone << " " << s;
+  }
+}
+
 TEST_F(ClockTest, LocalTimeFollowsTheZone) {
   LocalTime t{2024, 2, 29, 13, 45, 10, 0};
   std::int64_t s = fromLocal(t);
