@@ -1,6 +1,7 @@
 #pragma once
 // One line of screen cells that a view fills before writing it to the screen.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "tv/types.h"

@@ -61,6 +61,8 @@ class TGroup : public TView {
   TRect clip;
   uchar lockFlag = 0;
   ushort endState = 0;
+  // A subview tried to draw while the group was locked: unlock() redraws the group.
+  bool drawPending = false;
 
   static constexpr ushort positionalEvents = evMouse;
   static constexpr ushort focusedEvents = evKeyboard | evCommand;
@@ -70,6 +72,5 @@ class TGroup : public TView {
   // front cover and darkening what their shadows cover.
   void writeFrom(TView* child, int x, int y, int count, const TCell* cells);
   void forward(int x, int y, int count, const TCell* cells);
-  bool drawPending_ = false;
   friend class TView;
 };

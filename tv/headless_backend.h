@@ -59,7 +59,7 @@ class THeadlessBackend : public TBackend {
   std::deque<Step> script_;
   TPoint cursor_{0, 0};
   bool cursorVisible_ = false;
-  bool gap_ = false;
+  bool gap_ = true;
   int exhausted_ = 0;
   int flushes_ = 0, beeps_ = 0, suspends_ = 0, resumes_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // The application: menu bar, desktop and status line over the whole screen, and the event loop.
+#include "tv/backend.h"
 #include "tv/desktop.h"
 #include "tv/group.h"
 #include "tv/menu_view.h"

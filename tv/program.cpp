@@ -1,0 +1,252 @@
+#include "tv/program.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "tv/backend.h"
+#include "tv/memory.h"
+#include "tv/window.h"
+
+TProgram* TProgram::application = nullptr;
+TStatusLine* TProgram::statusLine = nullptr;
+TMenuBar* TProgram::menuBar = nullptr;
+TDeskTop* TProgram::deskTop = nullptr;
+int TProgram::appPalette = apColor;
+
+TProgInit::TProgInit()
+    : createStatusLine(&TProgram::initStatusLine),
+      createMenuBar(&TProgram::initMenuBar),
+      createDeskTop(&TProgram::initDeskTop) {}
+
+TProgInit::TProgInit(TStatusLine* (*cStatusLine)(TRect), TMenuBar* (*cMenuBar)(TRect),
+                     TDeskTop* (*cDeskTop)(TRect))
+    : createStatusLine(cStatusLine), createMenuBar(cMenuBar), createDeskTop(cDeskTop) {}
+
+TProgram::TProgram() : TGroup(TRect(0, 0, 0, 0)) {
+  build();
+}
+
+TProgram::TProgram(TStatusLine* (*cStatusLine)(TRect), TMenuBar* (*cMenuBar)(TRect),
+                   TDeskTop* (*cDeskTop)(TRect))
+    : TGroup(TRect(0, 0, 0, 0)) {
+  createStatusLine = cStatusLine;
+  createMenuBar = cMenuBar;
+  createDeskTop = cDeskTop;
+  build();
+}
+
+void TProgram::build() {
+  backend_ = TBackend::current();
+  if (!backend_->init()) {
+    std::fprintf(stderr, "The screen cannot be used: is this a terminal, and is TERM set?\n");
+    std::exit(1);
+  }
+  application = this;
+  const TPoint s = backend_->screenSize();
+  setBounds(TRect(0, 0, std::max(1, s.x), std::max(1, s.y)));
+  clip = getExtent();
+  state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
+  options = 0;
+  pending_.what = evNothing;
+  if (createDeskTop != nullptr && (deskTop = createDeskTop(getExtent())) != nullptr) insert(deskTop);
+  if (createStatusLine != nullptr && (statusLine = createStatusLine(getExtent())) != nullptr)
+    insert(statusLine);
+  if (createMenuBar != nullptr && (menuBar = createMenuBar(getExtent())) != nullptr) insert(menuBar);
+  updateScreen();
+}
+
+TProgram::~TProgram() {
+  if (application == this) {
+    statusLine = nullptr;
+    menuBar = nullptr;
+    deskTop = nullptr;
+    application = nullptr;
+  }
+  // Subviews are deleted by the group without drawing; the screen is handed back first.
+  if (backend_ != nullptr) backend_->done();
+}
+
+bool TProgram::canMoveFocus() {
+  return deskTop == nullptr || deskTop->valid(cmReleasedFocus);
+}
+
+void TProgram::getEvent(TEvent& event) {
+  if (pending_.what != evNothing) {
+    event = pending_;
+    pending_.what = evNothing;
+  } else {
+    updateScreen();
+    const bool got = backend_->getEvent(event, idleWaitMs);
+    const TPoint s = backend_->screenSize();
+    if (s.x != size.x || s.y != size.y) setScreenSize(s.x, s.y);
+    if (!got) {
+      event.what = evNothing;
+      idle();
+    }
+  }
+  if (statusLine != nullptr) {
+    if ((event.what & evKeyDown) != 0 ||
+        ((event.what & evMouseDown) != 0 && statusLine->containsMouse(event) &&
+         firstThat([&](TView* p) { return p->containsMouse(event); }) == statusLine))
+      statusLine->handleEvent(event);
+  }
+}
+
+TPalette& TProgram::getPalette() const {
+  static TPalette color(cpAppColor, sizeof(cpAppColor) - 1);
+  return color;
+}
+
+void TProgram::handleEvent(TEvent& event) {
+  if (event.what == evKeyDown) {
+    const char c = getAltChar(event.keyDown.keyCode);
+    if (c >= '1' && c <= '9' && canMoveFocus()) {
+      if (message(deskTop, evBroadcast, cmSelectWindowNum,
+                  reinterpret_cast<void*>(static_cast<intptr_t>(c - '0'))) != nullptr)
+        clearEvent(event);
+    }
+  }
+  TGroup::handleEvent(event);
+  if (event.what == evCommand && event.message.command == cmQuit) {
+    endModal(cmQuit);
+    clearEvent(event);
+  }
+}
+
+void TProgram::idle() {
+  if (statusLine != nullptr) statusLine->update();
+}
+
+TDeskTop* TProgram::initDeskTop(TRect r) {
+  r.a.y++;
+  r.b.y--;
+  return new TDeskTop(r);
+}
+
+TMenuBar* TProgram::initMenuBar(TRect r) {
+  r.b.y = r.a.y + 1;
+  return new TMenuBar(r, new TMenu());
+}
+
+TStatusLine* TProgram::initStatusLine(TRect r) {
+  r.a.y = r.b.y - 1;
+  return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) + *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
+                                *new TStatusItem({}, kbF10, cmMenu) + *new TStatusItem({}, kbAltF3, cmClose) +
+                                *new TStatusItem({}, kbF5, cmZoom) +
+                                *new TStatusItem({}, kbCtrlF5, cmResize));
+}
+
+TWindow* TProgram::insertWindow(TWindow* w) {
+  if (validView(w) != nullptr) {
+    if (canMoveFocus() && deskTop != nullptr) {
+      deskTop->insert(w);
+      return w;
+    }
+    destroy(w);
+  }
+  return nullptr;
+}
+
+void TProgram::outOfMemory() {}
+
+void TProgram::putEvent(TEvent& event) {
+  pending_ = event;
+}
+
+void TProgram::run() {
+  execute();
+}
+
+void TProgram::setScreenSize(int width, int height) {
+  TRect r(0, 0, std::max(1, width), std::max(1, height));
+  changeBounds(r);
+  redraw();
+}
+
+void TProgram::shutDown() {
+  statusLine = nullptr;
+  menuBar = nullptr;
+  deskTop = nullptr;
+  TGroup::shutDown();
+}
+
+void TProgram::suspend() {
+  updateScreen();
+  backend_->suspend();
+}
+
+void TProgram::resume() {
+  backend_->resume();
+  redrawScreen();
+}
+
+void TProgram::redrawScreen() {
+  redraw();
+  updateScreen();
+}
+
+TView* TProgram::validView(TView* p) {
+  if (p == nullptr) return nullptr;
+  if (TVMemMgr::safetyPoolExhausted()) {
+    destroy(p);
+    outOfMemory();
+    return nullptr;
+  }
+  if (!p->valid(cmValid)) {
+    destroy(p);
+    return nullptr;
+  }
+  return p;
+}
+
+namespace {
+// True when no view in front of v (at any level) covers the point p of v's owner.
+bool pointShown(const TView* v, TPoint p) {
+  while (v->owner != nullptr) {
+    const TGroup* g = v->owner;
+    if (!g->getExtent().contains(p)) return false;
+    for (TView* q = g->first(); q != nullptr && q != v; q = q->nextView())
+      if ((q->state & sfVisible) != 0 && q->getBounds().contains(p)) return false;
+    p += g->origin;
+    v = g;
+  }
+  return true;
+}
+}  // namespace
+
+void TProgram::updateScreen() {
+  TView* v = this;
+  while (auto* g = dynamic_cast<TGroup*>(v)) {
+    if (g->current == nullptr) break;
+    v = g->current;
+  }
+  bool shown = false;
+  TPoint at{0, 0};
+  if (v != this && (v->state & (sfCursorVis | sfFocused)) == (sfCursorVis | sfFocused) && v->exposed() &&
+      v->getExtent().contains(v->cursor)) {
+    const TPoint local = v->cursor + v->origin;
+    if (pointShown(v, local)) {
+      shown = true;
+      at = v->makeGlobal(v->cursor);
+    }
+  }
+  backend_->setCursor(at.x, at.y, shown, (v->state & sfCursorIns) != 0);
+  backend_->flush();
+}
+
+TApplication::TApplication() : TProgram() {}
+
+TApplication::TApplication(TStatusLine* (*cStatusLine)(TRect), TMenuBar* (*cMenuBar)(TRect),
+                           TDeskTop* (*cDeskTop)(TRect))
+    : TProgram(cStatusLine, cMenuBar, cDeskTop) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::suspend() {
+  TProgram::suspend();
+}
+
+void TApplication::resume() {
+  TProgram::resume();
+}

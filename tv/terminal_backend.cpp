@@ -1,0 +1,421 @@
+#include "tv/terminal_backend.h"
+
+// The view headers come first: the curses header defines macros that would clash with their names.
+#include "tv/cp437.h"
+#include "tv/keys.h"
+
+#define NCURSES_NOMACROS
+#if __has_include(<ncursesw/curses.h>)
+#include <ncursesw/curses.h>
+#else
+#include <curses.h>
+#endif
+
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+#include <map>
+#include <vector>
+
+namespace {
+
+// What a signal handler may use to hand the terminal back: saved modes and a reset string, no curses.
+struct Restore {
+  volatile sig_atomic_t active = 0;
+  bool haveTermios = false;
+  struct termios saved {};
+  char reset[256] = {};
+  size_t resetLen = 0;
+};
+Restore gRestore;
+bool gAtexitInstalled = false;
+bool gCursesActive = false;
+
+void restoreFromSignal() {
+  if (gRestore.active == 0) return;
+  gRestore.active = 0;
+  if (gRestore.resetLen > 0) {
+    ssize_t ignored = ::write(STDOUT_FILENO, gRestore.reset, gRestore.resetLen);
+    (void)ignored;
+  }
+  if (gRestore.haveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.saved);
+}
+
+void onFatalSignal(int sig) {
+  restoreFromSignal();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void restoreAtExit() {
+  if (gCursesActive) {
+    endwin();
+    gCursesActive = false;
+    gRestore.active = 0;
+  }
+  restoreFromSignal();
+}
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGQUIT, SIGBUS, SIGFPE};
+
+void appendCap(const char* name) {
+  char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  const size_t n = std::strlen(s);
+  if (gRestore.resetLen + n >= sizeof(gRestore.reset)) return;
+  std::memcpy(gRestore.reset + gRestore.resetLen, s, n);
+  gRestore.resetLen += n;
+}
+
+void appendRaw(const char* s) {
+  const size_t n = std::strlen(s);
+  if (gRestore.resetLen + n >= sizeof(gRestore.reset)) return;
+  std::memcpy(gRestore.reset + gRestore.resetLen, s, n);
+  gRestore.resetLen += n;
+}
+
+// PC colour numbers (blue = 1, red = 4) in curses order (red = 1, blue = 4).
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+}  // namespace
+
+struct TTerminalBackend::State {
+  SCREEN* screen = nullptr;
+  bool colors16 = false;
+  bool colorsOn = false;
+  bool utf8 = true;
+  std::deque<TEvent> queue;
+  std::map<int, ushort> extraKeys;
+  uchar buttons = 0;
+  TPoint lastPress{-1, -1};
+  std::chrono::steady_clock::time_point lastPressTime{};
+  TPoint cursor{0, 0};
+  bool cursorVisible = false;
+  bool cursorInsert = false;
+};
+
+TTerminalBackend::TTerminalBackend() : s_(std::make_unique<State>()) {}
+
+TTerminalBackend::~TTerminalBackend() {
+  done();
+}
+
+bool TTerminalBackend::init() {
+  if (gCursesActive) return true;
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  s_->utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  gRestore.haveTermios = ::tcgetattr(STDIN_FILENO, &gRestore.saved) == 0;
+  s_->screen = newterm(nullptr, stdout, stdin);
+  if (s_->screen == nullptr) return false;
+  set_term(s_->screen);
+  gCursesActive = true;
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(25);
+  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+  mouseinterval(0);
+  curs_set(0);
+  if (has_colors()) {
+    start_color();
+    s_->colorsOn = true;
+    s_->colors16 = COLORS >= 16 && COLOR_PAIRS >= 257;
+    const int n = s_->colors16 ? 16 : 8;
+    for (int bg = 0; bg < n; ++bg)
+      for (int fg = 0; fg < n; ++fg) {
+        const short cf = static_cast<short>(kPcToCurses[fg & 7] + (fg >= 8 ? 8 : 0));
+        const short cb = static_cast<short>(kPcToCurses[bg & 7] + (bg >= 8 ? 8 : 0));
+        init_pair(static_cast<short>(bg * n + fg + 1), cf, cb);
+      }
+  }
+  // Ctrl and Shift forms of the cursor keys, where the terminal describes them.
+  const struct {
+    const char* cap;
+    ushort key;
+  } extra[] = {{"kLFT5", kbCtrlLeft}, {"kRIT5", kbCtrlRight}, {"kHOM5", kbCtrlHome}, {"kEND5", kbCtrlEnd},
+               {"kPRV5", kbCtrlPgUp}, {"kNXT5", kbCtrlPgDn},  {"kUP5", kbCtrlUp},    {"kDN5", kbCtrlDown}};
+  for (const auto& e : extra) {
+    char* seq = tigetstr(const_cast<char*>(e.cap));
+    if (seq == nullptr || seq == reinterpret_cast<char*>(-1)) continue;
+    const int code = key_defined(seq);
+    if (code > 0) s_->extraKeys[code] = e.key;
+  }
+  // The reset a signal handler writes: mouse reports off, colours and cursor normal, main screen back.
+  gRestore.resetLen = 0;
+  appendRaw("\033[?1000l\033[?1002l\033[?1003l\033[?1006l");
+  appendCap("sgr0");
+  appendCap("cnorm");
+  appendCap("rmkx");
+  appendCap("rmcup");
+  gRestore.active = 1;
+  if (!gAtexitInstalled) {
+    gAtexitInstalled = true;
+    std::atexit(restoreAtExit);
+    for (int sig : kFatalSignals) std::signal(sig, onFatalSignal);
+  }
+  erase();
+  return true;
+}
+
+void TTerminalBackend::done() {
+  if (!gCursesActive) return;
+  curs_set(1);
+  endwin();
+  gCursesActive = false;
+  gRestore.active = 0;
+  if (s_->screen != nullptr) {
+    delscreen(s_->screen);
+    s_->screen = nullptr;
+  }
+}
+
+TPoint TTerminalBackend::screenSize() const {
+  if (!gCursesActive) return {80, 25};
+  int h = 0, w = 0;
+  getmaxyx(stdscr, h, w);
+  return {std::max(1, w), std::max(1, h)};
+}
+
+void TTerminalBackend::writeCells(int x, int y, const TCell* cells, int count) {
+  if (!gCursesActive) return;
+  const TPoint sz = screenSize();
+  if (y < 0 || y >= sz.y) return;
+  if (x < 0) {
+    cells -= x;
+    count += x;
+    x = 0;
+  }
+  count = std::min(count, sz.x - x);
+  if (count <= 0) return;
+  std::vector<cchar_t> line(count + 1);
+  for (int k = 0; k < count; ++k) {
+    char32_t ch = cells[k].ch;
+    // Only characters one column wide keep the grid; control characters are never sent raw.
+    if (ch < 0x20) ch = cp437ToUnicode(static_cast<uint8_t>(ch));
+    if ((ch >= 0x7F && ch < 0xA0) || wcwidth(static_cast<wchar_t>(ch)) != 1) ch = U'?';
+    if (!s_->utf8 && ch >= 0x80) ch = U'?';
+    const uint8_t a = cells[k].attr;
+    int fg = a & 0x0F, bg = (a >> 4) & 0x0F;
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    if (s_->colorsOn) {
+      if (!s_->colors16) {
+        if (fg >= 8) attrs |= A_BOLD;
+        fg &= 7;
+        bg &= 7;
+        pair = static_cast<short>(bg * 8 + fg + 1);
+      } else {
+        pair = static_cast<short>(bg * 16 + fg + 1);
+      }
+    } else if (bg >= 7) {
+      attrs |= A_REVERSE;
+    }
+    wchar_t wch[2] = {static_cast<wchar_t>(ch), L'\0'};
+    setcchar(&line[k], wch, attrs, pair, nullptr);
+  }
+  mvwadd_wchnstr(stdscr, y, x, line.data(), count);
+}
+
+void TTerminalBackend::setCursor(int x, int y, bool visible, bool insertMode) {
+  s_->cursor = {x, y};
+  s_->cursorVisible = visible;
+  s_->cursorInsert = insertMode;
+}
+
+void TTerminalBackend::flush() {
+  if (!gCursesActive) return;
+  if (s_->cursorVisible) {
+    wmove(stdscr, s_->cursor.y, s_->cursor.x);
+    curs_set(s_->cursorInsert ? 2 : 1);
+  } else {
+    curs_set(0);
+  }
+  wrefresh(stdscr);
+}
+
+namespace {
+ushort functionKey(int k, ushort& shift) {
+  shift = 0;
+  if (k >= KEY_F(1) && k <= KEY_F(10)) return static_cast<ushort>(kbF1 + ((k - KEY_F(1)) << 8));
+  if (k == KEY_F(11)) return kbF11;
+  if (k == KEY_F(12)) return kbF12;
+  // xterm: F13-F24 are the shifted keys, F25-F36 the Ctrl ones.
+  if (k >= KEY_F(13) && k <= KEY_F(22)) {
+    shift = kbShift;
+    return static_cast<ushort>(kbShiftF1 + ((k - KEY_F(13)) << 8));
+  }
+  if (k >= KEY_F(25) && k <= KEY_F(34)) {
+    shift = kbCtrlShift;
+    return static_cast<ushort>(kbCtrlF1 + ((k - KEY_F(25)) << 8));
+  }
+  switch (k) {
+    case KEY_UP:
+      return kbUp;
+    case KEY_DOWN:
+      return kbDown;
+    case KEY_LEFT:
+      return kbLeft;
+    case KEY_RIGHT:
+      return kbRight;
+    case KEY_SR:
+      shift = kbShift;
+      return kbUp;
+    case KEY_SF:
+      shift = kbShift;
+      return kbDown;
+    case KEY_SLEFT:
+      shift = kbShift;
+      return kbLeft;
+    case KEY_SRIGHT:
+      shift = kbShift;
+      return kbRight;
+    case KEY_HOME:
+      return kbHome;
+    case KEY_END:
+      return kbEnd;
+    case KEY_PPAGE:
+      return kbPgUp;
+    case KEY_NPAGE:
+      return kbPgDn;
+    case KEY_IC:
+      return kbIns;
+    case KEY_DC:
+      return kbDel;
+    case KEY_BACKSPACE:
+      return kbBack;
+    case KEY_ENTER:
+      return kbEnter;
+    case KEY_BTAB:
+      return kbShiftTab;
+    default:
+      return kbNoKey;
+  }
+}
+}  // namespace
+
+bool TTerminalBackend::getEvent(TEvent& event, int waitMs) {
+  if (!gCursesActive) return false;
+  if (!s_->queue.empty()) {
+    event = s_->queue.front();
+    s_->queue.pop_front();
+    return true;
+  }
+  wtimeout(stdscr, std::max(0, waitMs));
+  wint_t wch = 0;
+  int r = wget_wch(stdscr, &wch);
+  if (r == ERR) return false;
+  if (r == KEY_CODE_YES) {
+    const int k = static_cast<int>(wch);
+    if (k == KEY_RESIZE) return false;
+    if (k == KEY_MOUSE) {
+      MEVENT me{};
+      if (getmouse(&me) != OK) return false;
+      TEvent e{};
+      e.mouse.where = {me.x, me.y};
+      const mmask_t b = me.bstate;
+      if ((b & (BUTTON1_PRESSED | BUTTON3_PRESSED)) != 0) {
+        const uchar button = (b & BUTTON1_PRESSED) != 0 ? mbLeftButton : mbRightButton;
+        const auto now = std::chrono::steady_clock::now();
+        const bool dbl =
+            s_->lastPress == e.mouse.where && now - s_->lastPressTime < std::chrono::milliseconds(400);
+        s_->lastPress = dbl ? TPoint{-1, -1} : e.mouse.where;
+        s_->lastPressTime = now;
+        s_->buttons = button;
+        e.what = evMouseDown;
+        e.mouse.buttons = button;
+        e.mouse.eventFlags = dbl ? meDoubleClick : 0;
+      } else if ((b & (BUTTON1_RELEASED | BUTTON3_RELEASED)) != 0) {
+        s_->buttons = 0;
+        e.what = evMouseUp;
+      } else if ((b & (BUTTON1_CLICKED | BUTTON3_CLICKED | BUTTON1_DOUBLE_CLICKED)) != 0) {
+        e.what = evMouseDown;
+        e.mouse.buttons = (b & BUTTON3_CLICKED) != 0 ? mbRightButton : mbLeftButton;
+        e.mouse.eventFlags = (b & BUTTON1_DOUBLE_CLICKED) != 0 ? meDoubleClick : 0;
+        TEvent up = e;
+        up.what = evMouseUp;
+        up.mouse.buttons = 0;
+        s_->queue.push_back(up);
+      } else if ((b & REPORT_MOUSE_POSITION) != 0) {
+        e.what = evMouseMove;
+        e.mouse.buttons = s_->buttons;
+        e.mouse.eventFlags = meMouseMoved;
+      } else {
+        return false;
+      }
+      event = e;
+      return true;
+    }
+    if (auto it = s_->extraKeys.find(k); it != s_->extraKeys.end()) {
+      event = makeKeyEvent(it->second, kbCtrlShift);
+      return true;
+    }
+    ushort shift = 0;
+    const ushort code = functionKey(k, shift);
+    if (code == kbNoKey) return false;
+    event = makeKeyEvent(code, shift);
+    return true;
+  }
+  // A character. ESC followed at once by another key is that key with Alt.
+  if (wch == 27) {
+    wtimeout(stdscr, 0);
+    wint_t next = 0;
+    const int r2 = wget_wch(stdscr, &next);
+    if (r2 == OK && next != 27 && next < 0x80) {
+      const ushort alt = getAltCode(static_cast<char>(next));
+      if (alt != 0) {
+        event = makeKeyEvent(alt, kbAltShift);
+        return true;
+      }
+      event = makeKeyEvent(keyCodeOfChar(static_cast<char>(next)), kbAltShift);
+      return true;
+    }
+    if (r2 == OK || r2 == KEY_CODE_YES) unget_wch(next);
+    event = makeKeyEvent(kbEsc);
+    return true;
+  }
+  // Meta sends Alt as the eighth bit where the terminal does not speak UTF-8.
+  if (!s_->utf8 && wch >= 0x80 && wch < 0x100) {
+    const ushort alt = getAltCode(static_cast<char>(wch & 0x7F));
+    if (alt != 0) {
+      event = makeKeyEvent(alt, kbAltShift);
+      return true;
+    }
+  }
+  if (wch < 0x80) {
+    event = makeKeyEvent(keyCodeOfChar(static_cast<char>(wch)));
+    return true;
+  }
+  event = makeCharEvent(static_cast<char32_t>(wch));
+  return true;
+}
+
+void TTerminalBackend::beep() {
+  if (gCursesActive) ::beep();
+}
+
+void TTerminalBackend::suspend() {
+  if (!gCursesActive) return;
+  curs_set(1);
+  endwin();
+  gRestore.active = 0;
+}
+
+void TTerminalBackend::resume() {
+  if (!gCursesActive) return;
+  gRestore.active = 1;
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  wrefresh(stdscr);
+}
