@@ -106,3 +106,37 @@ TEST_F(EraseLog, OkDeletesTheAnalysesAndKeepsTheRest) {
 
 }  // namespace
 }  // namespace mura::testing
+
+namespace mura::testing {
+namespace {
+
+TEST_F(DriveCommands, AnalyzeAsksWhichDrivesWithThePresentOnes) {
+  std::string field;
+  later([&] { analyzeCommand(""); });
+  later([&] {
+    EXPECT_TRUE(shows("Choose drives"));
+    for (int y = 0; y < 25; ++y) {
+      std::size_t at = row(y).find("Available: ");
+      if (at == std::string::npos) continue;
+      std::string rest = row(y).substr(at + 11);
+      field = rest.substr(rest.find_first_not_of(' '), 3);
+    }
+  });
+  screen->pushKey(kbEsc);  // nothing is analyzed
+  run();
+  EXPECT_EQ(field, "CD ");
+  EXPECT_FALSE(folder.exists("MURAC.LOG"));
+}
+
+TEST_F(DriveCommands, AnalyzeWithoutDrivesSaysSo) {
+  store::setDriveMap({});
+  bool warned = false;
+  later([&] { analyzeCommand(""); });
+  later([&] { warned = shows("Problem reading disk"); });
+  screen->pushKey(kbEnter);
+  run();
+  EXPECT_TRUE(warned);
+}
+
+}  // namespace
+}  // namespace mura::testing

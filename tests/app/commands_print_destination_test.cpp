@@ -27,7 +27,7 @@ class PrintDestination : public AppScreen {
     later([this, text] { EXPECT_TRUE(shows(text)) << text; });
   }
   void toFile(const std::string& name) {
-    command(cmPrintFile);
+    later([this] { command(cmPrintFile); });
     expectShown("This overwrites");
     screen->pushKey(kbEnter);
     expectShown("Print To File");
@@ -71,7 +71,7 @@ TEST_F(PrintDestination, FileThatCannotBeCreated) {
 
 TEST_F(PrintDestination, CancelInTheNameBoxWritesNothing) {
   open(report);
-  command(cmPrintFile);
+  later([this] { command(cmPrintFile); });
   screen->pushKey(kbEnter);
   screen->pushText("out.txt");
   screen->pushKey(kbEsc);
@@ -94,7 +94,7 @@ TEST_F(PrintDestination, FailedSourceGivesAWarningAndNoButtons) {
 TEST_F(PrintDestination, PrinterGetsTheReport) {
   setenv("MURA_PRINTER", ("cat > '" + (folder / "printed") + "'").c_str(), 1);
   open(report);
-  command(cmPrintPrinter);
+  later([this] { command(cmPrintPrinter); });
   expectShown("Be sure your printer is ready");
   screen->pushKey(kbEnter);
   screen->pushKey(kbEsc);
@@ -105,9 +105,9 @@ TEST_F(PrintDestination, PrinterGetsTheReport) {
 TEST_F(PrintDestination, PrinterCancelledOrMissing) {
   setenv("MURA_PRINTER", "nolpr", 1);
   open(report);
-  command(cmPrintPrinter);
+  later([this] { command(cmPrintPrinter); });
   screen->pushKey(kbEsc);  // not ready: nothing happens
-  command(cmPrintPrinter);
+  later([this] { command(cmPrintPrinter); });
   screen->pushKey(kbEnter);
   expectShown("Unable to print");
   expectShown("'nolpr'");
