@@ -1,6 +1,8 @@
 #include "analysis/comparison.h"
 
 #include <algorithm>
+#include <deque>
+#include <fstream>
 
 #include "analysis/directory_entry_writer.h"
 #include "analysis/directory_listing.h"
@@ -252,6 +254,76 @@ void addNewDirectoriesByScan(DriveAnalysis& analysis) {
   }
 }
 
+// The stored directories read ahead in stored order: a second reader of the drive file runs some
+// directories ahead of the comparison, reading paths and passing over records.
+class StoredOrderReadAhead {
+ public:
+  StoredOrderReadAhead(ReadAheadPool& pool, const std::string& driveFile, std::uint16_t count,
+                       std::uint64_t length)
+      : pool_(pool), count_(count), length_(length) {
+    in_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    in_.open(driveFile, std::ios::binary);
+    in_.seekg(drivefile::firstEntryOffset);
+  }
+
+  // The listing of the next stored directory when it was read ahead for this path.
+  std::optional<Listing> take(const std::string& path) {
+    topUp();
+    if (ahead_.empty() || ahead_.front().path != path) return std::nullopt;
+    Ahead next = std::move(ahead_.front());
+    ahead_.pop_front();
+    if (!next.handle) return Listing{};
+    return pool_.take(next.handle);
+  }
+
+ private:
+  static constexpr std::size_t window = 64;
+  struct Ahead {
+    std::string path;
+    ReadAheadPool::Handle handle;  // none when the path names no host directory
+  };
+
+  bool more() {
+    if (done_ || !in_) return false;
+    if (count_ != saturatedCount) return read_ < count_;
+    auto at = in_.tellg();
+    return at >= 0 && static_cast<std::uint64_t>(at) + 1 < length_;
+  }
+
+  // Stops at the first fault: the comparison itself reports it when it gets there.
+  void topUp() {
+    while (ahead_.size() < window && more()) {
+      auto path = store::getString(in_);
+      auto m = path ? store::getWideWord(in_) : std::nullopt;
+      if (!m) {
+        done_ = true;
+        return;
+      }
+      for (std::uint64_t k = 0; k < *m; ++k) {
+        in_.ignore(5);
+        auto size = store::getWideLong(in_);
+        auto name = store::getString(in_);
+        if (!size || !name) {
+          done_ = true;
+          return;
+        }
+      }
+      ++read_;
+      auto host = store::hostPath(withoutTrailingBackslash(*path));
+      ahead_.push_back({*path, host ? pool_.inOrder(*host) : nullptr});
+    }
+  }
+
+  ReadAheadPool& pool_;
+  std::uint16_t count_;
+  std::uint64_t length_;
+  std::vector<char> buffer_ = std::vector<char>(1 << 16);
+  std::ifstream in_;
+  std::deque<Ahead> ahead_;
+  std::uint64_t read_ = 0;
+  bool done_ = false;
+};
+
 }  // namespace
 
 std::optional<std::string> describeChange(const FileRecord& current, const FileRecord& stored,
@@ -313,6 +385,8 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     auto at = in.tellg();
     return at >= 0 && static_cast<std::uint64_t>(at) + 1 < length;
   };
+  if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
+  StoredOrderReadAhead ahead(*analysis.readAhead, analysis.files.driveFile, *count, length);
   FileCollection files;
   const FileCollection none;
   std::vector<store::DirEntry> entries;
@@ -323,11 +397,15 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     analysis.storedTree.inDriveFile.push_back(pathKey(*path));
     const std::string directory = withoutTrailingBackslash(*path);
     auto host = store::hostPath(directory);
-    if (!host || !store::directoryExists(directory)) {
+    std::optional<Listing> listing = ahead.take(*path);
+    if (host && !listing) listing = readListing(*host);
+    // A directory that cannot be opened may still exist (unreadable): it is compared as empty.
+    if (!host || (!listing->ok && !store::directoryExists(directory))) {
       compareDirectory(analysis, none, in, *path);
       continue;
     }
-    listDirectory(*host, files, entries);
+    entries = std::move(listing->entries);
+    takeFiles(entries, files);
     writeDirectoryEntry(analysis, files, *path);
     std::vector<bool> matched = compareDirectory(analysis, files, in, *path);
     for (std::size_t k = 0; k < files.count(); ++k)

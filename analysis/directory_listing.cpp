@@ -31,6 +31,10 @@ bool pathFits(const std::string& path) {
 void listDirectory(const std::string& hostDirectory, FileCollection& files,
                    std::vector<store::DirEntry>& entries) {
   store::readHostDirectory(hostDirectory, entries);
+  takeFiles(entries, files);
+}
+
+void takeFiles(const std::vector<store::DirEntry>& entries, FileCollection& files) {
   for (const auto& entry : entries) {
     if (!isRecordedFile(entry)) continue;
     files.add(fileRecordOf(entry));

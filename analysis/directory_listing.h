@@ -33,5 +33,7 @@ bool pathFits(const std::string& path);
 // and the rest of the directory is not taken.
 void listDirectory(const std::string& hostDirectory, FileCollection& files,
                    std::vector<store::DirEntry>& entries);
+// The same for entries already read.
+void takeFiles(const std::vector<store::DirEntry>& entries, FileCollection& files);
 
 }  // namespace mura
