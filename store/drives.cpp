@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -131,7 +132,10 @@ std::vector<DriveMapping> driveMapFromMounts(std::string_view mountsText) {
 }
 
 const std::vector<DriveMapping>& driveMap() {
-  if (!mapLoaded) {
+  // The walks' reader threads may ask first; the map is read once.
+  static std::once_flag loaded;
+  std::call_once(loaded, [] {
+    if (mapLoaded) return;  // set by setDriveMap
     mapLoaded = true;
     const char* env = std::getenv("MURA_DRIVES");
     if (env != nullptr && *env != '\0') {
@@ -141,7 +145,7 @@ const std::vector<DriveMapping>& driveMap() {
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       theMap = driveMapFromMounts(text);
     }
-  }
+  });
   return theMap;
 }
 
