@@ -35,8 +35,14 @@ THelpDialog::THelpDialog(const TRect& bounds, std::string_view title) : TDialog(
 }
 
 THelpDialog::~THelpDialog() {
-  // The first page view is not inserted until the first More.
+  // The first page view is not inserted until the first More, so the group does not destroy it.
   if (pageView != nullptr && pageView->owner == nullptr) TObject::destroy(pageView);
+}
+
+void THelpDialog::shutDown() {
+  if (pageView != nullptr && pageView->owner == nullptr) TObject::destroy(pageView);
+  pageView = nullptr;  // an inserted one goes with the other subviews
+  TDialog::shutDown();
 }
 
 void THelpDialog::handleEvent(TEvent& event) {

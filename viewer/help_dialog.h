@@ -22,6 +22,7 @@ class THelpDialog : public TDialog {
   ~THelpDialog() override;
 
   void handleEvent(TEvent& event) override;
+  void shutDown() override;
   virtual void showNextPage();
 
   // The page now shown, unscrambled.

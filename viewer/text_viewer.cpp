@@ -51,7 +51,7 @@ void TTextFileScroller::shutDown() {
 }
 
 void TTextFileScroller::readBlock(std::size_t dest, std::size_t len) {
-  dataEnd_ = bufferSize;
+  dataEnd_ = noEnd;
   file_.clear();
   file_.seekg(static_cast<std::streamoff>(bufferOffset_ + dest));
   std::size_t got = 0;

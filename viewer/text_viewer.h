@@ -76,7 +76,8 @@ class TTextFileScroller : public TScroller {
   std::unique_ptr<char[]> buffer_;
   std::uint64_t bufferOffset_ = 0;
   std::size_t cursor_ = 0;
-  std::size_t dataEnd_ = bufferSize;  // bufferSize: the buffer is full of file data
+  static constexpr std::size_t noEnd = static_cast<std::size_t>(-1);
+  std::size_t dataEnd_ = noEnd;  // noEnd while the buffer is full of file data
   bool atLimit_ = false;
   std::int64_t lineNumber_ = 0;
   std::int64_t row_ = 0;  // the row that starts at cursor_

@@ -65,7 +65,7 @@ TEST_F(GraphWindowTest, DrawsTheGridTheMarkersAndTheTexts) {
     EXPECT_FALSE(w.getState(sfShadow));
     // 5000 in row 0 column 0 (the down-triangle), 3000 in row 5 at column 39, 1000 in row 11 at the
     // last column (the up-triangle).
-    EXPECT_EQ(gridRow(0).substr(0, 1), "\u25BC");
+    EXPECT_EQ(gridCell(0, 0).ch, U'\u25BC');
     EXPECT_EQ(g->highPoint(), (TPoint{0, 0}));
     EXPECT_EQ(g->lowPoint(), (TPoint{77, 11}));
     EXPECT_EQ(gridCell(77, 11).ch, U'\u25B2');

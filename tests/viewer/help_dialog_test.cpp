@@ -29,8 +29,8 @@ class HelpDialogTest : public testing::ViewerScreen {
     return s;
   }
   // Runs the Help window through the steps queued so far, then Esc; returns the command that ended it.
-  ushort run() {
-    screen->pushKey(kbEsc);
+  ushort run(bool thenEsc = true) {
+    if (thenEsc) screen->pushKey(kbEsc);
     TView* d = app->validView(new THelpDialog());
     EXPECT_NE(d, nullptr);
     const ushort result = TProgram::deskTop->execView(d);
@@ -51,7 +51,8 @@ TEST_F(HelpDialogTest, PagesThroughTheFileThenABlankPageThenFromTheStart) {
   std::vector<std::string> seen;
   later([&] {
     EXPECT_NE(row(5).find("MURA"), std::string::npos);
-    EXPECT_EQ(text(20, 7, 40).substr(0, 35), "For more information about MURA,   ");
+    EXPECT_EQ(text(20, 7, 40), "For more information about MURA, press M");
+    EXPECT_EQ(text(20, 8, 9), "for MORE ");
     EXPECT_EQ(pageArea(), area(""));
     ASSERT_NE(focusedButton(), nullptr);
     EXPECT_EQ(focusedButton()->title, "~D~one");
@@ -68,22 +69,23 @@ TEST_F(HelpDialogTest, PagesThroughTheFileThenABlankPageThenFromTheStart) {
 
 TEST_F(HelpDialogTest, AlongPageIsShownInTwoParts) {
   std::string longPage;
-  for (int i = 0; i < 30; ++i) longPage += "word" + std::to_string(i % 10) + "XY ";  // 300 bytes
+  for (int i = 0; i < 40; ++i) longPage += "word" + std::to_string(i % 10) + "XY ";  // 320 bytes
   writeHelp({longPage, "Last."});
-  THelpDialog d;
-  d.showNextPage();
-  EXPECT_EQ(std::string(d.page()), longPage.substr(0, 255));
-  d.showNextPage();
-  EXPECT_EQ(std::string(d.page()), longPage.substr(255));
-  d.showNextPage();
-  EXPECT_EQ(std::string(d.page()), "Last.");
+  auto* d = new THelpDialog();
+  d->showNextPage();
+  EXPECT_EQ(std::string(d->page()), longPage.substr(0, 255));
+  d->showNextPage();
+  EXPECT_EQ(std::string(d->page()), longPage.substr(255));
+  d->showNextPage();
+  EXPECT_EQ(std::string(d->page()), "Last.");
+  TObject::destroy(d);
 }
 
 TEST_F(HelpDialogTest, ButtonsAndKeys) {
   writeHelp({"Page one."});
   // Enter on Done (which has the focus) ends the dialog; More is the default button.
   screen->pushKey(kbEnter);
-  EXPECT_EQ(run(), cmOK);
+  EXPECT_EQ(run(false), cmOK);
   // Alt-M and a click on More show the next page.
   std::vector<std::string> seen;
   screen->pushKey(kbAltM);

@@ -1,5 +1,8 @@
 #include "viewer/text_viewer.h"
 
+#include "tv/text_units.h"
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,13 +15,14 @@ namespace {
 // 22 from column 1, 78 columns wide, and the indicator stands at column 7 of row 23.
 constexpr int firstRow = 2;
 constexpr int textRows = 21;
-constexpr int textWidth = 78;
+constexpr int viewWidth = 78;
 
 class TextViewerTest : public testing::ViewerScreen {
  protected:
-  std::string shown(int r) const { return text(1, firstRow + r, textWidth); }
+  std::string shown(int r) const { return text(1, firstRow + r, viewWidth); }
+  // The text followed by blanks to the view's width (in cells).
   static std::string padded(std::string s) {
-    s.resize(textWidth, ' ');
+    s.append(static_cast<std::size_t>(std::max(0, viewWidth - ::textWidth(s))), ' ');
     return s;
   }
   std::vector<std::string> page() const {
@@ -65,7 +69,7 @@ TEST_F(TextViewerTest, ShowsTheFileTheIndicatorAndTheTitle) {
     EXPECT_EQ(shown(3), padded("gamma"));  // a line that begins with a carriage return
     EXPECT_EQ(shown(4), padded(""));
     EXPECT_EQ(s.rowCount(), 5);
-    EXPECT_EQ(indicator(4), "4:0 ");
+    EXPECT_EQ(indicator(3), "4:0");
     EXPECT_NE(row(1).find("REPORT"), std::string::npos);
     EXPECT_EQ(s.helpCtx, 102);
   });
@@ -80,14 +84,22 @@ TEST_F(TextViewerTest, EmptyFileAndFileWithoutFinalLineFeed) {
   check([&](TTextFileScroller& s) {
     EXPECT_EQ(shown(0), padded(""));
     EXPECT_EQ(s.rowCount(), 1);
-    EXPECT_EQ(indicator(4), "0:0 ");
+    EXPECT_EQ(indicator(3), "0:0");
   });
   EXPECT_TRUE(view("empty"));
+  // A blank line of a file with bare line feeds is a blank row of its own.
+  folder.writeFile("bare", "one\n\ntwo\n");
+  check([&](TTextFileScroller& s) {
+    EXPECT_EQ(shown(1), padded(""));
+    EXPECT_EQ(shown(2), padded("two"));
+    EXPECT_EQ(s.rowCount(), 4);
+  });
+  EXPECT_TRUE(view("bare"));
   folder.writeFile("open", "one\ntwo");
   check([&](TTextFileScroller& s) {
     EXPECT_EQ(shown(1), padded("two"));
     EXPECT_EQ(s.rowCount(), 2);
-    EXPECT_EQ(indicator(4), "1:0 ");
+    EXPECT_EQ(indicator(3), "1:0");
   });
   EXPECT_TRUE(view("open"));
 }
@@ -117,7 +129,7 @@ TEST_F(TextViewerTest, LongLinesContinueInTheNextRow) {
     EXPECT_EQ(s.delta.x, 133 - 78);
     EXPECT_EQ(shown(0), line200.substr(55, 78));
     EXPECT_EQ(shown(1), padded(line200.substr(133 + 55)));
-    EXPECT_EQ(indicator(5), "6:55 ");
+    EXPECT_EQ(indicator(4), "5:55");
   });
   EXPECT_TRUE(view("long"));
 }
@@ -173,7 +185,7 @@ TEST_F(TextViewerTest, FilesEndingAtTheBufferEdgeEndCleanly) {
     folder.writeFile("edge", content);
     check([&](TTextFileScroller& s) {
       scrollTo(s, 0, 100000);
-      EXPECT_EQ(shown(19).substr(0, 9), "line " + std::to_string(lines - 1)) << lines;
+      EXPECT_EQ(shown(19).substr(0, 9), "line " + std::to_string(lines - 1) + ".") << lines;
       EXPECT_EQ(shown(20), padded("")) << lines;
       EXPECT_EQ(s.lineNumber(), lines) << lines;
       scrollTo(s, 0, 0);
@@ -212,7 +224,7 @@ TEST_F(TextViewerTest, MissingFileSaysSoAndShowsAnEmptyViewer) {
   check([&](TTextFileScroller& s) {
     EXPECT_FALSE(s.hasText());
     EXPECT_EQ(shown(0), padded(""));
-    EXPECT_EQ(indicator(4), "0:0 ");
+    EXPECT_EQ(indicator(3), "0:0");
   });
   EXPECT_TRUE(view("absent.txt"));
   ASSERT_EQ(notices.messages.size(), 1u);
