@@ -1,0 +1,64 @@
+// mura-cli analyze, run as a program from a copy in a program folder of its own: exit status, the
+// texts on standard error, and runs killed with SIGKILL at random moments.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "analysis_fixture.h"
+
+namespace mura::testing {
+namespace {
+
+class Cli : public AnalysisTest {
+ public:
+  void SetUp() override {
+    const std::string built = std::string(MURA_DIST_DIR) + "/mura-cli";
+    if (!fs::exists(built)) GTEST_SKIP() << "mura-cli is not built";
+    fs::copy_file(built, data + "/mura-cli");
+  }
+  // Runs the copy with drive C: mapped to the tree; returns the exit status.
+  int run(const std::string& arguments, const std::string& prefix = "") {
+    std::string command = "cd / && MURA_DRIVES=C=" + tree + " " + prefix + data + "/mura-cli " + arguments +
+                          " 2>" + data + "/stderr.txt";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  std::string errors() const { return dataFile("stderr.txt"); }
+};
+
+TEST_F(Cli, AnalyzesInTheProgramFolderAndReportsThroughItsExitStatus) {
+  file("a/b", 1);
+  EXPECT_EQ(run("analyze cq"), 0);
+  EXPECT_EQ(errors(), "mura-cli: drive Q: is not present, skipped\n");
+  EXPECT_EQ(log()[0], 1);
+  EXPECT_EQ(run("analyze"), 2);
+  temp.writeFile("data/MURAC.LOG", std::string("\0\0MURA Log\0", 11));
+  EXPECT_EQ(run("analyze C"), 1);
+  EXPECT_EQ(errors(), "Empty log?\n");
+}
+
+TEST_F(Cli, KilledRunsNeitherLoseNorRepeatChanges) {
+  for (int d = 0; d < 400; ++d)
+    for (int f = 0; f < 5; ++f) file("d" + std::to_string(d) + "/f" + std::to_string(f), 1);
+  ASSERT_EQ(run("analyze C"), 0);
+  std::mt19937 random(7);
+  int changes = 0;
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    file("d" + std::to_string(round) + "/new", 1);
+    ++changes;
+    const std::string delay = std::to_string(std::uniform_int_distribution<int>(1, 60)(random) / 1000.0);
+    run("analyze C", "timeout -s KILL " + delay + " ");
+    ASSERT_EQ(run("analyze C"), 0);
+    auto all = records(log());
+    ASSERT_EQ(static_cast<std::size_t>(static_cast<unsigned char>(log()[0])), all.size());
+    int newLines = 0;
+    for (const auto& record : all)
+      for (const auto& line : record) newLines += line.ends_with(" </n>");
+    EXPECT_EQ(newLines, changes);  // every new file exactly once
+  }
+}
+
+}  // namespace
+}  // namespace mura::testing
