@@ -54,11 +54,9 @@ class App : public TApplication {
     deskTop->helpCtx = hcDesk;
   }
   void handleEvent(TEvent& e) override {
+    if (e.what == evCommand) commands.push_back(e.message.command);
     TApplication::handleEvent(e);
-    if (e.what == evCommand) {
-      commands.push_back(e.message.command);
-      clearEvent(e);
-    }
+    if (e.what == evCommand) clearEvent(e);
   }
   std::vector<ushort> commands;
 };

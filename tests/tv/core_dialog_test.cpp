@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "core_fixture.h"
+
+using namespace coretest;
+
+namespace {
+
+// A focusable view that records the keys it receives.
+class Probe : public TView {
+ public:
+  explicit Probe(const TRect& r, char id) : TView(r), id(id) { options |= ofSelectable; }
+  void draw() override {
+    TDrawBuffer b;
+    b.moveChar(0, id, getColor(1), size.x);
+    writeLine(0, 0, size.x, size.y, b);
+  }
+  char id;
+};
+
+TDialog* makeDialog() {
+  auto* d = new TDialog(TRect(0, 0, 30, 9), "Choose");
+  d->options |= ofCentered;
+  d->insert(new TButton(TRect(3, 6, 13, 8), "~Y~es", cmYes, bfDefault));
+  d->insert(new TButton(TRect(15, 6, 25, 8), "~N~o", cmNo, bfNormal));
+  d->selectNext(false);
+  return d;
+}
+
+}  // namespace
+
+TEST(CoreDialog, KeysEndTheModalRunWithTheirCommand) {
+  struct Case {
+    const char* name;
+    std::vector<ushort> keys;
+    ushort result;
+  } cases[] = {
+      {"Esc cancels", {kbEsc}, cmCancel},
+      {"Enter presses the default button", {kbEnter}, cmYes},
+      {"Enter presses the focused button", {kbTab, kbEnter}, cmNo},
+      {"Alt-X of the status line is ignored inside a dialog", {kbAltX, kbEsc}, cmCancel},
+      {"cmOK ends the run", {}, cmOK},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    for (ushort k : c.keys) f.screen.pushKey(k);
+    if (c.keys.empty()) f.screen.pushCommand(cmOK);
+    TDialog* d = makeDialog();
+    const ushort r = TProgram::deskTop->execView(d);
+    TObject::destroy(d);
+    EXPECT_EQ(r, c.result) << c.name;
+    EXPECT_EQ(f.screen.exhaustedAnswers(), 0) << c.name;
+  }
+}
+
+TEST(CoreDialog, CentredWithGrayFrameTitleAndShadow) {
+  Fixture f;
+  std::string top, inside;
+  TCell frame{}, title{}, shadow{}, nonShadow{};
+  f.screen.pushCallback([&] {
+    // 30x9 on the 80x23 desktop: origin (25, 7) of the desktop, screen row 8.
+    top = f.screen.text(25, 8, 30);
+    inside = f.screen.text(25, 9, 3);
+    frame = f.screen.cell(25, 8);
+    title = f.screen.cell(12 + 25, 8);
+    shadow = f.screen.cell(55, 9);
+    nonShadow = f.screen.cell(55, 8);
+  });
+  f.screen.pushKey(kbEsc);
+  TDialog* d = makeDialog();
+  TProgram::deskTop->execView(d);
+  TObject::destroy(d);
+  EXPECT_EQ(top, "╔═[■]══════ Choose ══════════╗");
+  EXPECT_EQ(inside, "║  ");
+  EXPECT_EQ(frame.attr, 0x7F);
+  EXPECT_EQ(title.attr, 0x7F);
+  EXPECT_EQ(shadow.attr, 0x08);
+  EXPECT_EQ(nonShadow.attr, 0x71);
+}
+
+TEST(CoreDialog, TabFollowsInsertionOrderAndShiftTabGoesBack) {
+  Fixture f;
+  auto* d = new TDialog(TRect(0, 0, 30, 8), "T");
+  Probe* a = new Probe(TRect(2, 2, 5, 3), 'a');
+  Probe* b = new Probe(TRect(2, 3, 5, 4), 'b');
+  Probe* c = new Probe(TRect(2, 4, 5, 5), 'c');
+  d->insert(a);
+  d->insert(b);
+  d->insert(c);
+  EXPECT_EQ(d->current, c);  // the last inserted view has the focus until selectNext
+  d->selectNext(false);
+  std::string order;
+  auto note = [&] { order += static_cast<Probe*>(d->current)->id; };
+  f.screen.pushCallback(note);
+  for (ushort k : {kbTab, kbTab, kbTab, kbShiftTab}) {
+    f.screen.pushKey(k);
+    f.screen.pushCallback(note);
+  }
+  f.screen.pushKey(kbEsc);
+  TProgram::deskTop->execView(d);
+  TObject::destroy(d);
+  EXPECT_EQ(order, "abcac");
+}
+
+TEST(CoreDialog, NestedModalRunsUnwindInOrder) {
+  Fixture f;
+  ushort inner = 0;
+  auto* outer = makeDialog();
+  f.screen.pushCallback([&] {
+    auto* d2 = makeDialog();
+    inner = TProgram::deskTop->execView(d2);
+    TObject::destroy(d2);
+  });
+  f.screen.pushKey(kbEnter);  // inner
+  f.screen.pushKey(kbEsc);    // outer
+  const ushort r = TProgram::deskTop->execView(outer);
+  TObject::destroy(outer);
+  EXPECT_EQ(inner, cmYes);
+  EXPECT_EQ(r, cmCancel);
+  // The screen under both dialogs is the desktop again.
+  EXPECT_EQ(f.screen.text(25, 8, 3), "░░░");
+}
