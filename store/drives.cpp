@@ -65,6 +65,17 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A root given as a symbolic link (D=/data, where /data links elsewhere) is the tree it leads to: the
+// directory search itself never follows links.
+void resolveRoots(std::vector<DriveMapping>& map) {
+  for (auto& m : map) {
+    char* real = ::realpath(m.root.c_str(), nullptr);
+    if (real == nullptr) continue;
+    m.root = real;
+    std::free(real);
+  }
+}
+
 const DriveMapping* find(char letter) {
   letter = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
   for (const auto& m : driveMap())
@@ -140,6 +151,7 @@ const std::vector<DriveMapping>& driveMap() {
     const char* env = std::getenv("MURA_DRIVES");
     if (env != nullptr && *env != '\0') {
       theMap = parseDriveMap(env);
+      resolveRoots(theMap);
     } else {
       std::ifstream in("/proc/self/mounts");
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -156,6 +168,7 @@ void setDriveMap(std::vector<DriveMapping> map) {
     if (letter < 'C' || letter > 'Z') continue;
     clean.push_back({letter, trimRoot(std::move(m.root))});
   }
+  resolveRoots(clean);
   theMap = std::move(clean);
   mapLoaded = true;
 }

@@ -78,6 +78,12 @@ TEST_F(DirectorySearchTest, SubdirectoriesByDosPathAndFailures) {
   EXPECT_FALSE(directoryExists("D:\\link"));
 }
 
+TEST_F(DirectorySearchTest, ARootGivenAsALinkIsTheTreeItLeadsTo) {
+  ASSERT_EQ(symlink((dir / "tree").c_str(), (dir / "drive").c_str()), 0);
+  setDriveMap({{'C', "/"}, {'D', dir / "drive"}});
+  EXPECT_EQ(read("D:\\").size(), 7u);
+}
+
 TEST_F(DirectorySearchTest, ReusedVectorHoldsOnlyTheNewEntries) {
   std::vector<DirEntry> out;
   ASSERT_TRUE(readDirectory("D:\\", out));
