@@ -28,7 +28,8 @@ TFileListViewer::TFileListViewer(const TRect& bounds, const std::string& fileNam
         mfWarning | mfOKButton);
 
   const std::size_t widest = std::min<std::size_t>(file_->longestLine(), INT_MAX / 2);
-  maxLineWidth_ = std::max(minimumLineWidth, static_cast<int>(widest));
+  longest_ = static_cast<int>(widest);
+  maxLineWidth_ = std::max(minimumLineWidth, longest_);
   setRange(static_cast<int>(std::min<std::size_t>(file_->lineCount(), INT_MAX)));
   growMode = gfGrowHiX | gfGrowHiY;
 }
@@ -37,13 +38,20 @@ TFileListViewer::~TFileListViewer() = default;
 
 void TFileListViewer::setRange(int aRange) {
   TListViewer::setRange(aRange);
-  if (hScrollBar) hScrollBar->setRange(0, std::max(0, maxLineWidth_ - size.x));
+  if (hScrollBar) hScrollBar->setRange(0, horizontalRange());
 }
 
 void TFileListViewer::changeBounds(const TRect& bounds) {
   TListViewer::changeBounds(bounds);
   if (numCols == 1 && hScrollBar)
-    hScrollBar->setParams(hScrollBar->value, 0, std::max(0, maxLineWidth_ - size.x), size.x - 1, 1);
+    hScrollBar->setParams(hScrollBar->value, 0, horizontalRange(), size.x - 1, 1);
+}
+
+int TFileListViewer::horizontalRange() const {
+  // An item starts one column in, so the longest line needs one column more to show its last
+  // character; lines of fewer than 80 characters keep the range of 80 columns.
+  const int needed = std::max(minimumLineWidth, longest_ + 1);
+  return std::max(0, needed - size.x);
 }
 
 std::string TFileListViewer::itemText(int item, std::size_t maxChars) {

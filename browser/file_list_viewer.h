@@ -33,8 +33,10 @@ class TFileListViewer : public TListViewer {
   mura::LineIndexedFile* file() { return file_.get(); }
 
  private:
-  void adjustHorizontalBar();
+  // The horizontal bar's maximum: the widest item less the view's width.
+  int horizontalRange() const;
 
   std::unique_ptr<mura::LineIndexedFile> file_;
   int maxLineWidth_ = 80;
+  int longest_ = 0;
 };

@@ -13,7 +13,7 @@ TFileListWindow::TFileListWindow(const std::string& fileName, std::string_view t
   insert(hScrollBar);
   list_ = new TFileListViewer(TRect(1, 1, 31, 13), fileName, hScrollBar, vScrollBar);
   insert(list_);
-  selectNext(true);
+  selectNext(false);
   options |= ofCentered;
   eventMask |= evBroadcast;
   flags |= wfMove | wfGrow | wfClose | wfZoom;

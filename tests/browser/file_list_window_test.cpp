@@ -54,7 +54,8 @@ TEST_F(FileListScreen, WindowIsCentredResizableAndScrollsTheWholeLine) {
   EXPECT_EQ(list->maxLineWidth(), static_cast<int>(wide.size()));
   TScrollBar* h = list->hScrollBar;
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(h->maxVal, static_cast<int>(wide.size()) - 30);
+  // The last character can be scrolled into the list's last column.
+  EXPECT_EQ(h->maxVal, static_cast<int>(wide.size()) + 1 - 30);
 
   TPoint min, max;
   w->sizeLimits(min, max);
@@ -67,11 +68,11 @@ TEST_F(FileListScreen, WindowIsCentredResizableAndScrollsTheWholeLine) {
     h->setValue(h->maxVal);  // the end of the longest line comes into view
   });
   screen.pushCallback([&] {
-    EXPECT_EQ(screen.text(26 + 26, desktopTop + 6, 3), "END");
+    EXPECT_EQ(screen.text(25 + 29 - 4, desktopTop + 6, 5), "--END");
     w->growTo(50, 5);  // too low: held at 7 rows
     EXPECT_EQ(w->size, TPoint(50, 7));
     EXPECT_EQ(list->size.x, 48);
-    EXPECT_EQ(h->maxVal, static_cast<int>(wide.size()) - 48);
+    EXPECT_EQ(h->maxVal, static_cast<int>(wide.size()) + 1 - 48);
   });
   TProgram::deskTop->execView(w);
   TObject::destroy(w);

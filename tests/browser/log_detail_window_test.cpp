@@ -46,6 +46,8 @@ class LogDetailScreen : public ::testing::Test {
   // Loads so far: every record load shows the busy box, and so does every rebuilt list.
   std::size_t busyCount() const { return notices.busyTexts.size(); }
   std::string row(int windowY) const { return screen.rowText(windowY + desktopTop); }
+  // n cells of the window's row y from column x.
+  std::string cells(int x, int windowY, int n) const { return screen.text(x, windowY + desktopTop, n); }
   bool screenShows(std::string_view text) const {
     for (int y = 0; y < 25; ++y)
       if (screen.rowText(y).find(text) != std::string::npos) return true;
@@ -104,16 +106,16 @@ TEST_F(LogDetailScreen, LayoutHeaderAndSortedItems) {
     }
 
     const std::string date = mura::formatLongDate(recs[2].time);
-    EXPECT_EQ(row(2).substr(4, 74),
+    EXPECT_EQ(cells(4, 2, 74),
               ("DATE: " + date + std::string(23, ' ') + "RECORD: 3 of 3").append(74, ' ').substr(0, 74));
-    EXPECT_EQ(row(3).substr(4, 72), std::string(71, '=') + " ");
-    EXPECT_EQ(row(4).substr(4, 56), "FILES: 345" + std::string(9, ' ') + "PATHS: 12" + std::string(10, ' ') +
-                                        "BYTES FREE: 1234567 (45.67%)");
-    EXPECT_EQ(row(6).substr(4, 11), "CHANGES: 3 ");
-    EXPECT_EQ(row(8).substr(4, 28), "AR   \\DOS\\A.TXT  +1024 bytes");
-    EXPECT_EQ(row(9).substr(4, 24), "A    \\DOS\\EDIT.COM   new");
-    EXPECT_EQ(row(10).substr(4, 21), "A    \\WIN\\B.TXT   new");
-    EXPECT_EQ(row(11).substr(4, 4), "    ");  // the empty item after the last line end
+    EXPECT_EQ(cells(4, 3, 72), std::string(71, '=') + " ");
+    EXPECT_EQ(cells(4, 4, 66), "FILES: 345" + std::string(9, ' ') + "PATHS: 12" + std::string(10, ' ') +
+                                   "BYTES FREE: 1234567 (45.67%)");
+    EXPECT_EQ(cells(4, 6, 11), "CHANGES: 3 ");
+    EXPECT_EQ(cells(4, 8, 28), "AR   \\DOS\\A.TXT  +1024 bytes");
+    EXPECT_EQ(cells(4, 9, 24), "A    \\DOS\\EDIT.COM   new");
+    EXPECT_EQ(cells(4, 10, 21), "A    \\WIN\\B.TXT   new");
+    EXPECT_EQ(cells(4, 11, 4), "    ");  // the empty item after the last line end
     EXPECT_EQ(w->current, w->changeList());
   });
   // Tab visits the list, then the buttons from left to right.
@@ -203,9 +205,11 @@ TEST_F(LogDetailScreen, GotoReadsTheNumberAsTyped) {
   check([&] { before = busyCount(); });
   screen.pushCommand(cmGotoRecord);
   check([&] {
-    // 28 by 8, centred on the 80 by 23 desktop.
-    boxSeen = screen.rowText(desktopTop + 7).find("Chooose Record") != std::string::npos &&
-              screenShows("Record Number: ");
+    // 28 by 8 at column 26, centred on the 80 by 23 desktop; the frame has room for the title's
+    // first 12 letters.
+    for (int y : {desktopTop + 6, desktopTop + 7})
+      if (screen.text(26, y, 1) == "\u2554" && screen.rowText(y).find("Chooose Reco") != std::string::npos)
+        boxSeen = screen.text(53, y, 1) == "\u2557" && screenShows("Record Number: ");
   });
   screen.pushKey(kbEsc);  // Cancel changes nothing
   check([&] {
@@ -234,7 +238,7 @@ TEST_F(LogDetailScreen, RecordWithoutChangesShowsOneBlankItem) {
   TLogDetailWindow* w = open(log);
   ASSERT_NE(w, nullptr);
   check([&] {
-    EXPECT_EQ(row(6).substr(4, 11), "CHANGES: 0 ");
+    EXPECT_EQ(cells(4, 6, 11), "CHANGES: 0 ");
     EXPECT_EQ(w->changeList()->range, 1);
     EXPECT_EQ(row(8).find("<empty>"), std::string::npos);
   });
@@ -336,7 +340,7 @@ TEST_F(LogDetailScreen, RecordThatCannotBeReadIsTold) {
   TLogDetailWindow* w = open(log);
   ASSERT_NE(w, nullptr);
   check([&] {
-    EXPECT_EQ(row(6).substr(4, 12), "CHANGES: -1 ");
+    EXPECT_EQ(cells(4, 6, 12), "CHANGES: -1 ");
     EXPECT_NE(row(8).find("<empty>"), std::string::npos);
   });
   run(w);
@@ -352,11 +356,14 @@ TEST_F(LogDetailScreen, LogWithoutRecordIsRefused) {
   EXPECT_FALSE(dir.exists("MURAC.REC"));
 }
 
-TEST_F(LogDetailScreen, LowMemoryAfterALoadIsToldAndKeepsTheList) {
+// Memory running short while a record is read: the reader gives up, the window says so and keeps
+// the items it shows; the next move reads again.
+TEST_F(LogDetailScreen, RecordCutShortByLowMemoryKeepsTheList) {
   const std::string log = writeLog(dir, "MURAC.LOG", records(3));
   TLogDetailWindow* w = open(log);
   ASSERT_NE(w, nullptr);
   TChangeListViewer* list = nullptr;
+  bool told = false;
   check([&] {
     list = w->changeList();
     mura::store::forceMemoryLow(true);
@@ -364,11 +371,17 @@ TEST_F(LogDetailScreen, LowMemoryAfterALoadIsToldAndKeepsTheList) {
   screen.pushCommand(cmPrevRecord);
   check([&] {
     mura::store::forceMemoryLow(false);
+    told = screenShows("Cannot read files");
+  });
+  screen.pushKey(kbEnter);
+  check([&] {
     EXPECT_EQ(w->currentIndex(), 1u);
     EXPECT_EQ(w->changeList(), list);
+    EXPECT_NE(row(8).find("\\R3\\X.TXT"), std::string::npos);
+    EXPECT_NE(row(2).find("RECORD: 2 of 3"), std::string::npos);
     EXPECT_TRUE(notices.saw("Low Memory; action incomplete"));
+    EXPECT_TRUE(dir.exists(mura::recordTempName));
   });
-  // The next move makes the list again.
   screen.pushCommand(cmPrevRecord);
   check([&] {
     EXPECT_EQ(w->currentIndex(), 0u);
@@ -376,6 +389,7 @@ TEST_F(LogDetailScreen, LowMemoryAfterALoadIsToldAndKeepsTheList) {
     EXPECT_NE(row(8).find("\\R1\\X.TXT"), std::string::npos);
   });
   run(w);
+  EXPECT_TRUE(told);
 }
 
 }  // namespace
