@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 
+#include "store/drives.h"
+#include "store/free_space.h"
+#include "store/memory.h"
 #include "store/system_services.h"
 #include "support/temp_dir.h"
 
@@ -50,6 +53,26 @@ TEST(Files, ExistsRemoveRenameAndSize) {
   EXPECT_FALSE(removeFile(b));
   EXPECT_EQ(fileSize(b), std::nullopt);
   EXPECT_EQ(modificationTime(b), std::nullopt);
+}
+
+TEST(FreeSpaceAndMemory, ComeFromTheSystem) {
+  testing::TempDir dir;
+  setDriveMap({{'C', dir.path()}});
+  FreeSpace space = freeSpace('C');
+  EXPECT_TRUE(space.ok);
+  EXPECT_GT(space.totalBytes, 0u);
+  EXPECT_LE(space.bytesFree, space.totalBytes);
+  EXPECT_FALSE(freeSpace('Q').ok);
+  setDriveMap({{'C', "/"}});
+
+  EXPECT_GT(freeMemory(), 0);
+  EXPECT_FALSE(memoryLow());
+  forceMemoryLow(true);
+  EXPECT_TRUE(memoryLow());
+  forceMemoryLow(false);
+  setMemoryLowProbe([] { return true; });
+  EXPECT_TRUE(memoryLow());
+  setMemoryLowProbe(nullptr);
 }
 
 TEST(Printer, FeedsTheConfiguredCommand) {
