@@ -42,28 +42,28 @@ class QuietNotices : public mura::Notices {
   void busyEnd() override {}
 };
 
-// A log of two records, the second holding changeLines change lines in no particular order, and an
-// empty path list beside it; made once in a folder that becomes the current directory.
+// A log of two records, the second holding changeLines change lines in no particular order, an empty
+// path list and a skip list beside it; made once in a folder that becomes the current directory.
 std::string bigLog() {
   static const std::string name = [] {
     const fs::path dir = fs::temp_directory_path() / "mura-bench-browser";
     fs::create_directories(dir);
     fs::current_path(dir);
-    std::string body;
+    std::ofstream log("MURAC.LOG", std::ios::binary | std::ios::trunc);
+    log.write("\x02\x00MURA Log\x00", 11);
     std::mt19937 rng(7);
     static const char* changes[] = {"</n>", "</a>", "</b>+4096", "</b>-12", "</t>"};
     static const char* top[] = {"home", "var", "usr", "opt", "srv"};
-    body += "</d>820000000\n</bf>1000\n</u>50\n</nd>1\n</nf>1\n";
-    body += "</d>820086400\n</bf>512110190592\n</u>45.67\n";
+    log << "</d>820000000\n</bf>1000\n</u>50\n</nd>1\n</nf>1\n";
+    log << "</d>820086400\n</bf>512110190592\n</u>45.67\n";
     for (int i = 0; i < changeLines; ++i) {
-      body += "A    \\" + std::string(top[rng() % 5]) + "\\user" + std::to_string(rng() % 40) + "\\project" +
-              std::to_string(rng() % 300) + "\\src\\file" + std::to_string(rng() % 100000) + ".cpp " +
-              changes[rng() % 5] + "\n";
+      log << "A    \\" << top[rng() % 5] << "\\user" << rng() % 40 << "\\project" << rng() % 300
+          << "\\src\\file" << rng() % 100000 << ".cpp " << changes[rng() % 5] << "\n";
     }
-    body += "</nd>31234\n</nf>352101\n";
-    std::ofstream log("MURAC.LOG", std::ios::binary | std::ios::trunc);
-    log.write("\x02\x00MURA Log\x00", 11);
-    log << body;
+    log << "</nd>31234\n</nf>352101\n";
+    // A skip list of 20 directories: every item drawn is compared with each.
+    std::ofstream skip("MURAC.PSK", std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < 20; ++i) skip << "C:\\home\\user" << i << "\\skipped\\\r\n";
     std::ofstream paths("MURAC.PTH", std::ios::binary | std::ios::trunc);
     paths.write("\x09MURA Path\x00\x00", 12);
     return (dir / "MURAC.LOG").string();
