@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "core_fixture.h"
+
+using namespace coretest;
+
+namespace {
+
+// A view that refuses to be valid.
+class Refusing : public TView {
+ public:
+  explicit Refusing(bool* destroyed) : TView(TRect(0, 0, 1, 1)), destroyed_(destroyed) {}
+  ~Refusing() override { *destroyed_ = true; }
+  bool valid(ushort) override { return false; }
+
+ private:
+  bool* destroyed_;
+};
+
+class Tracked : public TView {
+ public:
+  explicit Tracked(bool* destroyed) : TView(TRect(0, 0, 1, 1)), destroyed_(destroyed) {}
+  ~Tracked() override { *destroyed_ = true; }
+
+ private:
+  bool* destroyed_;
+};
+
+class CountingApp : public App {
+ public:
+  CountingApp() : TProgInit(&makeStatusLine, &makeMenuBar, &TProgram::initDeskTop) {}
+  void outOfMemory() override { ++outOfMemoryCalls; }
+  int outOfMemoryCalls = 0;
+};
+
+}  // namespace
+
+TEST(CoreProgram, StatusLineFollowsTheHelpContextOfTheFocusedView) {
+  Fixture f;
+  std::string desk, menu, dialog;
+  f.screen.pushCallback([&] { desk = f.screen.text(0, 24, 30); });
+  f.screen.pushKey(kbAltS);
+  f.screen.pushCallback([&] { menu = f.screen.text(0, 24, 30); });
+  f.app->run();
+
+  auto* d = new TDialog(TRect(0, 0, 20, 6), "D");
+  d->helpCtx = 1024;
+  f.screen.pushCallback([&] { dialog = f.screen.text(0, 24, 30); });
+  f.screen.pushKey(kbEsc);
+  TProgram::deskTop->execView(d);
+  TObject::destroy(d);
+
+  EXPECT_EQ(desk, " F10 Menu                     ");
+  EXPECT_EQ(menu, "    │ Analyze drives          ");
+  EXPECT_EQ(dialog, "    │ Choose a disk drive     ");
+}
+
+TEST(CoreProgram, HintIsCutAtTheLineEnd) {
+  Fixture f(24, 10);
+  std::string line;
+  f.screen.pushKey(kbAltS);
+  f.screen.pushCallback([&] { line = f.screen.rowText(9); });
+  f.app->run();
+  EXPECT_EQ(line, "    │ Analyze drives    ");
+}
+
+TEST(CoreProgram, AltNumberSelectsTheWindowAndFramesShowWhichIsActive) {
+  Fixture f;
+  auto* w1 = new TWindow(TRect(0, 0, 30, 8), "One", 1);
+  auto* w2 = new TWindow(TRect(10, 4, 40, 12), "Two", 2);
+  TProgram::deskTop->insert(w1);
+  TProgram::deskTop->insert(w2);
+  TView* before = TProgram::deskTop->current;
+  std::string w1Top, w2Top;
+  TView* after = nullptr;
+  f.screen.pushKey(kbAlt1);
+  f.screen.pushCallback([&] {
+    after = TProgram::deskTop->current;
+    w1Top = f.screen.text(0, 1, 30);
+    w2Top = f.screen.text(10, 5, 30);
+  });
+  f.screen.pushKey(kbAlt3);  // no such window: nothing happens
+  f.app->run();
+  EXPECT_EQ(before, w2);
+  EXPECT_EQ(after, w1);
+  EXPECT_EQ(w1Top, "╔═[■]═══════ One ══════1═[↑]═╗");
+  // The passive window: single lines, no icons, behind the active one and its shadow.
+  EXPECT_EQ(w2Top, std::string(19, ' ') + "║───2─────┐");
+  EXPECT_EQ(f.screen.cell(0, 1).attr, 0x1F);
+  EXPECT_EQ(f.screen.cell(30, 5).attr, 0x08);
+  EXPECT_EQ(f.screen.cell(32, 5).attr, 0x17);
+}
+
+TEST(CoreProgram, ValidViewRefusesInvalidViewsAndAnExhaustedPool) {
+  installHeadlessBackend();
+  auto app = std::make_unique<CountingApp>();
+  bool destroyed = false;
+  EXPECT_EQ(app->validView(new Refusing(&destroyed)), nullptr);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(app->outOfMemoryCalls, 0);
+
+  destroyed = false;
+  TVMemMgr::setExhaustedForTesting(true);
+  EXPECT_EQ(app->validView(new Tracked(&destroyed)), nullptr);
+  TVMemMgr::setExhaustedForTesting(false);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(app->outOfMemoryCalls, 1);
+
+  destroyed = false;
+  auto* ok = new Tracked(&destroyed);
+  EXPECT_EQ(app->validView(ok), ok);
+  EXPECT_EQ(app->validView(nullptr), nullptr);
+  delete ok;
+  app->shutDown();
+}
+
+TEST(CoreProgram, ResizeMovesTheLinesAndKeepsWindowsInProportion) {
+  Fixture f;
+  auto* w = new TWindow(TRect(0, 0, 40, 10), "W", 1);
+  TProgram::deskTop->insert(w);
+  TRect wb;
+  std::string status, bar;
+  f.screen.pushCallback([&] { f.screen.resize(120, 40); });
+  f.screen.pushCallback([&] {
+    wb = w->getBounds();
+    status = f.screen.text(0, 39, 10);
+    bar = f.screen.text(0, 0, 8);
+  });
+  f.app->run();
+  EXPECT_EQ(TProgram::statusLine->getBounds(), TRect(0, 39, 120, 40));
+  EXPECT_EQ(TProgram::deskTop->getBounds(), TRect(0, 1, 120, 39));
+  EXPECT_EQ(wb, TRect(0, 0, 60, 17));  // (10 * 38 + 11) / 23
+  EXPECT_EQ(status, " F10 Menu ");
+  EXPECT_EQ(bar, "  Start ");
+}
+
+TEST(CoreProgram, TinyScreensNeverBreakTheLoop) {
+  for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {10, 3}, {80, 2}}) {
+    Fixture f(w, h);
+    auto* win = new TWindow(TRect(0, 0, 30, 10), "W", 1);
+    TProgram::deskTop->insert(win);
+    f.screen.pushKey(kbAltX);
+    f.screen.pushKey(kbF10);
+    f.screen.pushCallback([&] { f.screen.resize(2, 1); });
+    f.screen.pushKey(kbAltS);
+    f.app->run();
+    SUCCEED() << w << "x" << h;
+  }
+}
+
+TEST(CoreProgram, ZoomAndCloseFromTheFrameIcons) {
+  Fixture f;
+  auto* w = new TWindow(TRect(5, 2, 35, 12), "W", 1);
+  TProgram::deskTop->insert(w);
+  TRect zoomed;
+  bool closed = false;
+  f.screen.pushMouse({5 + 30 - 4, 3});  // zoom icon, top line of the window (screen row 3)
+  f.screen.pushCallback([&] { zoomed = w->getBounds(); });
+  f.screen.pushMouse({3, 1});  // close icon of the zoomed window
+  f.screen.pushCallback([&] { closed = TProgram::deskTop->current == nullptr; });
+  f.app->run();
+  EXPECT_EQ(zoomed, TRect(0, 0, 80, 23));
+  EXPECT_TRUE(closed);
+}
+
+TEST(CoreProgram, TextCellsTakeUtf8AndShowPcCharactersAndControls) {
+  struct Case {
+    std::string in;
+    std::u32string cells;
+  } cases[] = {
+      {"abc", U"abc"},
+      {"\xC3\xA9t\xC3\xA9", U"été"},          // UTF-8
+      {"\xB1\xB2", U"▒▓"},                    // bytes that are not UTF-8: PC characters
+      {"a\x01\x1E\x7F", U"a☺▲⌂"},             // control bytes: their PC glyphs
+      {"\xC2\x85", U"à"},                     // a C1 control is never sent raw
+      {"\xE2\x82", U"Γé"},                    // a cut sequence: each byte on its own
+      {"\xF0\x9F\x98\x80x", U"\U0001F600x"},  // one cell per code point
+  };
+  for (const Case& c : cases) {
+    TDrawBuffer b;
+    const int n = b.moveStr(0, c.in, 0x07);
+    ASSERT_EQ(n, static_cast<int>(c.cells.size())) << c.in;
+    for (int i = 0; i < n; ++i) EXPECT_EQ(b[i].ch, c.cells[i]) << c.in << " " << i;
+  }
+  TDrawBuffer b;
+  b.moveCStr(0, "~F10~ Menu", 0x7470);
+  EXPECT_EQ(b[0].attr, 0x70 == 0 ? 0 : 0x74);
+  EXPECT_EQ(b[3].attr, 0x70);
+  EXPECT_EQ(cstrlen("~F10~ Menu"), 8);
+  EXPECT_EQ(cp437ToUnicode(0xB3), U'│');
+  EXPECT_EQ(cp437ToUnicode(0), U' ');
+  EXPECT_EQ(unicodeToCp437(U'▒'), 0xB1);
+}
