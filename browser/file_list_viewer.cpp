@@ -69,7 +69,3 @@ void TFileListViewer::getText(char* dest, int item, int maxLen) {
 void TFileListViewer::handleEvent(TEvent& event) {
   TListViewer::handleEvent(event);
 }
-
-int TFileListViewer::lineCount() const {
-  return file_->good() ? static_cast<int>(file_->lineCount()) : -1;
-}

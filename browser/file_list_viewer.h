@@ -24,8 +24,6 @@ class TFileListViewer : public TListViewer {
 
   // The item's whole text, at most maxChars bytes of it.
   std::string itemText(int item, std::size_t maxChars = static_cast<std::size_t>(-1));
-  // The file's line count, or -1 when the file could not be read.
-  int lineCount() const;
   // Characters of the widest item, at least 80.
   int maxLineWidth() const { return maxLineWidth_; }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "store/memory.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"
 #include "tv/tv.h"
@@ -43,6 +45,23 @@ TEST_F(FileListScreen, MissingFileIsToldAndShowsEmpty) {
   TProgram::deskTop->execView(w);
   TObject::destroy(w);
   EXPECT_TRUE(empty);
+}
+
+TEST_F(FileListScreen, LowMemoryLeavesTheFileUnopened) {
+  dir.writeFile("list.txt", "a\n");
+  std::vector<std::string> boxes;
+  for (const char* text : {"lowMemory", "File opening error 58"}) {
+    screen.pushCallback([&, text] {
+      if (screenShows(text)) boxes.push_back(text);
+    });
+    screen.pushKey(kbEnter);
+  }
+  mura::store::forceMemoryLow(true);
+  auto* w = new TFileListWindow("list.txt", "T");
+  mura::store::forceMemoryLow(false);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"lowMemory", "File opening error 58"}));
+  EXPECT_EQ(w->list()->range, 0);
+  TObject::destroy(w);
 }
 
 TEST_F(FileListScreen, WindowIsCentredResizableAndScrollsTheWholeLine) {
