@@ -251,3 +251,26 @@ TEST_F(TextViewerTest, RefusedViewerStillDeletesTheFile) {
 
 }  // namespace
 }  // namespace mura
+
+namespace mura {
+namespace {
+
+TEST(TextViewerTinyScreen, OpensAndScrollsWithoutFailing) {
+  testing::TempDir folder;
+  testing::CurrentDirectoryScope here(folder.path());
+  testing::RecordingNotices notices;
+  for (auto [w, h] : {std::pair{12, 4}, {3, 3}, {1, 1}}) {
+    auto backend = std::make_unique<THeadlessBackend>(w, h);
+    THeadlessBackend* screen = backend.get();
+    TBackend::install(std::move(backend));
+    auto* app = new TApplication();
+    folder.writeFile("r.txt", std::string(300, 'x') + "\nshort\n");
+    for (ushort k : {kbDown, kbCtrlPgDn, kbEnd, kbRight, kbPgUp}) screen->pushKey(k);
+    screen->pushKey(kbEsc);
+    EXPECT_TRUE(viewTextFile("r.txt", "R", false));
+    TObject::destroy(app);
+  }
+}
+
+}  // namespace
+}  // namespace mura
