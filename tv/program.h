@@ -47,6 +47,8 @@ class TProgram : public TGroup, public virtual TProgInit {
   virtual void resume();
   // Draws the whole screen again.
   void redrawScreen();
+  // Makes what was drawn visible, with the cursor of the focused view.
+  void flushScreen() { updateScreen(); }
   // The view if it may be used; otherwise it is destroyed and null returned (after outOfMemory()
   // when the safety pool is used up).
   TView* validView(TView* p);

@@ -231,13 +231,20 @@ TGroup* lockedOwner(const TView* v) {
 }
 }  // namespace
 
+namespace {
+int drawDepth = 0;
+}
+
 void TView::drawView() {
   if (!exposed()) return;
   if (TGroup* g = lockedOwner(this)) {
     g->drawPending = true;
     return;
   }
+  ++drawDepth;
   draw();
+  // Slow work draws indicators outside the event loop: show each finished drawing at once.
+  if (--drawDepth == 0 && TProgram::application != nullptr) TProgram::application->flushScreen();
 }
 
 bool TView::exposed() const {
