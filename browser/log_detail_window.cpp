@@ -56,7 +56,8 @@ TLogDetailWindow::TLogDetailWindow(const TRect& bounds, const std::string& logNa
 
   lastRecord();
 
-  TRect r = bounds;
+  // The layout is worked out in the window's own coordinates.
+  TRect r = getExtent();
   r.grow(-2, -6);
   r.move(2, 2);
   const TRect listBounds(r.a.x - 1, r.a.y, r.b.x - 3, r.b.y - 1);
@@ -270,7 +271,7 @@ void TLogDetailWindow::showHeader() {
     TObject::destroy(headerView_);
     headerView_ = nullptr;
   }
-  const TRect bounds = getBounds();
+  const TRect bounds = getExtent();
   const TRect textBounds(bounds.a.x + 4, bounds.a.y + 2, bounds.b.x - 2, bounds.a.y + 7);
   const long changes = list_ ? static_cast<long>(list_->range) - 1 : -1;
   headerText_ = mura::recordHeaderText(header_.get(), current_ + 1, recordCount(), changes,
