@@ -28,13 +28,11 @@ TRect centred(int w, int h) {
   return r;
 }
 
-ushort run(TDialog* dialog) {
-  if (TProgram::application == nullptr) {
-    TObject::destroy(dialog);
-    return cmCancel;
-  }
-  ushort c = TProgram::application->execView(dialog);
-  return c;
+// Message boxes run on the application, input boxes on the desktop, as the library does.
+ushort run(TDialog* dialog, TGroup* on) {
+  if (on == nullptr) on = TProgram::application;
+  if (on == nullptr) return cmCancel;
+  return on->execView(dialog);
 }
 
 }  // namespace
@@ -64,7 +62,7 @@ ushort messageBoxRect(const TRect& r, std::string_view msg, ushort aOptions) {
     x += buttons[i]->size.x + 2;
   }
   dialog->selectNext(false);
-  ushort c = run(dialog);
+  ushort c = run(dialog, TProgram::application);
   TObject::destroy(dialog);
   return c;
 }
@@ -86,7 +84,7 @@ ushort inputBoxRect(const TRect& bounds, std::string_view title, std::string_vie
   dialog->insert(new TButton(r, "Cancel", cmCancel, bfNormal));
   dialog->selectNext(false);
   if (s != nullptr && limit > 0) control->setData(s);
-  ushort c = run(dialog);
+  ushort c = run(dialog, TProgram::deskTop);
   if (c != cmCancel && s != nullptr && limit > 0) control->getData(s);
   TObject::destroy(dialog);
   return c;

@@ -103,8 +103,8 @@ TEST_F(Widgets, InputBoxShowsTitleLabelAndButtons) {
   std::vector<std::string> rows;
   std::string labelText;
   screen.pushCallback([&] {
-    for (int y = 0; y < 8; ++y) rows.push_back(at(10, 7 + y, 60));
-    labelText = at(10 + 3, 7 + 2, 9);
+    for (int y = 0; y < 8; ++y) rows.push_back(at(10, 1 + 7 + y, 60));  // on the desktop
+    labelText = at(10 + 3, 1 + 7 + 2, 9);
   });
   screen.pushKey(kbEsc);
   inputBoxRect(TRect(10, 7, 70, 15), "Print To File", "~F~ile Name", s, sizeof s);
