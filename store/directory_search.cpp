@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "store/clock.h"
@@ -52,11 +55,30 @@ std::uint8_t attributesOf(const struct stat& st, const char* name) {
   return attr;
 }
 
+// Opens a directory of a tree without passing through any symbolic link: a stored directory that has
+// since become a link (or lies below one) is not part of the tree any more. The drive roots are real
+// paths, so a link anywhere in the path is one inside the tree.
+int openDirectory(const std::string& hostDirectory) {
+  std::string path = hostDirectory;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();  // "link/" would follow the link
+  constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  static std::atomic<bool> haveOpenat2{true};
+  if (haveOpenat2) {
+    struct open_how how {};
+    how.flags = flags;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
+    haveOpenat2 = false;
+  }
+  return ::open(path.c_str(), flags);
+}
+
 }  // namespace
 
 bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& out) {
   std::size_t used = 0;
-  Descriptor dir(::open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  Descriptor dir(openDirectory(hostDirectory));
   struct stat self;
   if (dir.get() < 0 || ::fstat(dir.get(), &self) != 0) {
     out.clear();
@@ -105,8 +127,8 @@ bool readDirectory(std::string_view dosDirectory, std::vector<DirEntry>& out) {
 bool directoryExists(std::string_view dosPath) {
   auto host = hostPath(dosPath);
   if (!host) return false;
-  struct stat st;
-  return ::lstat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  Descriptor dir(openDirectory(*host));
+  return dir.get() >= 0;
 }
 
 int DirectorySearch::findFirst(std::string_view pattern, std::uint8_t attrMask) {

@@ -78,6 +78,17 @@ TEST_F(DirectorySearchTest, SubdirectoriesByDosPathAndFailures) {
   EXPECT_FALSE(directoryExists("D:\\link"));
 }
 
+TEST_F(DirectorySearchTest, LinksToDirectoriesAreNeverFollowed) {
+  ASSERT_EQ(symlink("sub", (dir / "tree/sublink").c_str()), 0);
+  std::vector<DirEntry> out;
+  for (const char* path : {"D:\\sublink\\", "D:\\sublink", "D:\\sublink\\inner\\"}) {
+    EXPECT_FALSE(readDirectory(path, out)) << path;
+    EXPECT_FALSE(directoryExists(path)) << path;
+  }
+  EXPECT_TRUE(directoryExists("D:\\sub\\"));
+  EXPECT_TRUE(directoryExists("D:\\"));
+}
+
 TEST_F(DirectorySearchTest, ARootGivenAsALinkIsTheTreeItLeadsTo) {
   ASSERT_EQ(symlink((dir / "tree").c_str(), (dir / "drive").c_str()), 0);
   setDriveMap({{'C', "/"}, {'D', dir / "drive"}});
