@@ -90,6 +90,12 @@ TEST_F(Widgets, InputBoxReturnsTheTextOnOKAndKeepsItOnCancel) {
   EXPECT_EQ(inputBox("Print To File", "File Name", name, sizeof name), cmCancel);
   EXPECT_STREQ(name, "new.txt");
 
+  // Hot letters of the buttons ("O~K~", Cancel) are plain text while the input line has the focus.
+  screen.pushText("ok");
+  screen.pushKey(kbEnter);
+  EXPECT_EQ(inputBox("Print To File", "File Name", name, sizeof name), cmOK);
+  EXPECT_STREQ(name, "ok");
+
   // The limit counts the terminator.
   char shortBuf[5] = "";
   screen.pushText("abcdefg");

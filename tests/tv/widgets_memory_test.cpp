@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "tv/memory.h"
 
 namespace {
@@ -19,6 +21,24 @@ TEST(SafetyPool, ReadyAtStartForcedForTestsAndRefilledByResize) {
   EXPECT_FALSE(TVMemMgr::safetyPoolExhausted());
   EXPECT_EQ(TVMemMgr::safetyPoolSize(), 1024u);
   TVMemMgr::resizeSafetyPool();
+}
+
+}  // namespace
+
+namespace {
+
+// What operator new does when the heap is out: call the handler. The pool is given back, so the
+// program can still report the shortage, and the exhaustion shows until the pool is refilled.
+TEST(SafetyPool, AFailedAllocationUsesUpThePool) {
+  TVMemMgr::resizeSafetyPool();
+  std::new_handler handler = std::get_new_handler();
+  ASSERT_NE(handler, nullptr);
+  handler();
+  EXPECT_TRUE(TVMemMgr::safetyPoolExhausted());
+  EXPECT_EQ(TVMemMgr::safetyPoolSize(), 0u);
+  TVMemMgr::resizeSafetyPool();
+  EXPECT_FALSE(TVMemMgr::safetyPoolExhausted());
+  EXPECT_NE(std::get_new_handler(), nullptr);
 }
 
 }  // namespace
