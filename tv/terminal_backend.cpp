@@ -3,6 +3,7 @@
 // The view headers come first: the curses header defines macros that would clash with their names.
 #include "tv/cp437.h"
 #include "tv/keys.h"
+#include "tv/terminal_keys.h"
 
 #define NCURSES_NOMACROS
 #if __has_include(<ncursesw/curses.h>)
@@ -92,9 +93,8 @@ struct TTerminalBackend::State {
   SCREEN* screen = nullptr;
   bool colors16 = false;
   bool colorsOn = false;
-  bool utf8 = true;
+  TTermKeyMap keys;
   std::deque<TEvent> queue;
-  std::map<int, ushort> extraKeys;
   uchar buttons = 0;
   TPoint lastPress{-1, -1};
   std::chrono::steady_clock::time_point lastPressTime{};
@@ -113,7 +113,8 @@ bool TTerminalBackend::init() {
   if (gCursesActive) return true;
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  s_->utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  s_->keys.utf8 =
+      codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   gRestore.haveTermios = ::tcgetattr(STDIN_FILENO, &gRestore.saved) == 0;
   s_->screen = newterm(nullptr, stdout, stdin);
   if (s_->screen == nullptr) return false;
@@ -150,7 +151,7 @@ bool TTerminalBackend::init() {
     char* seq = tigetstr(const_cast<char*>(e.cap));
     if (seq == nullptr || seq == reinterpret_cast<char*>(-1)) continue;
     const int code = key_defined(seq);
-    if (code > 0) s_->extraKeys[code] = e.key;
+    if (code > 0) s_->keys.extraKeys[code] = e.key;
   }
   // The reset a signal handler writes: mouse reports off, colours and cursor normal, main screen back.
   gRestore.resetLen = 0;
@@ -205,7 +206,7 @@ void TTerminalBackend::writeCells(int x, int y, const TCell* cells, int count) {
     // Only characters one column wide keep the grid; control characters are never sent raw.
     if (ch < 0x20) ch = cp437ToUnicode(static_cast<uint8_t>(ch));
     if ((ch >= 0x7F && ch < 0xA0) || wcwidth(static_cast<wchar_t>(ch)) != 1) ch = U'?';
-    if (!s_->utf8 && ch >= 0x80) ch = U'?';
+    if (!s_->keys.utf8 && ch >= 0x80) ch = U'?';
     const uint8_t a = cells[k].attr;
     int fg = a & 0x0F, bg = (a >> 4) & 0x0F;
     attr_t attrs = A_NORMAL;
@@ -245,159 +246,78 @@ void TTerminalBackend::flush() {
   wrefresh(stdscr);
 }
 
-namespace {
-ushort functionKey(int k, ushort& shift) {
-  shift = 0;
-  if (k >= KEY_F(1) && k <= KEY_F(10)) return static_cast<ushort>(kbF1 + ((k - KEY_F(1)) << 8));
-  if (k == KEY_F(11)) return kbF11;
-  if (k == KEY_F(12)) return kbF12;
-  // xterm: F13-F24 are the shifted keys, F25-F36 the Ctrl ones.
-  if (k >= KEY_F(13) && k <= KEY_F(22)) {
-    shift = kbShift;
-    return static_cast<ushort>(kbShiftF1 + ((k - KEY_F(13)) << 8));
+bool TTerminalBackend::mouseEvent(TEvent& e, bool& clickUp) {
+  clickUp = false;
+  MEVENT me{};
+  if (getmouse(&me) != OK) return false;
+  e = TEvent{};
+  e.mouse.where = {me.x, me.y};
+  const mmask_t b = me.bstate;
+  if ((b & (BUTTON1_PRESSED | BUTTON3_PRESSED)) != 0) {
+    const uchar button = (b & BUTTON1_PRESSED) != 0 ? mbLeftButton : mbRightButton;
+    const auto now = std::chrono::steady_clock::now();
+    const bool dbl =
+        s_->lastPress == e.mouse.where && now - s_->lastPressTime < std::chrono::milliseconds(400);
+    s_->lastPress = dbl ? TPoint{-1, -1} : e.mouse.where;
+    s_->lastPressTime = now;
+    s_->buttons = button;
+    e.what = evMouseDown;
+    e.mouse.buttons = button;
+    e.mouse.eventFlags = dbl ? meDoubleClick : 0;
+  } else if ((b & (BUTTON1_RELEASED | BUTTON3_RELEASED)) != 0) {
+    s_->buttons = 0;
+    e.what = evMouseUp;
+  } else if ((b & (BUTTON1_CLICKED | BUTTON3_CLICKED | BUTTON1_DOUBLE_CLICKED)) != 0) {
+    e.what = evMouseDown;
+    e.mouse.buttons = (b & BUTTON3_CLICKED) != 0 ? mbRightButton : mbLeftButton;
+    e.mouse.eventFlags = (b & BUTTON1_DOUBLE_CLICKED) != 0 ? meDoubleClick : 0;
+    clickUp = true;
+  } else if ((b & REPORT_MOUSE_POSITION) != 0) {
+    e.what = evMouseMove;
+    e.mouse.buttons = s_->buttons;
+    e.mouse.eventFlags = meMouseMoved;
+  } else {
+    return false;
   }
-  if (k >= KEY_F(25) && k <= KEY_F(34)) {
-    shift = kbCtrlShift;
-    return static_cast<ushort>(kbCtrlF1 + ((k - KEY_F(25)) << 8));
-  }
-  switch (k) {
-    case KEY_UP:
-      return kbUp;
-    case KEY_DOWN:
-      return kbDown;
-    case KEY_LEFT:
-      return kbLeft;
-    case KEY_RIGHT:
-      return kbRight;
-    case KEY_SR:
-      shift = kbShift;
-      return kbUp;
-    case KEY_SF:
-      shift = kbShift;
-      return kbDown;
-    case KEY_SLEFT:
-      shift = kbShift;
-      return kbLeft;
-    case KEY_SRIGHT:
-      shift = kbShift;
-      return kbRight;
-    case KEY_HOME:
-      return kbHome;
-    case KEY_END:
-      return kbEnd;
-    case KEY_PPAGE:
-      return kbPgUp;
-    case KEY_NPAGE:
-      return kbPgDn;
-    case KEY_IC:
-      return kbIns;
-    case KEY_DC:
-      return kbDel;
-    case KEY_BACKSPACE:
-      return kbBack;
-    case KEY_ENTER:
-      return kbEnter;
-    case KEY_BTAB:
-      return kbShiftTab;
-    default:
-      return kbNoKey;
-  }
+  return true;
 }
-}  // namespace
 
 bool TTerminalBackend::getEvent(TEvent& event, int waitMs) {
   if (!gCursesActive) return false;
-  if (!s_->queue.empty()) {
-    event = s_->queue.front();
-    s_->queue.pop_front();
-    return true;
-  }
-  wtimeout(stdscr, std::max(0, waitMs));
-  wint_t wch = 0;
-  int r = wget_wch(stdscr, &wch);
-  if (r == ERR) return false;
-  if (r == KEY_CODE_YES) {
-    const int k = static_cast<int>(wch);
-    if (k == KEY_RESIZE) return false;
-    if (k == KEY_MOUSE) {
-      MEVENT me{};
-      if (getmouse(&me) != OK) return false;
-      TEvent e{};
-      e.mouse.where = {me.x, me.y};
-      const mmask_t b = me.bstate;
-      if ((b & (BUTTON1_PRESSED | BUTTON3_PRESSED)) != 0) {
-        const uchar button = (b & BUTTON1_PRESSED) != 0 ? mbLeftButton : mbRightButton;
-        const auto now = std::chrono::steady_clock::now();
-        const bool dbl =
-            s_->lastPress == e.mouse.where && now - s_->lastPressTime < std::chrono::milliseconds(400);
-        s_->lastPress = dbl ? TPoint{-1, -1} : e.mouse.where;
-        s_->lastPressTime = now;
-        s_->buttons = button;
-        e.what = evMouseDown;
-        e.mouse.buttons = button;
-        e.mouse.eventFlags = dbl ? meDoubleClick : 0;
-      } else if ((b & (BUTTON1_RELEASED | BUTTON3_RELEASED)) != 0) {
-        s_->buttons = 0;
-        e.what = evMouseUp;
-      } else if ((b & (BUTTON1_CLICKED | BUTTON3_CLICKED | BUTTON1_DOUBLE_CLICKED)) != 0) {
-        e.what = evMouseDown;
-        e.mouse.buttons = (b & BUTTON3_CLICKED) != 0 ? mbRightButton : mbLeftButton;
-        e.mouse.eventFlags = (b & BUTTON1_DOUBLE_CLICKED) != 0 ? meDoubleClick : 0;
-        TEvent up = e;
-        up.what = evMouseUp;
-        up.mouse.buttons = 0;
-        s_->queue.push_back(up);
-      } else if ((b & REPORT_MOUSE_POSITION) != 0) {
-        e.what = evMouseMove;
-        e.mouse.buttons = s_->buttons;
-        e.mouse.eventFlags = meMouseMoved;
+  if (s_->queue.empty()) {
+    // Read what one key press sent (the first read may wait), then decode it as a whole.
+    std::vector<TTermInput> in;
+    wtimeout(stdscr, std::max(0, waitMs));
+    for (;;) {
+      wint_t wch = 0;
+      const int r = wget_wch(stdscr, &wch);
+      if (r == ERR) break;
+      if (r == KEY_CODE_YES && static_cast<int>(wch) == KEY_MOUSE) {
+        TEvent e;
+        bool clickUp = false;
+        if (mouseEvent(e, clickUp)) {
+          in.push_back({TTermInput::event, 0, e});
+          if (clickUp) {
+            TEvent up = e;
+            up.what = evMouseUp;
+            up.mouse.buttons = 0;
+            up.mouse.eventFlags = 0;
+            in.push_back({TTermInput::event, 0, up});
+          }
+        }
+      } else if (r == KEY_CODE_YES) {
+        if (static_cast<int>(wch) != KEY_RESIZE)
+          in.push_back({TTermInput::keyCode, static_cast<int>(wch), {}});
       } else {
-        return false;
+        in.push_back({TTermInput::character, static_cast<int>(wch), {}});
       }
-      event = e;
-      return true;
+      wtimeout(stdscr, 0);
     }
-    if (auto it = s_->extraKeys.find(k); it != s_->extraKeys.end()) {
-      event = makeKeyEvent(it->second, kbCtrlShift);
-      return true;
-    }
-    ushort shift = 0;
-    const ushort code = functionKey(k, shift);
-    if (code == kbNoKey) return false;
-    event = makeKeyEvent(code, shift);
-    return true;
+    decodeTermInput(in, s_->keys, s_->queue);
   }
-  // A character. ESC followed at once by another key is that key with Alt.
-  if (wch == 27) {
-    wtimeout(stdscr, 0);
-    wint_t next = 0;
-    const int r2 = wget_wch(stdscr, &next);
-    if (r2 == OK && next != 27 && next < 0x80) {
-      const ushort alt = getAltCode(static_cast<char>(next));
-      if (alt != 0) {
-        event = makeKeyEvent(alt, kbAltShift);
-        return true;
-      }
-      event = makeKeyEvent(keyCodeOfChar(static_cast<char>(next)), kbAltShift);
-      return true;
-    }
-    if (r2 == OK || r2 == KEY_CODE_YES) unget_wch(next);
-    event = makeKeyEvent(kbEsc);
-    return true;
-  }
-  // Meta sends Alt as the eighth bit where the terminal does not speak UTF-8.
-  if (!s_->utf8 && wch >= 0x80 && wch < 0x100) {
-    const ushort alt = getAltCode(static_cast<char>(wch & 0x7F));
-    if (alt != 0) {
-      event = makeKeyEvent(alt, kbAltShift);
-      return true;
-    }
-  }
-  if (wch < 0x80) {
-    event = makeKeyEvent(keyCodeOfChar(static_cast<char>(wch)));
-    return true;
-  }
-  event = makeCharEvent(static_cast<char32_t>(wch));
+  if (s_->queue.empty()) return false;
+  event = s_->queue.front();
+  s_->queue.pop_front();
   return true;
 }
 

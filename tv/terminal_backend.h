@@ -24,5 +24,6 @@ class TTerminalBackend : public TBackend {
   struct State;
 
  private:
+  bool mouseEvent(TEvent& e, bool& clickUp);
   std::unique_ptr<State> s_;
 };
