@@ -1,5 +1,5 @@
 #pragma once
-// Collections of item pointers with the classic growth rule: room for `limit` items, grown by `delta`
+// Collections of item pointers that grow in steps: room for `limit` items, grown by `delta`
 // when full (a delta of 0 means the collection never grows). A collection owns its items when
 // shouldDelete is set (the default): freeItem releases them on atFree, free, freeAll and destruction.
 // A base destructor no longer reaches a derived freeItem, so a class that overrides freeItem also

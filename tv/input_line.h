@@ -1,5 +1,5 @@
 #pragma once
-// A one-line text field. maxLen counts the terminator of the classic char buffer: the text holds at
+// A one-line text field. maxLen counts the terminator of the char buffer it transfers: the text holds at
 // most maxLen - 1 bytes, and getData/setData copy a buffer of maxLen bytes (dataSize()). Gaining the
 // focus selects the whole text, so typing replaces it; Shift with the cursor keys extends the selection.
 #include <string>

@@ -13,7 +13,7 @@ class TStaticText : public TView {
   void draw() override;
   TPalette& getPalette() const override;
   virtual void getText(std::string& dest) const;
-  // Classic form: at most maxLen - 1 bytes and a terminator.
+  // Into a char buffer of maxLen bytes: at most maxLen - 1 bytes and a terminator.
   void getText(char* dest, int maxLen) const;
 
  protected:

@@ -203,15 +203,21 @@ TEST_F(Widgets, LabelFocusesItsLinkByHotLetter) {
   d->insert(first);
   d->insert(new TLabel(TRect(2, 2, 9, 3), "~F~irst", first));
   d->insert(second);
-  d->insert(new TLabel(TRect(2, 4, 9, 5), "~S~econd", second));
+  auto* secondLabel = new TLabel(TRect(2, 4, 9, 5), "~S~econd", second);
+  d->insert(secondLabel);
   d->selectNext(false);
   bool secondFocused = false;
+  bool lit = false;
   screen.pushKey(kbAltS);
   screen.pushText("x");
-  screen.pushCallback([&] { secondFocused = (second->state & sfFocused) != 0; });
+  screen.pushCallback([&] {
+    secondFocused = (second->state & sfFocused) != 0;
+    lit = secondLabel->light;
+  });
   screen.pushKey(kbEsc);
   TProgram::application->execView(d);
   EXPECT_TRUE(secondFocused);
+  EXPECT_TRUE(lit);  // the label of the focused view is highlighted
   EXPECT_EQ(second->data, "x");
   EXPECT_EQ(first->data, "");
   TObject::destroy(d);

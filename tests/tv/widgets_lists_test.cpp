@@ -134,6 +134,20 @@ TEST_F(Lists, SpaceAndDoubleClickSelectAndTellTheOwner) {
   TObject::destroy(r.dialog);
 }
 
+TEST_F(Lists, ClicksOnTheBarStepAndPage) {
+  ListRun r = makeList(100);
+  // The bar is at screen column 22, rows 2 to 7: arrows at both ends, the indicator near the top.
+  screen.pushMouse({22, 7});
+  screen.pushMouse({22, 7});
+  screen.pushMouse({22, 6});  // the page area below the indicator
+  screen.pushMouse({22, 2});
+  screen.pushKey(kbEsc);
+  TProgram::application->execView(r.dialog);
+  EXPECT_EQ(r.bar->value, 2 + 5 - 1);
+  EXPECT_EQ(r.list->focused, 6);
+  TObject::destroy(r.dialog);
+}
+
 TEST_F(Lists, ScrollBarMovesTheList) {
   ListRun r = makeList(100);
   r.bar->setValue(50);
