@@ -68,8 +68,8 @@ class TGroup : public TView {
   static constexpr ushort focusedEvents = evKeyboard | evCommand;
 
  private:
-  // Writes cells that child (null: the group itself) put at (x, y) of the group, hiding what views in
-  // front cover and darkening what their shadows cover.
+  // Writes cells that child put at (x, y) of the group, hiding what views in front of it cover and
+  // darkening what their shadows cover.
   void writeFrom(TView* child, int x, int y, int count, const TCell* cells);
   void forward(int x, int y, int count, const TCell* cells);
   friend class TView;

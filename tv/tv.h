@@ -32,6 +32,7 @@
 #include "tv/status_line.h"
 #include "tv/streams.h"
 #include "tv/terminal_backend.h"
+#include "tv/terminal_keys.h"
 #include "tv/types.h"
 #include "tv/view.h"
 #include "tv/window.h"

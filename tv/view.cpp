@@ -4,6 +4,7 @@
 #include <climits>
 #include <vector>
 
+#include "tv/backend.h"
 #include "tv/group.h"
 #include "tv/program.h"
 
@@ -459,10 +460,13 @@ void TView::writeCells(int x, int y, int count, const TCell* cells) {
     g->drawPending = true;
     return;
   }
-  if (auto* self = dynamic_cast<TGroup*>(this))
-    self->writeFrom(nullptr, x, y, count, cells);
-  else
-    owner->writeFrom(this, x + origin.x, y + origin.y, count, cells);
+  // A group writing itself paints over its own subviews (a window writes inside its frame); only
+  // views in front of it in its owners hide what it writes.
+  if (owner == nullptr) {
+    TBackend::current()->writeCells(x + origin.x, y + origin.y, cells, count);
+    return;
+  }
+  owner->writeFrom(this, x + origin.x, y + origin.y, count, cells);
 }
 
 void TView::writeBuf(int x, int y, int w, int h, const TCell* buf) {

@@ -120,3 +120,40 @@ TEST(CoreDialog, NestedModalRunsUnwindInOrder) {
   // The screen under both dialogs is the desktop again.
   EXPECT_EQ(f.screen.text(25, 8, 3), "░░░");
 }
+
+TEST(CoreDialog, AGroupWritesOverItsOwnFrameButNotOverViewsInFront) {
+  // A window that shows a count inside its frame, as progress indicators do.
+  class Counter : public TDialog {
+   public:
+    Counter() : TDialog(TRect(0, 0, 23, 3), "Scanning log") {
+      flags = 0;
+      options |= ofCentered;
+    }
+    void draw() override {
+      TDialog::draw();
+      writeStr(9, 1, std::to_string(counter), 1);
+    }
+    int counter = 0;
+  };
+  Fixture f;
+  auto* c = new Counter;
+  TProgram::deskTop->insert(c);
+  for (int i = 0; i < 12; ++i) {
+    ++c->counter;
+    c->drawView();
+  }
+  // 23x3 centred on the 80x23 desktop: origin (28, 10), screen row 11.
+  EXPECT_EQ(f.screen.text(28, 11, 23), "╔═══ Scanning log ════╗");
+  EXPECT_EQ(f.screen.text(28, 12, 23), "║        12           ║");
+  EXPECT_EQ(f.screen.cell(37, 12).attr, 0x70);
+  // A view in front hides the count.
+  auto* cover = new TWindow(TRect(30, 10, 50, 14), "", wnNoNumber);
+  TProgram::deskTop->insert(cover);
+  ++c->counter;
+  c->drawView();
+  EXPECT_EQ(f.screen.text(37, 12, 2), "  ");
+  TObject::destroy(cover);
+  EXPECT_EQ(f.screen.text(37, 12, 2), "13");
+  TObject::destroy(c);
+  EXPECT_EQ(f.screen.text(28, 12, 3), "░░░");
+}
