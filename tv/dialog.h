@@ -10,6 +10,9 @@ constexpr short dpGrayDialog = 2;
 class TDialog : public TWindow {
  public:
   TDialog(const TRect& bounds, std::string_view aTitle);
+  // A null title is taken as none.
+  TDialog(const TRect& bounds, const char* aTitle)
+      : TDialog(bounds, std::string_view(aTitle != nullptr ? aTitle : "")) {}
 
   TPalette& getPalette() const override;
   void handleEvent(TEvent& event) override;

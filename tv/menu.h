@@ -15,6 +15,11 @@ class TMenuItem {
  public:
   TMenuItem(std::string_view aName, ushort aCommand, ushort aKeyCode, ushort aHelpCtx = hcNoContext,
             std::string_view aParam = {}, TMenuItem* aNext = nullptr);
+  // A null key text (the library's idiom for none) is taken as none.
+  TMenuItem(std::string_view aName, ushort aCommand, ushort aKeyCode, ushort aHelpCtx, const char* aParam,
+            TMenuItem* aNext = nullptr)
+      : TMenuItem(aName, aCommand, aKeyCode, aHelpCtx, std::string_view(aParam != nullptr ? aParam : ""),
+                  aNext) {}
   virtual ~TMenuItem();
   TMenuItem(const TMenuItem&) = delete;
   TMenuItem& operator=(const TMenuItem&) = delete;

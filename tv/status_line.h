@@ -9,6 +9,9 @@
 class TStatusItem {
  public:
   TStatusItem(std::string_view aText, ushort aKey, ushort aCommand, TStatusItem* aNext = nullptr);
+  // A null text (the library's idiom for an item that only has its key) is taken as empty.
+  TStatusItem(const char* aText, ushort aKey, ushort aCommand, TStatusItem* aNext = nullptr)
+      : TStatusItem(std::string_view(aText != nullptr ? aText : ""), aKey, aCommand, aNext) {}
   TStatusItem(const TStatusItem&) = delete;
   TStatusItem& operator=(const TStatusItem&) = delete;
 

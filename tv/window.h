@@ -30,6 +30,9 @@ class TWindowInit {
 class TWindow : public TGroup, public virtual TWindowInit {
  public:
   TWindow(const TRect& bounds, std::string_view aTitle, short aNumber);
+  // A null title is taken as none.
+  TWindow(const TRect& bounds, const char* aTitle, short aNumber)
+      : TWindow(bounds, std::string_view(aTitle != nullptr ? aTitle : ""), aNumber) {}
   ~TWindow() override;
 
   virtual void close();

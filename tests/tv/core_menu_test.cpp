@@ -153,3 +153,19 @@ TEST(CoreMenu, EmptyMenuOpensNothing) {
   EXPECT_EQ(bar, std::string(80, ' '));
   for (ushort c : f.app->commands) EXPECT_TRUE(c == cmQuit || c == cmMenu) << c;
 }
+
+TEST(CoreMenu, NullTextsOfTheLibraryIdiomMeanNone) {
+  Fixture f;
+  auto* item = new TMenuItem("~A~bout", cmAbout, kbNoKey, hcNoContext, nullptr);
+  EXPECT_TRUE(item->param.empty());
+  delete item;
+  auto* s = new TStatusItem(nullptr, kbF10, cmMenu);
+  EXPECT_TRUE(s->text.empty());
+  delete s;
+  auto* w = new TWindow(TRect(0, 0, 20, 6), nullptr, wnNoNumber);
+  EXPECT_TRUE(w->title.empty());
+  TObject::destroy(w);
+  auto* d = new TDialog(TRect(0, 0, 20, 6), "Title");
+  EXPECT_EQ(d->title, "Title");
+  TObject::destroy(d);
+}

@@ -191,3 +191,15 @@ TEST(CoreProgram, TextCellsTakeUtf8AndShowPcCharactersAndControls) {
   EXPECT_EQ(cp437ToUnicode(0), U' ');
   EXPECT_EQ(unicodeToCp437(U'▒'), 0xB1);
 }
+
+TEST(CoreProgramDeathTest, HeadlessScriptAbortsALoopThatNeverEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        installHeadlessBackend();
+        TApplication app;
+        TEvent e;
+        for (;;) app.getEvent(e);  // ignores the Esc and cmQuit answers
+      },
+      "did not end");
+}
