@@ -1,5 +1,6 @@
 #include "tv/collections.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,7 +96,10 @@ void TNSCollection::atInsert(ccIndex index, void* item) {
       error(coOverflow, count);
       return;
     }
-    setLimit(count + delta);
+    // Large collections grow by half their size, so filling one stays linear; small ones by delta.
+    ccIndex step = std::max(delta, count / 2);
+    if (limit > std::numeric_limits<ccIndex>::max() - step) step = delta;
+    setLimit(count + step);
     if (count == limit) return;  // growth failed; error() has been told
   }
   std::memmove(items + index + 1, items + index, sizeof(void*) * static_cast<std::size_t>(count - index));
@@ -220,17 +224,19 @@ TFileCollection::~TFileCollection() {
   if (shouldDelete) freeAll();
 }
 
-int TFileCollection::compare(void* key1, void* key2) {
-  auto* a = static_cast<const TSearchRec*>(key1);
-  auto* b = static_cast<const TSearchRec*>(key2);
-  int byName = std::strcmp(a->name, b->name);
+int compareSearchRecs(const TSearchRec& a, const TSearchRec& b) {
+  int byName = std::strcmp(a.name, b.name);
   if (byName == 0) return 0;
-  if (std::strcmp(a->name, "..") == 0) return 1;
-  if (std::strcmp(b->name, "..") == 0) return -1;
-  bool aDir = (a->attr & FA_DIREC) != 0;
-  bool bDir = (b->attr & FA_DIREC) != 0;
+  if (std::strcmp(a.name, "..") == 0) return 1;
+  if (std::strcmp(b.name, "..") == 0) return -1;
+  bool aDir = (a.attr & FA_DIREC) != 0;
+  bool bDir = (b.attr & FA_DIREC) != 0;
   if (aDir != bDir) return aDir ? 1 : -1;
   return byName;
+}
+
+int TFileCollection::compare(void* key1, void* key2) {
+  return compareSearchRecs(*static_cast<const TSearchRec*>(key1), *static_cast<const TSearchRec*>(key2));
 }
 
 void TFileCollection::freeItem(void* item) {

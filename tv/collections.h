@@ -1,9 +1,9 @@
 #pragma once
-// Collections of item pointers that grow in steps: room for `limit` items, grown by `delta`
-// when full (a delta of 0 means the collection never grows). A collection owns its items when
-// shouldDelete is set (the default): freeItem releases them on atFree, free, freeAll and destruction.
-// A base destructor no longer reaches a derived freeItem, so a class that overrides freeItem also
-// releases its items in its own destructor (if (shouldDelete) freeAll();).
+// Collections of item pointers that grow in steps: room for `limit` items, grown by `delta` when
+// full, or by half the count once that is larger (a delta of 0 means the collection never grows). A
+// collection owns its items when shouldDelete is set (the default): freeItem releases them on atFree, free,
+// freeAll and destruction. A base destructor no longer reaches a derived freeItem, so a class that overrides
+// freeItem also releases its items in its own destructor (if (shouldDelete) freeAll();).
 //
 // Sorted collections keep their items ordered by compare(keyOf(a), keyOf(b)). Without duplicates an
 // item whose key is already present is refused: the collection stays as it was and the refused item is
@@ -126,6 +126,9 @@ struct TSearchRec {
 };
 
 inline constexpr uchar FA_DIREC = 0x10;
+
+// The order of a file collection: files by name, then directories by name, ".." last (names by bytes).
+int compareSearchRecs(const TSearchRec& a, const TSearchRec& b);
 
 // Items are TSearchRec* made with new. Files by name, then directories by name, ".." last.
 class TFileCollection : public TSortedCollection {

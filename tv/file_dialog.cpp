@@ -206,29 +206,33 @@ void TFileList::getText(char* dest, int item, int maxLen) {
 }
 
 bool TFileList::readDirectory(const std::string& directory, std::string_view wildCard) {
-  auto* coll = new TFileCollection(5, 5);
+  std::vector<TSearchRec*> found;
   bool ok = false;
   if (DIR* d = ::opendir(directory.c_str())) {
     ok = true;
     while (dirent* e = ::readdir(d)) {
       const char* name = e->d_name;
-      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-      // Dot names are hidden, as the host's own listings keep them.
+      // Dot names are hidden, as the host's own listings keep them; ".." is added below.
       if (name[0] == '.') continue;
       struct stat st {};
       std::string full = directory + name;
       if (::stat(full.c_str(), &st) != 0 && ::lstat(full.c_str(), &st) != 0) continue;
       bool dir = S_ISDIR(st.st_mode);
       if (!dir && !wildcardMatch(wildCard, name)) continue;
-      coll->insert(makeRec(name, st, dir));
+      found.push_back(makeRec(name, st, dir));
     }
     ::closedir(d);
     if (directory != "/") {
       struct stat st {};
       ::stat((directory + "..").c_str(), &st);
-      coll->insert(makeRec("..", st, true));
+      found.push_back(makeRec("..", st, true));
     }
   }
+  // Sorted first, so a folder of many files fills the collection by appending.
+  std::sort(found.begin(), found.end(),
+            [](const TSearchRec* a, const TSearchRec* b) { return compareSearchRecs(*a, *b) < 0; });
+  auto* coll = new TFileCollection(static_cast<ccIndex>(std::max<std::size_t>(found.size(), 5)), 5);
+  for (TSearchRec* r : found) coll->insert(r);
   newList(coll);
   if (coll->getCount() == 0 && owner != nullptr) {
     static TSearchRec noFile;

@@ -155,7 +155,10 @@ void TListViewer::selectItem(int) {
 void TListViewer::setRange(int aRange) {
   range = std::max(0, aRange);
   if (focused >= range) focused = range > 0 ? range - 1 : 0;
-  if (topItem >= range) topItem = 0;
+  // A shorter list fills the view from the end rather than leaving the focused item off screen.
+  const int perPage = std::max(1, size.y * numCols);
+  topItem = std::min(topItem, std::max(0, range - perPage));
+  if (focused < topItem) topItem = numCols == 1 ? focused : focused - focused % std::max(1, size.y);
   if (vScrollBar != nullptr)
     vScrollBar->setParams(focused, 0, range > 0 ? range - 1 : 0, vScrollBar->pgStep, vScrollBar->arStep);
   drawView();

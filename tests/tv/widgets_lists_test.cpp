@@ -153,8 +153,9 @@ TEST_F(Lists, ScrollBarMovesTheList) {
   r.bar->setValue(50);
   EXPECT_EQ(r.list->focused, 50);
   EXPECT_EQ(r.list->topItem, 45);
-  r.list->setRange(10);  // a shorter list keeps the focus inside it
+  r.list->setRange(10);  // a shorter list keeps the focus inside it, and on screen
   EXPECT_EQ(r.list->focused, 9);
+  EXPECT_EQ(r.list->topItem, 4);
   EXPECT_EQ(r.bar->maxVal, 9);
   TObject::destroy(r.dialog);
 }
