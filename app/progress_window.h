@@ -1,7 +1,6 @@
 #pragma once
 // A window that counts the items of a slow job (directories of an analysis, records of a log scan).
 // The caller inserts it into the desktop, calls advance once per item and destroys it at the end.
-#include <string>
 #include <string_view>
 
 #include "tv/dialog.h"
@@ -9,7 +8,6 @@
 class TProgressWindow : public TDialog {
  public:
   explicit TProgressWindow(std::string_view title);
-  void draw() override;
   // One more item: the count is redrawn at once.
   void advance();
 
@@ -17,5 +15,6 @@ class TProgressWindow : public TDialog {
   long long counter = 0;
 
  private:
-  int countColumn_;
+  class Count;
+  Count* count_;
 };

@@ -40,6 +40,12 @@ class AppScreen : public ::testing::Test {
       if (row(y).find(text) != std::string::npos) return true;
     return false;
   }
+  // The first row that shows the text, or -1.
+  int rowOf(const std::string& text) const {
+    for (int y = 0; y < 25; ++y)
+      if (row(y).find(text) != std::string::npos) return y;
+    return -1;
+  }
   // Puts a command into the event queue as a menu item would.
   void command(ushort cmd) {
     TEvent e{};

@@ -14,7 +14,8 @@
 namespace mura::testing {
 namespace {
 
-constexpr const char* fullBar = " Start  Log  Directory  Graph  Print  Exit  Help";
+// The bar as the menu bar draws it: each title between blanks, from column 1.
+constexpr const char* fullBar = "  Start  Log  Directory  Graph  Print  Exit  Help";
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -179,17 +180,19 @@ TEST_F(ShellMenu, ShortCommandsKeepTheMenu) {
 
 // Analyze with the drive choice cancelled still asks for a log to browse, with the bar blank.
 TEST_F(ShellMenu, AnalyzeIsFollowedByLogDetail) {
-  store::setDriveMap({{'C', folder.makeDir("c")}});
+  store::setDriveMap({{'C', folder.makeDir("c")}, {'D', folder.makeDir("d")}});
   std::string during;
-  bool prompted = false;
+  bool chooser = false, prompted = false;
   later([&] { command(cmAnalyze); });
-  screen->pushKey(kbEsc);  // the drive chooser
+  later([&] { chooser = shows("Choose drives") && shows("CD"); });
+  screen->pushKey(kbEsc);
   later([&] {
     prompted = shows("Choose a MURA Log");
     during = trimmed(row(0));
   });
   screen->pushKey(kbEsc);
   run();
+  EXPECT_TRUE(chooser);
   EXPECT_TRUE(prompted);
   EXPECT_EQ(during, "");
 }

@@ -158,7 +158,15 @@ TEST_F(ShellNotices, AboutBoxClosesOnEnterEscAndOK) {
   for (int way = 0; way < 3; ++way) {
     bool open = false, closed = false;
     later([&] { command(cmAbout); });
-    later([&] { open = shows("About MURA") && shows("MURA") && shows("OK"); });
+    later([&] {
+      open = shows("About MURA") && shows("OK");
+      // Product line, an empty line, then the notice lines, each on its own row and centred.
+      const int product = rowOf("MURA - Disk Change Monitor");
+      EXPECT_GT(product, 0);
+      EXPECT_EQ(rowOf("Version 1.0 for Linux"), product + 2);
+      // The text area of the box centred on the desktop: columns 24 to 55.
+      EXPECT_EQ(screen->text(24, product + 1, 32), std::string(32, ' '));
+    });
     if (way == 0) screen->pushKey(kbEnter);
     if (way == 1) screen->pushKey(kbEsc);
     // The OK button of the box centred on the desktop: columns 34 to 44 of screen row 15.

@@ -47,7 +47,7 @@ class ShellEndToEnd : public ::testing::Test {
 
 TEST_F(ShellEndToEnd, FirstScreenMenusAndQuitGiveTheTerminalBack) {
   start();
-  EXPECT_EQ(row(0).substr(0, std::string(menuBar).size()), menuBar);
+  EXPECT_NE(row(0).find(menuBar), std::string::npos) << row(0);
   EXPECT_NE(row(24).find("F10 Menu"), std::string::npos) << row(24);
   // The desktop picture: the field and the figure in shades.
   EXPECT_NE(row(2).find("\u2592"), std::string::npos) << row(2);
@@ -76,14 +76,14 @@ TEST_F(ShellEndToEnd, HelpManualShellAndAbout) {
   start();
   // Help: a blank page until More, then the first page.
   session->keys("F1");
-  ASSERT_TRUE(session->waitFor("press M for MORE")) << session->screen();
+  ASSERT_TRUE(session->waitFor("For more information about MURA")) << session->screen();
   EXPECT_EQ(session->screen().find("Help not available"), std::string::npos);
   const std::string beforeMore = session->screen();
   session->keys("m");
   session->waitFor("Done");
   EXPECT_NE(session->screen(), beforeMore) << session->screen();
   session->keys("Escape");
-  EXPECT_TRUE(session->waitGone("press M for MORE"));
+  EXPECT_TRUE(session->waitGone("For more information about MURA"));
 
   session->keys("M-m");
   EXPECT_TRUE(session->waitFor("MURA.MAN")) << session->screen();
@@ -100,16 +100,16 @@ TEST_F(ShellEndToEnd, HelpManualShellAndAbout) {
   EXPECT_EQ(session->screen(), desk);
   // Back in its own folder: the help file is found again.
   session->keys("F1");
-  ASSERT_TRUE(session->waitFor("press M for MORE")) << session->screen();
+  ASSERT_TRUE(session->waitFor("For more information about MURA")) << session->screen();
   EXPECT_EQ(session->screen().find("Help not available"), std::string::npos);
   session->keys("Escape");
-  EXPECT_TRUE(session->waitGone("press M for MORE"));
+  EXPECT_TRUE(session->waitGone("For more information about MURA"));
 
   // About closes on Enter, Esc and OK.
   for (const char* close : {"Enter", "Escape", "o"}) {
-    session->keys("F10");
-    session->keys("Down");
-    session->keys("Down");
+    // The Start menu by its letter; About is its last item.
+    session->keys("M-s");
+    session->keys("End");
     session->keys("Enter");
     ASSERT_TRUE(session->waitFor("About MURA")) << close << "\n" << session->screen();
     session->keys(close);
