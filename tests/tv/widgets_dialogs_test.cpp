@@ -76,6 +76,13 @@ TEST_F(Widgets, MessageBoxResultIsTheCommandOfTheButtonPressed) {
   }
   screen.pushKey(kbEnter);
   EXPECT_EQ(messageBox("done", mfInformation | mfOKButton), cmOK);
+  // A click on the face of No (its button starts at column 15 of the box).
+  screen.pushMouse({boxX + 15 + 4, boxY + 6});
+  EXPECT_EQ(messageBox("question", all), cmNo);
+  // A click on a button's shadow column presses nothing.
+  screen.pushMouse({boxX + 15 + 9, boxY + 6});
+  screen.pushKey(kbEsc);
+  EXPECT_EQ(messageBox("question", all), cmCancel);
 }
 
 TEST_F(Widgets, InputBoxReturnsTheTextOnOKAndKeepsItOnCancel) {
