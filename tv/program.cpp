@@ -161,7 +161,6 @@ void TProgram::run() {
 void TProgram::setScreenSize(int width, int height) {
   TRect r(0, 0, std::max(1, width), std::max(1, height));
   changeBounds(r);
-  redraw();
 }
 
 void TProgram::shutDown() {

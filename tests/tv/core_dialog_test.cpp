@@ -157,3 +157,41 @@ TEST(CoreDialog, AGroupWritesOverItsOwnFrameButNotOverViewsInFront) {
   TObject::destroy(c);
   EXPECT_EQ(f.screen.text(28, 12, 3), "░░░");
 }
+
+TEST(CoreDialog, CursorOfTheFocusedViewUnlessCovered) {
+  Fixture f;
+  auto* d = new TDialog(TRect(0, 0, 30, 8), "C");
+  auto* p = new Probe(TRect(2, 2, 12, 3), 'x');
+  d->insert(p);
+  p->setCursor(3, 0);
+  p->showCursor();
+  bool visible = false, coveredVisible = true;
+  TPoint at{};
+  f.screen.pushCallback([&] {
+    visible = f.screen.cursorVisible();
+    at = f.screen.cursorPos();
+  });
+  f.screen.pushCallback([&] {
+    // A view in front of the cursor cell hides the cursor.
+    auto* cover = new TView(TRect(4, 2, 8, 3));
+    d->insert(cover);
+  });
+  f.screen.pushCallback([&] { coveredVisible = f.screen.cursorVisible(); });
+  f.screen.pushKey(kbEsc);
+  TProgram::deskTop->execView(d);
+  TObject::destroy(d);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(at, (TPoint{5, 3}));  // dialog at (0,1) of the screen, view at (2,2), cursor column 3
+  EXPECT_FALSE(coveredVisible);
+}
+
+TEST(CoreDialog, LockedGroupDrawsOnceWhenUnlocked) {
+  Fixture f;
+  TProgram::deskTop->lock();
+  auto* w = new TWindow(TRect(0, 0, 20, 6), "L", wnNoNumber);
+  TProgram::deskTop->insert(w);
+  const std::string whileLocked = f.screen.text(0, 1, 3);
+  TProgram::deskTop->unlock();
+  EXPECT_EQ(whileLocked, "░░░");
+  EXPECT_EQ(f.screen.text(0, 1, 3), "╔═[");
+}
