@@ -203,3 +203,59 @@ TEST(CoreProgramDeathTest, HeadlessScriptAbortsALoopThatNeverEnds) {
       },
       "did not end");
 }
+
+namespace {
+
+class DotBackground : public TBackground {
+ public:
+  using TBackground::TBackground;
+};
+
+TBackground* dots(TRect r) {
+  return new DotBackground(r, '.');
+}
+
+class DotDeskTop : public TDeskTop {
+ public:
+  explicit DotDeskTop(TRect r) : TDeskInit(&dots), TDeskTop(r) {}
+};
+
+TDeskTop* makeDotDeskTop(TRect r) {
+  r.a.y++;
+  r.b.y--;
+  return new DotDeskTop(r);
+}
+
+}  // namespace
+
+TEST(CoreProgram, FactoriesNamedByTheApplicationAndByTheDesktop) {
+  THeadlessBackend& screen = installHeadlessBackend(40, 10);
+  {
+    TApplication app(&makeStatusLine, &makeMenuBar, &makeDotDeskTop);
+    EXPECT_NE(dynamic_cast<DotDeskTop*>(TProgram::deskTop), nullptr);
+    EXPECT_NE(dynamic_cast<DotBackground*>(TProgram::deskTop->background), nullptr);
+    EXPECT_NE(dynamic_cast<HintStatusLine*>(TProgram::statusLine), nullptr);
+    EXPECT_EQ(screen.text(0, 1, 4), "....");
+    EXPECT_EQ(screen.text(0, 0, 8), "  Start ");
+    app.shutDown();
+    EXPECT_EQ(TProgram::deskTop, nullptr);
+  }
+  EXPECT_EQ(TProgram::application, nullptr);
+  {
+    // The standard parts: an empty bar, the desktop pattern and "Alt-X Exit".
+    TApplication app;
+    EXPECT_EQ(screen.text(0, 1, 3), "░░░");
+    EXPECT_EQ(screen.text(0, 9, 12), " Alt-X Exit ");
+    app.shutDown();
+  }
+}
+
+TEST(CoreProgram, SuspendAndResumeHandTheScreenBackAndRedraw) {
+  Fixture f;
+  f.app->suspend();
+  f.screen.writeCells(0, 1, std::vector<TCell>(3, TCell{U'x', 7}).data(), 3);
+  f.app->resume();
+  EXPECT_EQ(f.screen.suspends(), 1);
+  EXPECT_EQ(f.screen.resumes(), 1);
+  EXPECT_EQ(f.screen.text(0, 1, 3), "░░░");
+}
