@@ -59,8 +59,8 @@ void TStaticText::draw() {
         p = q;
         lastWordEnd = p;
       }
-      if (p == start) {
-        // A word longer than the row is cut at the width.
+      if (p == start && !(p < len && isBreak(p))) {
+        // A word longer than the row is cut at the width (an empty line stays empty).
         p = std::min(len, start + width);
         lastWordEnd = p;
       }

@@ -190,15 +190,15 @@ TEST(InputLine, DataTransferUsesABufferOfMaxLen) {
 
 TEST_F(Widgets, StaticTextWrapsWordsBreaksLinesAndCentres) {
   auto* d = new TDialog(TRect(0, 0, 30, 10), "T");
-  d->insert(new TStaticText(TRect(1, 1, 13, 7), "one two three four\nfive\n\x03mid\nsixseveneightnine"));
+  d->insert(new TStaticText(TRect(1, 1, 13, 8), "one two three four\nfive\n\n\x03mid\nsixseveneightnine"));
   std::vector<std::string> rows;
   screen.pushCallback([&] {
-    for (int y = 0; y < 6; ++y) rows.push_back(at(1, 1 + y, 12));
+    for (int y = 0; y < 7; ++y) rows.push_back(at(1, 1 + y, 12));
   });
   screen.pushKey(kbEsc);
   TProgram::application->execView(d);
   TObject::destroy(d);
-  std::vector<std::string> expected = {"one two     ", "three four  ", "five        ",
+  std::vector<std::string> expected = {"one two     ", "three four  ", "five        ", "            ",
                                        "    mid     ", "sixseveneigh", "tnine       "};
   EXPECT_EQ(rows, expected);
 }
