@@ -19,6 +19,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -63,6 +64,17 @@ void restoreAtExit() {
     gRestore.active = 0;
   }
   restoreFromSignal();
+}
+
+// The terminal descriptions ask for button reports only; drags (moving a window, a scroll bar's
+// thumb) also need the motion reports of a pressed button.
+void enableDragReports() {
+  std::fputs("\033[?1002h", stdout);
+  std::fflush(stdout);
+}
+void disableDragReports() {
+  std::fputs("\033[?1002l", stdout);
+  std::fflush(stdout);
 }
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGQUIT, SIGBUS, SIGFPE};
@@ -128,6 +140,7 @@ bool TTerminalBackend::init() {
   set_escdelay(25);
   mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
   mouseinterval(0);
+  enableDragReports();
   curs_set(0);
   if (has_colors()) {
     start_color();
@@ -172,6 +185,7 @@ bool TTerminalBackend::init() {
 
 void TTerminalBackend::done() {
   if (!gCursesActive) return;
+  disableDragReports();
   curs_set(1);
   endwin();
   gCursesActive = false;
@@ -327,6 +341,7 @@ void TTerminalBackend::beep() {
 
 void TTerminalBackend::suspend() {
   if (!gCursesActive) return;
+  disableDragReports();
   curs_set(1);
   endwin();
   gRestore.active = 0;
@@ -338,4 +353,5 @@ void TTerminalBackend::resume() {
   reset_prog_mode();
   clearok(curscr, TRUE);
   wrefresh(stdscr);
+  enableDragReports();
 }
