@@ -47,7 +47,8 @@ class TProgram : public TGroup, public virtual TProgInit {
   virtual void resume();
   // Draws the whole screen again.
   void redrawScreen();
-  // Makes what was drawn visible, with the cursor of the focused view.
+  // Makes what was drawn visible, with the cursor of the focused view. The loop does so whenever it
+  // waits for input; code that draws before slow work (an indicator) calls it itself.
   void flushScreen() { updateScreen(); }
   // The view if it may be used; otherwise it is destroyed and null returned (after outOfMemory()
   // when the safety pool is used up).

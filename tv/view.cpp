@@ -1,7 +1,6 @@
 #include "tv/view.h"
 
 #include <bitset>
-#include <chrono>
 #include <climits>
 #include <vector>
 
@@ -233,34 +232,13 @@ TGroup* lockedOwner(const TView* v) {
 }
 }  // namespace
 
-namespace {
-int drawDepth = 0;
-// Drawings are shown at once, except that a view drawn again and again (a counter during slow work)
-// is shown at most every few milliseconds; the event loop shows the rest.
-const TView* lastShown = nullptr;
-std::chrono::steady_clock::time_point lastShownAt{};
-constexpr auto repeatInterval = std::chrono::milliseconds(15);
-
-void showDrawing(const TView* v) {
-  if (TProgram::application == nullptr) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (v == lastShown && now - lastShownAt < repeatInterval) return;
-  lastShown = v;
-  lastShownAt = now;
-  TProgram::application->flushScreen();
-}
-}  // namespace
-
 void TView::drawView() {
   if (!exposed()) return;
   if (TGroup* g = lockedOwner(this)) {
     g->drawPending = true;
     return;
   }
-  ++drawDepth;
   draw();
-  // Slow work draws indicators outside the event loop: show finished drawings at once.
-  if (--drawDepth == 0) showDrawing(this);
 }
 
 bool TView::exposed() const {
