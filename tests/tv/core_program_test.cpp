@@ -259,3 +259,33 @@ TEST(CoreProgram, SuspendAndResumeHandTheScreenBackAndRedraw) {
   EXPECT_EQ(f.screen.resumes(), 1);
   EXPECT_EQ(f.screen.text(0, 1, 3), "░░░");
 }
+
+TEST(CoreProgram, DraggingTheTitleMovesAndTheCornerResizesWithinLimits) {
+  auto drag = [](THeadlessBackend& s, TPoint from, TPoint to) {
+    TEvent e{};
+    e.what = evMouseDown;
+    e.mouse.where = from;
+    e.mouse.buttons = mbLeftButton;
+    s.pushEvent(e);
+    e.what = evMouseMove;
+    e.mouse.where = to;
+    s.pushEvent(e);
+    e.what = evMouseUp;
+    e.mouse.buttons = 0;
+    s.pushEvent(e);
+  };
+  Fixture f;
+  auto* w = new TWindow(TRect(5, 2, 35, 12), "W", 1);
+  TProgram::deskTop->insert(w);
+  TRect moved, grown, shrunk;
+  drag(f.screen, {15, 3}, {25, 7});  // title line (screen row 3) by (10, 4)
+  f.screen.pushCallback([&] { moved = w->getBounds(); });
+  drag(f.screen, {44, 16}, {54, 19});  // bottom right corner (screen row 16) by (10, 3)
+  f.screen.pushCallback([&] { grown = w->getBounds(); });
+  drag(f.screen, {54, 19}, {0, 0});  // far too small: the window keeps its minimum size
+  f.screen.pushCallback([&] { shrunk = w->getBounds(); });
+  f.app->run();
+  EXPECT_EQ(moved, TRect(15, 6, 45, 16));
+  EXPECT_EQ(grown, TRect(15, 6, 55, 19));
+  EXPECT_EQ(shrunk, TRect(15, 6, 31, 12));
+}
