@@ -66,6 +66,98 @@ void restoreAtExit() {
   restoreFromSignal();
 }
 
+// The line drawing letter of the terminal's alternate character set for a PC line or shade; 0 when
+// it has none. Double lines are drawn single.
+char acsLetter(char32_t ch) {
+  switch (ch) {
+    case U'─':
+    case U'═':
+      return 'q';
+    case U'│':
+    case U'║':
+      return 'x';
+    case U'┌':
+    case U'╔':
+    case U'╒':
+    case U'╓':
+      return 'l';
+    case U'┐':
+    case U'╗':
+    case U'╕':
+    case U'╖':
+      return 'k';
+    case U'└':
+    case U'╚':
+    case U'╘':
+    case U'╙':
+      return 'm';
+    case U'┘':
+    case U'╝':
+    case U'╛':
+    case U'╜':
+      return 'j';
+    case U'├':
+    case U'╠':
+    case U'╞':
+    case U'╟':
+      return 't';
+    case U'┤':
+    case U'╣':
+    case U'╡':
+    case U'╢':
+      return 'u';
+    case U'┬':
+    case U'╦':
+    case U'╤':
+    case U'╥':
+      return 'w';
+    case U'┴':
+    case U'╩':
+    case U'╧':
+    case U'╨':
+      return 'v';
+    case U'┼':
+    case U'╬':
+    case U'╪':
+    case U'╫':
+      return 'n';
+    case U'░':
+      return 'h';
+    case U'▒':
+    case U'▓':
+      return 'a';
+    case U'█':
+    case U'■':
+    case U'▄':
+    case U'▀':
+    case U'▌':
+    case U'▐':
+      return '0';
+    case U'↑':
+    case U'▲':
+      return '-';
+    case U'↓':
+    case U'▼':
+      return '.';
+    case U'←':
+    case U'◄':
+      return ',';
+    case U'→':
+    case U'►':
+      return '+';
+    case U'·':
+    case U'∙':
+    case U'•':
+      return '~';
+    case U'°':
+      return 'f';
+    case U'±':
+      return 'g';
+    default:
+      return 0;
+  }
+}
+
 // The terminal descriptions ask for button reports only; drags (moving a window, a scroll bar's
 // thumb) also need the motion reports of a pressed button.
 void enableDragReports() {
@@ -218,12 +310,20 @@ void TTerminalBackend::writeCells(int x, int y, const TCell* cells, int count) {
   for (int k = 0; k < count; ++k) {
     char32_t ch = cells[k].ch;
     // Only characters one column wide keep the grid; control characters are never sent raw.
+    attr_t attrs = A_NORMAL;
     if (ch < 0x20) ch = cp437ToUnicode(static_cast<uint8_t>(ch));
-    if ((ch >= 0x7F && ch < 0xA0) || wcwidth(static_cast<wchar_t>(ch)) != 1) ch = U'?';
-    if (!s_->keys.utf8 && ch >= 0x80) ch = U'?';
+    if (!s_->keys.utf8) {
+      // Without UTF-8, lines and shades come from the terminal's line drawing set.
+      if (ch >= 0x7F) {
+        const char acs = acsLetter(ch);
+        if (acs != 0) attrs |= A_ALTCHARSET;
+        ch = acs != 0 ? static_cast<char32_t>(acs) : U'?';
+      }
+    } else if ((ch >= 0x7F && ch < 0xA0) || wcwidth(static_cast<wchar_t>(ch)) != 1) {
+      ch = U'?';
+    }
     const uint8_t a = cells[k].attr;
     int fg = a & 0x0F, bg = (a >> 4) & 0x0F;
-    attr_t attrs = A_NORMAL;
     short pair = 0;
     if (s_->colorsOn) {
       if (!s_->colors16) {
