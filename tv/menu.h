@@ -15,7 +15,7 @@ class TMenuItem {
  public:
   TMenuItem(std::string_view aName, ushort aCommand, ushort aKeyCode, ushort aHelpCtx = hcNoContext,
             std::string_view aParam = {}, TMenuItem* aNext = nullptr);
-  // A null key text (the library's idiom for none) is taken as none.
+  // A null key text means none.
   TMenuItem(std::string_view aName, ushort aCommand, ushort aKeyCode, ushort aHelpCtx, const char* aParam,
             TMenuItem* aNext = nullptr)
       : TMenuItem(aName, aCommand, aKeyCode, aHelpCtx, std::string_view(aParam != nullptr ? aParam : ""),

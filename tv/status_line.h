@@ -9,7 +9,7 @@
 class TStatusItem {
  public:
   TStatusItem(std::string_view aText, ushort aKey, ushort aCommand, TStatusItem* aNext = nullptr);
-  // A null text (the library's idiom for an item that only has its key) is taken as empty.
+  // A null text makes an item that only has its key.
   TStatusItem(const char* aText, ushort aKey, ushort aCommand, TStatusItem* aNext = nullptr)
       : TStatusItem(std::string_view(aText != nullptr ? aText : ""), aKey, aCommand, aNext) {}
   TStatusItem(const TStatusItem&) = delete;

@@ -13,7 +13,7 @@ bool TView::showMarkers = false;
 uchar TView::errorAttrValue = errorAttr;
 
 namespace {
-// Commands below 256 can be disabled, as the library knows them; higher ones are always enabled.
+// Only commands below 256 can be disabled; higher ones are always enabled.
 std::bitset<256> disabledCommands;
 constexpr TPoint shadowSize{2, 1};
 

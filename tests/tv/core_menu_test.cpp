@@ -154,7 +154,7 @@ TEST(CoreMenu, EmptyMenuOpensNothing) {
   for (ushort c : f.app->commands) EXPECT_TRUE(c == cmQuit || c == cmMenu) << c;
 }
 
-TEST(CoreMenu, NullTextsOfTheLibraryIdiomMeanNone) {
+TEST(CoreMenu, NullTextsMeanNone) {
   Fixture f;
   auto* item = new TMenuItem("~A~bout", cmAbout, kbNoKey, hcNoContext, nullptr);
   EXPECT_TRUE(item->param.empty());
