@@ -18,7 +18,7 @@ namespace mura::testing {
 class AppScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto backend = std::make_unique<THeadlessBackend>(80, 25);
+    auto backend = makeScreen();
     screen = backend.get();
     TBackend::install(std::move(backend));
     installAppNotices();
@@ -28,6 +28,11 @@ class AppScreen : public ::testing::Test {
     if (app != nullptr) TObject::destroy(app);
     app = nullptr;
     setNotices(nullptr);
+  }
+
+  // The screen the application runs on; a test may record more of it.
+  virtual std::unique_ptr<THeadlessBackend> makeScreen() {
+    return std::make_unique<THeadlessBackend>(80, 25);
   }
 
   // Runs the event loop until the script is used up (the headless screen then quits).

@@ -1,13 +1,19 @@
 // The desktop picture, the busy box and the progress window as the user sees them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "analysis/analysis_run.h"
+#include "app/app_commands.h"
 #include "app/busy_box.h"
 #include "app/picture_desktop.h"
 #include "app/progress_window.h"
 #include "app_screen.h"
+#include "store/drives.h"
 #include "store/notices.h"
+#include "tv/keys.h"
 
 namespace mura::testing {
 namespace {
@@ -61,15 +67,25 @@ TEST_F(ShellIndicators, LargerScreenFillsBeyondThePictureWithTheField) {
   EXPECT_EQ(others, 0);
 }
 
-TEST_F(ShellIndicators, TinyScreenDoesNotBreakTheDesktop) {
-  bool drawn = false;
-  later([&] { screen->resize(10, 3); });
-  later([&] {
-    app->redraw();
-    drawn = true;
-  });
+// A tiny terminal: the desktop, the indicators and a box still draw, clipped, without harm.
+TEST_F(ShellIndicators, TinyScreenDoesNotBreakTheDesktopOrTheIndicators) {
+  int rounds = 0;
+  for (TPoint size : {TPoint{10, 3}, TPoint{1, 1}, TPoint{20, 2}}) {
+    later([&, size] { screen->resize(size.x, size.y); });
+    later([&] {
+      app->redrawScreen();
+      notices().busyBegin("Loading", true);
+      notices().progressBegin("Scanning log");
+      notices().progressAdvance();
+      notices().progressEnd();
+      notices().busyEnd();
+      ++rounds;
+    });
+  }
+  later([&] { command(cmAbout); });
+  screen->pushKey(kbEsc);
   run();
-  EXPECT_TRUE(drawn);
+  EXPECT_EQ(rounds, 3);
 }
 
 TEST_F(ShellIndicators, BusyBoxInTheTopRightCorner) {
@@ -171,6 +187,57 @@ TEST_F(ShellIndicators, ProgressEndRemovesTheWindow) {
   });
   run();
   EXPECT_EQ(after, before);
+}
+
+// A screen that notes, at every flush, the count that a progress window titled title shows.
+class ProgressRecordingScreen : public THeadlessBackend {
+ public:
+  void flush() override {
+    THeadlessBackend::flush();
+    for (int y = 0; y < 25; ++y) {
+      const std::string r = rowText(y);
+      if (r.find(title) == std::string::npos) continue;
+      // The count row is the next one: the first digits after the frame.
+      const std::string next = rowText(y + 1);
+      const auto at = next.find_first_of("0123456789");
+      if (at != std::string::npos) counts.push_back(std::stoi(next.substr(at)));
+    }
+  }
+  std::string title = "C:\\ Paths";
+  std::vector<int> counts;
+};
+
+class AnalysisProgress : public AppScreen {
+ protected:
+  std::unique_ptr<THeadlessBackend> makeScreen() override {
+    auto s = std::make_unique<ProgressRecordingScreen>();
+    recording = s.get();
+    return s;
+  }
+  void TearDown() override {
+    store::setDriveMap({{'C', "/"}});
+    AppScreen::TearDown();
+  }
+  ProgressRecordingScreen* recording = nullptr;
+};
+
+// A real analysis counts its directories in the window as it goes, and takes the window away.
+TEST_F(AnalysisProgress, CountsEveryDirectoryWhileItRuns) {
+  for (const char* d : {"c/a", "c/b", "c/b/x", "c/e", "c/f"}) folder.makeDir(d);
+  folder.makeDir("data");
+  store::setDriveMap({{'C', folder / "c"}});
+  bool gone = false;
+  later([&] {
+    analyzeDrives("C", folder / "data");
+    gone = !shows("C:\\ Paths");
+  });
+  run();
+  ASSERT_FALSE(recording->counts.empty());
+  // Shown with 0 before the first directory, then every count in turn: root, a, b, b\x, e, f.
+  std::vector<int> expected{0, 1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(recording->counts, expected);
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(folder.exists("data/MURAC.LOG"));
 }
 
 }  // namespace

@@ -72,6 +72,16 @@ TEST_F(ShellMenu, AltXWithAMenuPulledDownQuits) {
   EXPECT_FALSE(reached);
 }
 
+TEST_F(ShellMenu, AltXInsideADialogDoesNothing) {
+  bool stillOpen = false;
+  later([&] { command(cmAbout); });
+  screen->pushKey(kbAltX);
+  later([&] { stillOpen = shows("About MURA"); });
+  screen->pushKey(kbEsc);
+  run();
+  EXPECT_TRUE(stillOpen);
+}
+
 TEST_F(ShellMenu, AltQQuitsFromTheDesktop) {
   bool reached = false;
   screen->pushKey(kbAltQ);

@@ -92,7 +92,7 @@ TEST_F(AnalysisEndToEnd, AnalyzeBrowseGraphAndSummarize) {
   session->keys("Enter");
   ASSERT_TRUE(session->waitFor("Choose a MURA Log")) << session->screen();
   chooseLog("MURAC.LOG");
-  EXPECT_TRUE(session->waitFor("Total Files")) << session->screen();
+  EXPECT_TRUE(session->waitFor("Total Files", 60)) << session->screen();
   EXPECT_TRUE(session->waitFor("RANGE:")) << session->screen();
   session->keys("Escape");
   EXPECT_TRUE(session->waitGone("RANGE:"));

@@ -2,6 +2,7 @@
 // the OS shell, the About box, and the terminal given back intact on Quit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,27 @@ TEST_F(ShellEndToEnd, HelpManualShellAndAbout) {
     EXPECT_TRUE(session->waitGone("About MURA")) << close;
   }
   quit();
+}
+
+// A damaged log ends the program through the fatal error box: exit status 1, terminal intact.
+TEST_F(ShellEndToEnd, FatalErrorEndsWithStatusOneAndGivesTheTerminalBack) {
+  ASSERT_TRUE(
+      std::filesystem::copy_file(drives.writeFile("bad.log", "this is not a log\n"), program / "MURAC.LOG"));
+  session->line("cd " + shellQuoted(program.path()) + " && ./m; echo status=$?");
+  ASSERT_TRUE(session->waitFor("F10 Menu")) << session->screen();
+  session->keys("M-l");
+  session->keys("Down");
+  session->keys("Enter");
+  ASSERT_TRUE(session->waitFor("Choose a MURA Log")) << session->screen();
+  session->type("MURAC.LOG");
+  session->keys("Enter");
+  ASSERT_TRUE(session->waitFor("Error")) << session->screen();
+  EXPECT_TRUE(session->waitFor("QLR")) << session->screen();
+  session->keys("Enter");
+  ASSERT_TRUE(session->waitFor("status=1")) << session->screen();
+  EXPECT_EQ(session->screen().find("F10 Menu"), std::string::npos);
+  session->line("stty -a | tr ' ;' '\\n\\n' | grep -c -x -e echo -e icanon; tput cols");
+  EXPECT_TRUE(session->waitFor("\n2\n80")) << session->screen();
 }
 
 }  // namespace
