@@ -98,7 +98,6 @@ void AppNotices::progressBegin(std::string_view title) {
 void AppNotices::progressAdvance() {
   if (progress_ == nullptr) return;
   progress_->advance();
-  TBackend::current()->flush();
 }
 
 void AppNotices::progressEnd() {

@@ -33,7 +33,8 @@ constexpr const char* picture[pictureRows] = {
     "................................................................................",
 };
 
-// Paints the rows of a view from the picture; used by the desktop and by its background alike.
+// Paints the rows of a view from the picture. The background does it, so the desktop's windows and
+// indicators stay on top whenever the desktop draws.
 void paintPicture(TView& view) {
   const auto color = static_cast<uchar>(view.getColor(1));
   TDrawBuffer line;
@@ -71,10 +72,4 @@ TPictureDeskTop::TPictureDeskTop(const TRect& bounds)
 
 TBackground* TPictureDeskTop::initBackground(TRect r) {
   return new TPictureBackground(r);
-}
-
-// The background paints the same picture under the windows, so the group's own drawing keeps the
-// desktop's windows and indicators on top.
-void TPictureDeskTop::draw() {
-  TDeskTop::draw();
 }

@@ -12,7 +12,6 @@ class TPictureBackground : public TBackground {
 class TPictureDeskTop : public TDeskTop {
  public:
   explicit TPictureDeskTop(const TRect& bounds);
-  void draw() override;
   static TBackground* initBackground(TRect r);
 };
 

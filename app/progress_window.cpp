@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tv/backend.h"
+
 // The count in row 1 of the window, in the window's colour 1. It is a view of its own because the
 // window's frame covers the window's whole area and would hide the window's own writing.
 class TProgressWindow::Count : public TView {
@@ -28,7 +30,9 @@ TProgressWindow::TProgressWindow(std::string_view title)
   insert(count_);
 }
 
+// The work that advances the count blocks the event loop, so the count goes to the terminal now.
 void TProgressWindow::advance() {
   ++counter;
   count_->drawView();
+  TBackend::current()->flush();
 }
