@@ -10,6 +10,7 @@
 #include "store/drives.h"
 #include "store/files.h"
 #include "tv/keys.h"
+#include "tv/menu.h"
 
 namespace mura::testing {
 namespace {
@@ -139,6 +140,29 @@ TEST_F(ShellMenu, SwitchIsConsumedAlsoOutOfRange) {
     e.message.infoInt = index;
     TProgram::menuBar->handleEvent(e);
     EXPECT_EQ(e.what, evNothing) << index;
+  }
+}
+
+// A count of 0 counts the menus up to the null entry; a given count limits the menus to switch to.
+TEST(SwitchMenuBar, CountsItsMenus) {
+  const struct {
+    int count;
+    int menus;
+    int shownAfterSwitchToOne;
+  } cases[] = {{0, 2, 1}, {1, 1, 0}, {2, 2, 1}};
+  for (const auto& c : cases) {
+    TMenu* list[] = {new TMenu(*new TMenuItem("~A~", 200, kbNoKey)), new TMenu, nullptr};
+    auto* bar = new TSwitchMenuBar(TRect(0, 0, 80, 1), list, c.count);
+    EXPECT_EQ(bar->menuCount(), c.menus) << c.count;
+    EXPECT_EQ(bar->shownIndex(), 0);
+    TEvent e{};
+    e.what = evBroadcast;
+    e.message.command = cmSwitchMenu;
+    e.message.infoInt = 1;
+    bar->handleEvent(e);
+    EXPECT_EQ(bar->shownIndex(), c.shownAfterSwitchToOne) << c.count;
+    if (c.menus == 1) delete list[1];  // not the bar's
+    TObject::destroy(bar);
   }
 }
 
