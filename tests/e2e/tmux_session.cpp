@@ -1,7 +1,6 @@
 #include "tmux_session.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -45,8 +44,7 @@ bool haveTmux() {
 }
 
 TmuxSession::TmuxSession(const std::vector<std::string>& environment) {
-  static int counter = 0;
-  socket_ = "mura-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  socket_ = socketDir_ / "tmux";
   std::string shell = "env PS1=" + shellQuoted(prompt) + " ENV=/dev/null";
   for (const std::string& pair : environment) shell += " " + shellQuoted(pair);
   shell += " sh";
@@ -60,7 +58,7 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::tmux(const std::string& arguments) {
-  return runCommand("tmux -L " + shellQuoted(socket_) + " " + arguments + " 2>/dev/null");
+  return runCommand("tmux -S " + shellQuoted(socket_) + " " + arguments + " 2>/dev/null");
 }
 
 void TmuxSession::keys(const std::string& names) {

@@ -46,6 +46,7 @@ class TmuxSession {
 
  private:
   std::string tmux(const std::string& arguments);
+  TempDir socketDir_;  // the server's socket lives and goes with it
   std::string socket_;
 };
 
