@@ -2,6 +2,7 @@
 // that follows, the log detail browser with a file's history, a graph and the log summary.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -71,7 +72,10 @@ TEST_F(AnalysisEndToEnd, AnalyzeBrowseGraphAndSummarize) {
 
   // Change the tree: a new file, a resized one.
   drives.writeFile("c/docs/b.txt", "bee");
-  drives.writeFile("c/docs/a.txt", "a longer text");
+  const std::string resizedFile = drives.writeFile("c/docs/a.txt", "a longer text");
+  // Changes are found by time stamp (2-second steps): give the rewritten file a later one.
+  std::filesystem::last_write_time(resizedFile,
+                                   std::filesystem::last_write_time(resizedFile) + std::chrono::minutes(5));
   analyzeAll();
   chooseLog("MURAC.LOG");
   ASSERT_TRUE(session->waitFor("2 of 2")) << session->screen();

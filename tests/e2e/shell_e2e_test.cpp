@@ -140,5 +140,17 @@ TEST_F(ShellEndToEnd, FatalErrorEndsWithStatusOneAndGivesTheTerminalBack) {
   EXPECT_TRUE(session->waitFor("\n2\n80")) << session->screen();
 }
 
+// Ended by a signal, the program still gives the terminal back.
+TEST_F(ShellEndToEnd, SignalGivesTheTerminalBack) {
+  session->line("cd " + shellQuoted(program.path()) + " && ./m; echo status=$?");
+  ASSERT_TRUE(session->waitFor("F10 Menu")) << session->screen();
+  const int pid = session->programPid();
+  ASSERT_GT(pid, 0);
+  runCommand("kill -TERM " + std::to_string(pid));
+  ASSERT_TRUE(session->waitFor("status=143")) << session->screen();
+  session->line("stty -a | tr ' ;' '\\n\\n' | grep -c -x -e echo -e icanon; tput cols");
+  EXPECT_TRUE(session->waitFor("\n2\n80")) << session->screen();
+}
+
 }  // namespace
 }  // namespace mura::testing

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -50,7 +51,8 @@ TmuxSession::TmuxSession(const std::vector<std::string>& environment) {
   shell += " sh";
   tmux("-f /dev/null new-session -d -x 80 -y 25 " + shellQuoted(shell));
   tmux("set-option -g status off");
-  waitFor(prompt, 10);
+  // The pane drops trailing blanks, so the prompt is looked for without its own.
+  waitFor(std::string(prompt).substr(0, std::string(prompt).size() - 1), 10);
 }
 
 TmuxSession::~TmuxSession() {
@@ -86,6 +88,12 @@ std::vector<std::string> TmuxSession::rows() {
     at = end + 1;
   }
   return result;
+}
+
+int TmuxSession::programPid() {
+  const std::string shell = tmux("display -p '#{pane_pid}'");
+  const std::string child = runCommand("ps -o pid= --ppid " + std::to_string(std::atoi(shell.c_str())));
+  return std::atoi(child.c_str());
 }
 
 bool TmuxSession::waitFor(const std::string& text, int seconds) {

@@ -42,6 +42,9 @@ class TmuxSession {
   // Waits until the pane no longer shows the text.
   bool waitGone(const std::string& text, int seconds = 20);
 
+  // The process the pane's shell runs in the foreground (the program), or 0.
+  int programPid();
+
   static constexpr const char* prompt = "e2e$ ";
 
  private:
