@@ -8,8 +8,10 @@
 #include "analysis/first_analysis_walk.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
+#include "store/drive_lock.h"
 #include "store/drives.h"
 #include "store/files.h"
+#include "store/notices.h"
 
 namespace mura {
 
@@ -24,6 +26,7 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 
 int analyzeLetters(std::string_view letters, const std::string& dataFolder) {
   const int remembered = store::currentDrive();
+  int result = 1;
   for (char c : letters) {
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (letter < 'C' || letter > 'Z') continue;
@@ -32,9 +35,9 @@ int analyzeLetters(std::string_view letters, const std::string& dataFolder) {
     driveFileSet().setDriveLetter(letter);
     store::setCurrentDrive(remembered);
     DriveAnalysis analysis;
-    analyzeDrive(analysis, std::string{letter, ':'}, dataFolder);
+    if (!analyzeDrive(analysis, std::string{letter, ':'}, dataFolder)) result = 2;
   }
-  return 1;
+  return result;
 }
 
 }  // namespace
@@ -50,19 +53,34 @@ int analyzeDrives(std::string_view letters, const std::string& dataFolder) {
   return analyzeLetters(letters, dataFolder);
 }
 
-void analyzeDrive(DriveAnalysis& analysis, const std::string& drive, const std::string& dataFolder) {
+bool analyzeDrive(DriveAnalysis& analysis, const std::string& drive, const std::string& dataFolder) {
   const DriveFileSet& set = driveFileSet();
+  const store::DriveFiles files = store::driveFilesBeside(inFolder(dataFolder, set[DriveFileSet::log]));
+  // Held until the commit is done; a fatal error ends the process, which drops it.
+  store::DriveLock lock = store::DriveLock::tryTake(files.lock);
+  switch (lock.state()) {
+    case store::DriveLock::State::held:
+      break;
+    case store::DriveLock::State::busy:
+      notices().message("\003Drive " + drive.substr(0, 2) + " is being analyzed by another run",
+                        NoticeKind::warning, buttonOk);
+      return false;
+    case store::DriveLock::State::none:
+    case store::DriveLock::State::unavailable:
+      // The folder takes no lock file, so it would take no work file either.
+      fatalError(store::fileExists(files.log) ? "Can't open log" : " Log 040");
+  }
   analysis.recordCount = 0;
   analysis.errorFlag = false;
   analysis.directoryCount = analysis.fileCount = analysis.pathsSkipped = 0;
   analysis.root = drive.substr(0, 2) + '\\';
   analysis.hostRoot = store::driveRoot(drive[0]).value_or("/");
-  analysis.files = store::driveFilesBeside(inFolder(dataFolder, set[DriveFileSet::log]));
+  analysis.files = files;
   analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
   analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
 
   // A run that was killed after its commit mark is finished before this one reads anything.
-  store::recoverInterruptedAnalysis(analysis.files.log);
+  store::recoverInterruptedAnalysis(analysis.files, lock);
   openDriveFiles(analysis);
   writeRecordHead(analysis);
   bool compared = false;
@@ -75,6 +93,7 @@ void analyzeDrive(DriveAnalysis& analysis, const std::string& drive, const std::
   closeDriveFiles(analysis);
   analysis.readAhead.reset();
   analysis.progress.reset();
+  return true;
 }
 
 void setReadAheadThreads(unsigned threads) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "store/change_log_format.h"
@@ -155,6 +156,7 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
   f.newDriveFile = withExtension(logPath, "__S");
   f.newPathList = withExtension(logPath, "$$P");
   f.commitMark = withExtension(logPath, "$$C");
+  f.lock = withExtension(logPath, "LCK");
   return f;
 }
 
@@ -174,9 +176,22 @@ CommitResult commitAnalysis(const DriveFiles& files, const CommitPlan& plan) {
   return rollForward(files, mark);
 }
 
-void recoverInterruptedAnalysis(const std::string& logPath) {
+void recoverInterruptedAnalysis(const std::string& logPath, std::chrono::milliseconds patience) {
   DriveFiles files = driveFilesBeside(logPath);
   if (!fileExists(files.commitMark)) return;
+  DriveLock lock = DriveLock::tryTake(files.lock);
+  const auto until = std::chrono::steady_clock::now() + patience;
+  // The holder removes its mark last; once it is gone the log is whole again.
+  while (lock.state() == DriveLock::State::busy && fileExists(files.commitMark) &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    lock = DriveLock::tryTake(files.lock);
+  }
+  recoverInterruptedAnalysis(files, lock);
+}
+
+void recoverInterruptedAnalysis(const DriveFiles& files, const DriveLock& lock) {
+  if (!lock.held() || !fileExists(files.commitMark)) return;
   Mark mark;
   if (!readMark(files, mark)) {
     dropMark(files);

@@ -14,8 +14,11 @@
 //   4. MURAX.__S becomes MURAX.FIL and MURAX.$$P becomes MURAX.PTH; the folder is synced;
 //   5. MURAX.$$R and the mark are removed.
 // Steps 3 to 5 can be repeated any number of times with the same result; that is the roll forward.
+#include <chrono>
 #include <cstdint>
 #include <string>
+
+#include "store/drive_lock.h"
 
 namespace mura::store {
 
@@ -24,8 +27,10 @@ struct DriveFiles {
   std::string folder;  // "." for a bare log name
   std::string log, driveFile, pathList;
   std::string newRecord, newDriveFile, newPathList, commitMark;
+  std::string lock;  // MURAX.LCK, see store/drive_lock.h
 };
-// "MURAC.LOG" gives MURAC.FIL, MURAC.PTH, MURAC.$$R, MURAC.__S, MURAC.$$P and MURAC.$$C beside it.
+// "MURAC.LOG" gives MURAC.FIL, MURAC.PTH, MURAC.$$R, MURAC.__S, MURAC.$$P, MURAC.$$C and MURAC.LCK beside
+// it.
 DriveFiles driveFilesBeside(const std::string& logPath);
 
 struct CommitPlan {
@@ -40,13 +45,19 @@ enum class CommitResult {
   pending,    // the mark is written but a step failed: the next start finishes it
 };
 
-// Steps 1 to 5 for work files that are complete and closed.
+// Steps 1 to 5 for work files that are complete and closed. The caller holds the drive's lock.
 CommitResult commitAnalysis(const DriveFiles& files, const CommitPlan& plan);
 
 // Finishes or discards an interrupted analysis of the drive whose change log is logPath (the other
-// files are found beside it by their extensions). Safe to call at any time; cheap when nothing is
-// pending. The analysis calls it before it starts, the log reader before it opens a log.
-void recoverInterruptedAnalysis(const std::string& logPath);
+// files are found beside it by their extensions); cheap when nothing is pending. The log reader calls
+// it before it opens a log. It takes the drive's lock and does nothing while another run holds it: that
+// run finishes its own commit. Only while that run's commit mark is there (its log may hold a record not
+// yet counted) does it wait for the commit, up to `patience`, so that the reader opens a finished log.
+void recoverInterruptedAnalysis(const std::string& logPath,
+                                std::chrono::milliseconds patience = std::chrono::seconds(10));
+// Same, for a caller that already holds the drive's lock (the analysis before it reads anything, Erase
+// Log before it deletes); does nothing when `lock` is not held.
+void recoverInterruptedAnalysis(const DriveFiles& files, const DriveLock& lock);
 
 // Tests: a function called at named points of an analysis and its commit ("directory", "begin",
 // "marked", "log", "drive file", "path list", "done"), which may end the process there.

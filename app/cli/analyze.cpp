@@ -21,11 +21,16 @@ int analyze(const Args& args) {
     if (letter >= 'C' && letter <= 'Z' && !store::driveRoot(letter))
       std::fprintf(stderr, "mura-cli: drive %c: is not present, skipped\n", letter);
   }
-  if (analyzeDrives(args[0]) == 0) {
-    std::fprintf(stderr, "mura-cli: cannot enter the program folder %s\n", store::programDirectory().c_str());
-    return 1;
+  switch (analyzeDrives(args[0])) {
+    case 0:
+      std::fprintf(stderr, "mura-cli: cannot enter the program folder %s\n",
+                   store::programDirectory().c_str());
+      return 1;
+    case 2:
+      return 1;  // a drive another run was analyzing (its warning is printed) was not analyzed
+    default:
+      return 0;
   }
-  return 0;
 }
 
 }  // namespace mura::cli

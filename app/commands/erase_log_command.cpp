@@ -4,6 +4,7 @@
 #include "app/commands/commands.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
+#include "store/drive_lock.h"
 #include "store/files.h"
 #include "tv/commands.h"
 #include "tv/message_box.h"
@@ -18,8 +19,19 @@ void eraseLogCommand() {
   char letter = drive[0];
   const DriveFileSet& names = driveFileSet();
   std::string log = names.nameFor(DriveFileSet::log, letter);
+  const store::DriveFiles files = store::driveFilesBeside(log);
+  // Held while deleting, so that a running analysis cannot commit into the erased files.
+  store::DriveLock lock = store::DriveLock::tryTake(files.lock);
+  if (!lock.held()) {
+    // Without the lock a run may be analyzing the drive unseen: nothing is deleted then.
+    messageBox(lock.state() == store::DriveLock::State::busy
+                   ? "\003Drive " + drive.substr(0, 2) + " is being analyzed by another run"
+                   : "\003Can't lock the files of drive " + drive.substr(0, 2),
+               mfWarning | mfOKButton);
+    return;
+  }
   // An interrupted analysis is settled first, so that nothing it left can bring the erased files back.
-  store::recoverInterruptedAnalysis(log);
+  store::recoverInterruptedAnalysis(files, lock);
   // Absent files are no error: a drive without data gives the question and nothing else.
   store::removeFile(log);
   store::removeFile(names.nameFor(DriveFileSet::pathList, letter));

@@ -38,6 +38,22 @@ TEST_F(Cli, AnalyzesInTheProgramFolderAndReportsThroughItsExitStatus) {
   EXPECT_EQ(errors(), "Empty log?\n");
 }
 
+TEST_F(Cli, ADriveAnotherRunIsAnalyzingIsAFailure) {
+  file("a", 1);
+  ASSERT_EQ(run("analyze C"), 0);
+  const std::string before = log();
+  {
+    LockHolder other(data + "/MURAC.LCK");
+    ASSERT_TRUE(other.held());
+    file("b", 1);
+    EXPECT_EQ(run("analyze C"), 1);
+    EXPECT_EQ(errors(), "Drive C: is being analyzed by another run\n");
+    EXPECT_EQ(log(), before);
+  }
+  EXPECT_EQ(run("analyze C"), 0);
+  EXPECT_EQ(log()[0], 2);
+}
+
 TEST_F(Cli, KilledRunsNeitherLoseNorRepeatChanges) {
   for (int d = 0; d < 400; ++d)
     for (int f = 0; f < 5; ++f) file("d" + std::to_string(d) + "/f" + std::to_string(f), 1);

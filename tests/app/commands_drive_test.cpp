@@ -7,6 +7,7 @@
 #include "app/commands/commands.h"
 #include "app_screen.h"
 #include "store/drive_file_set.h"
+#include "store/drive_lock.h"
 #include "store/drives.h"
 #include "tv/keys.h"
 
@@ -102,6 +103,24 @@ TEST_F(EraseLog, OkDeletesTheAnalysesAndKeepsTheRest) {
   EXPECT_TRUE(folder.exists("MURAD.$$P"));
   EXPECT_TRUE(folder.exists("MURAC.LOG"));
   EXPECT_EQ(driveFileSet()[DriveFileSet::log], before);
+}
+
+TEST_F(EraseLog, ADriveBeingAnalyzedKeepsItsFiles) {
+  // Another open lock file excludes this one as another process would.
+  store::DriveLock running = store::DriveLock::tryTake(folder / "MURAD.LCK");
+  ASSERT_TRUE(running.held());
+  std::string warning;
+  command(cmEraseLog);
+  screen->pushKey(kbDown);
+  screen->pushKey(kbEnter);
+  screen->pushKey(kbEnter);  // OK
+  later([&] {
+    warning = shows("Drive D: is being analyzed by") && shows("another run") ? "shown" : "missing";
+  });
+  screen->pushKey(kbEnter);
+  run();
+  EXPECT_EQ(warning, "shown");
+  EXPECT_EQ(remaining(), 4);
 }
 
 }  // namespace

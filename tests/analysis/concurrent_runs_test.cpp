@@ -1,0 +1,68 @@
+// Two runs on one drive: the second one passes the drive over and touches none of its files.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "analysis_fixture.h"
+
+namespace mura::testing {
+namespace {
+
+class ConcurrentRuns : public AnalysisTest {
+ public:
+  std::map<std::string, std::string> dataFiles() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(data))
+      files[entry.path().filename().string()] = temp.readFile("data/" + entry.path().filename().string());
+    return files;
+  }
+};
+
+TEST_F(ConcurrentRuns, ALockedDriveIsSkippedWithAWarningAndTheOthersGoOn) {
+  file("a", 1);
+  analyze();
+  const std::string otherTree = temp.makeDir("other");
+  store::setDriveMap({{'C', tree}, {'D', otherTree}});
+  file("b", 1);
+  const auto before = dataFiles();
+  {
+    LockHolder other(data + "/MURAC.LCK");
+    ASSERT_TRUE(other.held());
+    notices.messages.clear();
+    EXPECT_EQ(analyzeDrives("CD", data), 2);
+    ASSERT_EQ(notices.messages.size(), 1u);
+    EXPECT_EQ(notices.messages[0].text, "\003Drive C: is being analyzed by another run");
+    EXPECT_EQ(notices.messages[0].kind, NoticeKind::warning);
+    EXPECT_EQ(notices.messages[0].buttons, buttonOk);
+    auto after = dataFiles();
+    EXPECT_EQ(after.count("MURAD.LOG"), 1u);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(after[name], bytes) << name;
+    for (const auto& [name, bytes] : after)
+      EXPECT_TRUE(before.count(name) || name.starts_with("MURAD.")) << name;
+  }
+  analyze();  // the holder was killed: its lock went with it
+  EXPECT_EQ(lastChanges().size(), 1u);
+}
+
+TEST_F(ConcurrentRuns, AnInterruptedCommitIsLeftToTheRunHoldingTheLock) {
+  file("a", 1);
+  analyze();
+  const std::string before = log();
+  const std::string record = "</d>1\n</bf>1\n</nd>1\n</nf>0\n";
+  temp.writeFile("data/MURAC.$$R", record);
+  temp.writeFile("data/MURAC.$$C", "MURA Commit\nnew 0\nlength " + std::to_string(before.size()) +
+                                       "\ncount 2\nrecord " + std::to_string(record.size()) + "\nend\n");
+  {
+    LockHolder other(data + "/MURAC.LCK");
+    ASSERT_TRUE(other.held());
+    EXPECT_EQ(analyzeDrives("C", data), 2);
+    EXPECT_EQ(log(), before);
+    EXPECT_TRUE(temp.exists("data/MURAC.$$C"));
+  }
+  analyze();
+  EXPECT_EQ(records(log()).size(), 3u);  // the pending record, then this run's
+  EXPECT_FALSE(temp.exists("data/MURAC.$$C"));
+}
+
+}  // namespace
+}  // namespace mura::testing
