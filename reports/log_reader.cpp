@@ -128,7 +128,8 @@ void LogReader::scanLog() {
   index_.assign(recordCount_, RecordIndexEntry{});
   if (store::memoryLow()) lowMemoryWarning();
 
-  LineSource source(logStream_, bodyStart);
+  // Only what the log held when it was opened: an analysis that commits meanwhile appends after it.
+  LineSource source(logStream_, bodyStart, std::max<std::int64_t>(0, logSize_ - bodyStart));
   std::string line;
   std::uint64_t records = 0;  // date lines seen
   std::int64_t changes = 0;   // change lines of the current record
@@ -311,7 +312,7 @@ void LogReader::writeSeries(int series, std::ostream& out) {
 void LogReader::writeFileHistory(std::ostream& out, const std::string& name) {
   if (name.size() < 2) return;
   out << name << lineEnd << "YY/MM/DD  TIME  CHANGE" << lineEnd;
-  LineSource source(logStream_, bodyStart);
+  LineSource source(logStream_, bodyStart, std::max<std::int64_t>(0, logSize_ - bodyStart));
   std::string line;
   std::int64_t time = 0;
   while (source.next(line)) {

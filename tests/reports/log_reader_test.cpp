@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "log_fixture.h"
 #include "reports/record_index.h"
@@ -202,6 +203,22 @@ TEST_F(LogReaderTest, MoreRecordsThanTheCountRewritesTheCountAndStops) {
   LogReader again(path);
   EXPECT_EQ(again.index().size(), 2u);
   EXPECT_EQ(again.index()[1].files, 12);
+}
+
+TEST_F(LogReaderTest, RecordCommittedAfterTheOpenIsNotTakenForDamage) {
+  // An analysis may append its record while a report holds the log open: the reader keeps to the log
+  // as it was opened instead of "repairing" a count that is about to be written.
+  const auto records = twoRecords();
+  const std::string path = writeDrive(testing::logBytes(1, {records[0]}));
+  LogReader reader(path);
+  {
+    std::ofstream log(path, std::ios::binary | std::ios::app);
+    log << testing::recordText(records[1]);
+  }
+  ASSERT_EQ(reader.index().size(), 1u);
+  EXPECT_EQ(reader.index()[0].files, 3);
+  EXPECT_EQ(reader.index()[0].changes, 0);
+  EXPECT_TRUE(notices.messages.empty());
 }
 
 TEST_F(LogReaderTest, DamagedHeadsEndTheProgram) {
