@@ -91,9 +91,10 @@ void BM_SummaryWithIndexRemoved(benchmark::State& state) {
   summary(state, false);
 }
 
-// Argument: change lines per record (a drive analysed daily sees tens to hundreds of changed files).
-BENCHMARK(BM_SummaryWithCurrentIndex)->Arg(20)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SummaryWithIndexRemoved)->Arg(20)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+// Argument: change lines per record (a drive analysed daily sees tens to hundreds of changed files;
+// a busy system drive, with its caches and updates, several hundred).
+BENCHMARK(BM_SummaryWithCurrentIndex)->Arg(20)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryWithIndexRemoved)->Arg(20)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,25 +6,30 @@
 
 namespace mura {
 
-std::string formatShortDate(std::int64_t time) {
+char* writeShortDate(char* at, std::int64_t time) {
   // "%y/%m/%d %H:%M" by hand: the summary formats one date per record.
   const store::LocalTime t = store::toLocal(time);
-  char text[32];
   auto two = [](char* p, int v) {
-    v = ((v % 100) + 100) % 100;
+    if (v < 0 || v > 99) v = ((v % 100) + 100) % 100;
     p[0] = static_cast<char>('0' + v / 10);
     p[1] = static_cast<char>('0' + v % 10);
   };
-  two(text, t.year);
-  text[2] = '/';
-  two(text + 3, t.month);
-  text[5] = '/';
-  two(text + 6, t.day);
-  text[8] = ' ';
-  two(text + 9, t.hour);
-  text[11] = ':';
-  two(text + 12, t.minute);
-  return std::string(text, 14);
+  two(at, t.year);
+  at[2] = '/';
+  two(at + 3, t.month);
+  at[5] = '/';
+  two(at + 6, t.day);
+  at[8] = ' ';
+  two(at + 9, t.hour);
+  at[11] = ':';
+  two(at + 12, t.minute);
+  return at + shortDateSize;
+}
+
+std::string formatShortDate(std::int64_t time) {
+  char text[shortDateSize];
+  writeShortDate(text, time);
+  return std::string(text, shortDateSize);
 }
 
 std::string formatLongDate(std::int64_t time) {

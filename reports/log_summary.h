@@ -4,6 +4,7 @@
 // The heading's last text is wider than its column (67 characters; record lines are 66). The first
 // record's difference columns are blank. Numbers are exact; a wider number pushes the line right.
 // Lines end with CR LF (text_lines.h).
+#include <cstddef>
 #include <ostream>
 
 #include "reports/log_reader.h"
@@ -13,4 +14,14 @@ namespace mura {
 // Progress "Scanning log", one advance per record line after the first.
 std::ostream& writeLogSummary(LogReader& reader, std::ostream& out);
 
+namespace logsummary {
+
+// Room for any record line: the widest percentage (39 digits, sign, decimal) and five 64-bit numbers.
+inline constexpr std::size_t maxLineSize = 192;
+
+// One record's line without its line end into at (maxLineSize bytes of room); previous is null for
+// the first record. Returns the end.
+char* writeRecordLine(char* at, const RecordIndexEntry& e, const RecordIndexEntry* previous);
+
+}  // namespace logsummary
 }  // namespace mura
