@@ -14,11 +14,18 @@ inline void right(std::string& line, std::string_view text, std::size_t width) {
   line.append(text);
 }
 
-// Into a buffer with room for the width or 20 digits and a sign, whichever is more; returns the end.
+// A number that fills its column or more keeps one blank before it: numbers never run together.
+inline void rightNumber(std::string& line, std::string_view text, std::size_t width) {
+  right(line, text, text.size() < width ? width : text.size() + 1);
+}
+
+// Into a buffer with room for the width or a blank, 20 digits and a sign, whichever is more; returns
+// the end.
 inline char* right(char* at, std::int64_t value, std::size_t width) {
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
   const auto n = static_cast<std::size_t>(result.ptr - digits);
+  if (n >= width) *at++ = ' ';
   for (std::size_t i = n; i < width; ++i) *at++ = ' ';
   for (std::size_t i = 0; i < n; ++i) *at++ = digits[i];
   return at;
@@ -43,12 +50,12 @@ inline void rightOneDecimal(std::string& line, float value, std::size_t width) {
     at = std::to_chars(at, text + 24, whole).ptr;  // at most 16 digits; room left for the decimal
     *at++ = '.';
     *at++ = static_cast<char>('0' + (n < 0 ? -n : n) % 10);
-    right(line, std::string_view(text, static_cast<std::size_t>(at - text)), width);
+    rightNumber(line, std::string_view(text, static_cast<std::size_t>(at - text)), width);
     return;
   }
   char digits[400];
   const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
-  right(line, std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), width);
+  rightNumber(line, std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), width);
 }
 
 }  // namespace mura::columns

@@ -82,14 +82,15 @@ std::size_t digitCount(std::uint64_t value) {
   return guess + (value < powers[guess] ? 0 : 1);
 }
 
-// The column's spaces go first, in one store of fixed size; a wider text overwrites them all.
+// The column's spaces go first, in one store of fixed size; a text that fills the column or more
+// keeps one blank before it, so that two numbers never run together.
 template <std::size_t width>
 char* right(char* at, std::int64_t value) {
   std::memset(at, ' ', width);
   const std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   const std::size_t size = digitCount(magnitude) + (value < 0 ? 1 : 0);
-  char* begin = size < width ? at + (width - size) : at;
+  char* begin = size < width ? at + (width - size) : at + 1;
   if (value < 0) *begin = '-';
   digitsBefore(begin + size, magnitude);
   return begin + size;
@@ -113,7 +114,7 @@ char* rightOneDecimal(char* at, float value) {
   std::memset(at, ' ', width);
   const bool negative = std::signbit(value);  // as the stream writes -0.0
   const std::size_t size = digitCount(n / 10) + 2 + (negative ? 1 : 0);
-  char* begin = size < width ? at + (width - size) : at;
+  char* begin = size < width ? at + (width - size) : at + 1;
   if (negative) *begin = '-';
   char* end = begin + size;
   end[-1] = static_cast<char>('0' + n % 10);

@@ -80,7 +80,7 @@ TEST_F(LogSummaryTest, ValuesBeyondTheOldRangesAreExact) {
          });
   EXPECT_EQ(text, heading +
                       " 23/11/14 22:13    12.5 85899345920            400000            0\r\n"
-                      " 23/11/15 22:13    40.0185899345920100000000000     -5-400005      0\r\n");
+                      " 23/11/15 22:13    40.0 185899345920 100000000000     -5 -400005      0\r\n");
 }
 
 TEST_F(LogSummaryTest, HeadCountAboveTheRecordsGivesZeroLines) {
@@ -128,19 +128,20 @@ std::string streamLine(const RecordIndexEntry& e, const RecordIndexEntry* previo
     if (__builtin_sub_overflow(a, b, &d)) return a < b ? INT64_MIN : INT64_MAX;
     return d;
   };
+  // Right-aligned in its width; a number that fills the width or more gets one blank before it.
+  auto field = [](auto value, int width) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << value;
+    const std::string s = text.str();
+    return static_cast<int>(s.size()) >= width ? " " + s : std::string(width - s.size(), ' ') + s;
+  };
   std::ostringstream out;
-  out << std::setw(15) << store::formatLocal(e.time, "%y/%m/%d %H:%M") << std::setw(8) << std::fixed
-      << std::setprecision(1) << e.percentUnused << std::setw(12) << e.bytesFree << std::setw(11);
-  if (previous)
-    out << sub(e.bytesFree, previous->bytesFree);
-  else
-    out << "";
-  out << std::setw(7) << e.files << std::setw(6);
-  if (previous)
-    out << sub(e.files, previous->files);
-  else
-    out << "";
-  out << std::setw(7) << e.changes;
+  out << std::setw(15) << store::formatLocal(e.time, "%y/%m/%d %H:%M") << field(e.percentUnused, 8)
+      << field(e.bytesFree, 12);
+  out << (previous ? field(sub(e.bytesFree, previous->bytesFree), 11) : std::string(11, ' '));
+  out << field(e.files, 7);
+  out << (previous ? field(sub(e.files, previous->files), 6) : std::string(6, ' '));
+  out << field(e.changes, 7);
   return out.str();
 }
 

@@ -40,11 +40,11 @@ TEST_F(PathSummaryTest, BothOrdersByteForByte) {
   EXPECT_EQ(listing(3, threeDirs, PathOrder::byFiles),
             "FILES    BYTES  PATH\r\n"
             "   40     2000  C:\\DOS\\\r\n"
-            "    74294967295  C:\\BIG\\\r\n"  // wider than its column: pushed right, as the layout says
+            "    7 4294967295  C:\\BIG\\\r\n"  // wider than its column: pushed right, one blank kept
             "    3   100000  C:\\\r\n");
   EXPECT_EQ(listing(3, threeDirs, PathOrder::byBytes),
             "    BYTES FILES  PATH\r\n"
-            "4294967295     7  C:\\BIG\\\r\n"
+            " 4294967295     7  C:\\BIG\\\r\n"
             "   100000     3  C:\\\r\n"
             "     2000    40  C:\\DOS\\\r\n");
 }
