@@ -67,75 +67,97 @@ bool isStored(const StoredTreeIndex& t, const PathKey& key) {
   return std::binary_search(t.stored.begin(), t.stored.end(), key);
 }
 
+// The first of the stored paths with this key, or none.
+std::uint32_t storedIndex(const StoredTreeIndex& t, const PathKey& key) {
+  auto it = std::lower_bound(t.stored.begin(), t.stored.end(), key);
+  if (it == t.stored.end() || *it != key) return StoredTreeIndex::none;
+  return static_cast<std::uint32_t>(it - t.stored.begin());
+}
+
+// Calls each(path) for every path of the path list and returns its fault, if any. The list is read
+// three times (to count, to hash, to check parents) so that nothing grows with its length but the keys.
+template <typename Each>
+const char* forEachStoredPath(const std::string& file, Each each) {
+  std::vector<char> buffer(1 << 16);
+  std::ifstream in;
+  in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  in.open(file, std::ios::binary);
+  if (in) in.peek();
+  if (!in || in.bad()) return " 726 ";
+  auto signature = store::getString(in);
+  if (!signature) return " 728 ";
+  if (*signature != pathlist::signature) return " 729 ";
+  auto count = store::getWord(in);
+  if (!count) return " 745 ";
+  for (std::uint64_t i = 0;
+       *count == saturatedCount ? in.peek() != std::istream::traits_type::eof() : i < *count; ++i) {
+    auto path = store::getString(in);
+    if (!path) return " 745 ";
+    store::getWideWord(in);
+    store::getLong(in);
+    store::getWideLong(in);
+    each(*path);
+  }
+  return nullptr;
+}
+
 // The stored path list, read before the first pass so that the first pass can tell stored from new
 // subdirectories; its faults are raised where the second pass reads it.
 void readStoredPaths(DriveAnalysis& analysis) {
   StoredTreeIndex& t = analysis.storedTree;
-  std::ifstream in(analysis.files.pathList, std::ios::binary);
-  if (in) in.peek();
-  if (!in || in.bad()) {
-    t.pathListFault = " 726 ";
-    return;
-  }
-  auto signature = store::getString(in);
-  if (!signature) {
-    t.pathListFault = " 728 ";
-    return;
-  }
-  if (*signature != pathlist::signature) {
-    t.pathListFault = " 729 ";
-    return;
-  }
-  auto count = store::getWord(in);
-  if (!count) {
-    t.pathListFault = " 745 ";
-    return;
-  }
-  std::vector<PathKey> parents;
-  for (std::uint64_t i = 0;
-       *count == saturatedCount ? in.peek() != std::istream::traits_type::eof() : i < *count; ++i) {
-    auto path = store::getString(in);
-    if (!path) {
-      t.pathListFault = " 745 ";
-      return;
-    }
-    store::getWideWord(in);
-    store::getLong(in);
-    store::getWideLong(in);
-    t.stored.push_back(pathKey(*path));
-    if (*path != analysis.root) parents.push_back(pathKey(parentPath(*path)));
-  }
+  std::size_t count = 0;
+  t.pathListFault = forEachStoredPath(analysis.files.pathList, [&](const std::string&) { ++count; });
+  if (t.pathListFault) return;
+  t.stored.reserve(count);
+  forEachStoredPath(analysis.files.pathList, [&](const std::string& path) {
+    if (t.stored.size() < count) t.stored.push_back(pathKey(path));
+  });
   std::sort(t.stored.begin(), t.stored.end());
-  t.storedIsClosed =
-      isStored(t, pathKey(analysis.root)) &&
-      std::all_of(parents.begin(), parents.end(), [&](const PathKey& k) { return isStored(t, k); });
+  t.parent.assign(t.stored.size(), StoredTreeIndex::none);
+  t.flags.assign(t.stored.size(), 0);
+  bool closed = isStored(t, pathKey(analysis.root));
+  if (closed)
+    forEachStoredPath(analysis.files.pathList, [&](const std::string& path) {
+      if (closed && path != analysis.root) closed = isStored(t, pathKey(parentPath(path)));
+    });
+  t.storedIsClosed = closed;
 }
 
-// What the second pass needs to know of a listed stored directory: its subdirectories.
-void noteListed(DriveAnalysis& analysis, const std::string& path, const std::string& host,
+// A path of the stored drive file. Each stored path must be matched by one of its own (as often as the
+// path list holds it) for the listings to cover the tree.
+void noteInDriveFile(StoredTreeIndex& t, const PathKey& key) {
+  if (t.pathListFault) return;
+  for (std::uint32_t i = storedIndex(t, key); i < t.stored.size() && t.stored[i] == key; ++i) {
+    if (t.flags[i] & StoredTreeIndex::inDriveFile) continue;
+    t.flags[i] |= StoredTreeIndex::inDriveFile;
+    return;
+  }
+}
+
+// What the second pass needs to know of a listed stored directory: its subdirectories. Only the first
+// listing of a directory counts; a listed directory the path list does not know is never reached.
+void noteListed(DriveAnalysis& analysis, const PathKey& key, const std::string& path, const std::string& host,
                 const std::vector<store::DirEntry>& entries) {
   StoredTreeIndex& t = analysis.storedTree;
   if (t.pathListFault) return;
-  StoredTreeIndex::Listed listed;
-  listed.key = pathKey(path);
-  listed.firstChild = static_cast<std::uint32_t>(t.children.size());
-  listed.firstCandidate = static_cast<std::uint32_t>(t.candidates.size());
+  const std::uint32_t p = storedIndex(t, key);
+  if (p == StoredTreeIndex::none || (t.flags[p] & StoredTreeIndex::listed)) return;
+  t.flags[p] |= StoredTreeIndex::listed;
+  std::uint32_t skipped = 0;
   for (const auto& entry : entries) {
     if (!isSubdirectory(entry)) continue;
     std::string child = childPath(path, entry.name);
     if (!pathFits(child)) {
-      ++listed.skipped;
+      ++skipped;
       continue;
     }
-    PathKey key = pathKey(child);
-    if (isStored(t, key))
-      t.children.push_back(key);
+    std::uint32_t c = storedIndex(t, pathKey(child));
+    if (c != StoredTreeIndex::none)
+      t.parent[c] = p;
     else
-      t.candidates.push_back({std::move(child), hostChild(host, entry.hostName)});
+      t.candidates.push_back({p, std::move(child), hostChild(host, entry.hostName)});
   }
-  listed.childCount = static_cast<std::uint32_t>(t.children.size()) - listed.firstChild;
-  listed.candidateCount = static_cast<std::uint32_t>(t.candidates.size()) - listed.firstCandidate;
-  t.listed.push_back(listed);
+  if (skipped) t.skipped.emplace_back(p, skipped);
 }
 
 // A new directory: a new line per file in search order, then its entry in the new files.
@@ -189,49 +211,43 @@ void addNewTree(DriveAnalysis& analysis, const std::string& path, const std::str
 // Valid when every stored path was listed (it is in the drive file) and the stored set is closed under
 // parents, so that no stored directory lies inside a new subtree.
 bool indexCoversTree(const StoredTreeIndex& t) {
-  if (!t.storedIsClosed) return false;
-  std::vector<PathKey> inFile = t.inDriveFile;
-  std::sort(inFile.begin(), inFile.end());
-  return std::includes(inFile.begin(), inFile.end(), t.stored.begin(), t.stored.end());
+  return t.storedIsClosed && std::all_of(t.flags.begin(), t.flags.end(),
+                                         [](std::uint8_t f) { return f & StoredTreeIndex::inDriveFile; });
+}
+
+// A stored directory is reached when it is the root or its parent is reached and showed it. The chain up
+// to a directory already decided is as long as the tree is deep.
+bool isReached(StoredTreeIndex& t, std::uint32_t i, std::vector<std::uint32_t>& chain) {
+  constexpr std::uint8_t decided = StoredTreeIndex::reached | StoredTreeIndex::unreached;
+  chain.clear();
+  while (i != StoredTreeIndex::none && !(t.flags[i] & (decided | StoredTreeIndex::visiting))) {
+    t.flags[i] |= StoredTreeIndex::visiting;
+    chain.push_back(i);
+    i = t.parent[i];
+  }
+  bool reached = i != StoredTreeIndex::none && (t.flags[i] & StoredTreeIndex::reached);
+  for (std::uint32_t j : chain) {
+    t.flags[j] &= static_cast<std::uint8_t>(~StoredTreeIndex::visiting);
+    t.flags[j] |= reached ? StoredTreeIndex::reached : StoredTreeIndex::unreached;
+  }
+  return reached;
 }
 
 void addNewDirectoriesFromIndex(DriveAnalysis& analysis) {
   StoredTreeIndex& t = analysis.storedTree;
-  std::vector<std::uint32_t> byKey(t.listed.size());
-  for (std::uint32_t i = 0; i < byKey.size(); ++i) byKey[i] = i;
-  std::stable_sort(byKey.begin(), byKey.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return t.listed[a].key < t.listed[b].key; });
-  auto listedOf = [&](const PathKey& key) -> const StoredTreeIndex::Listed* {
-    auto it = std::lower_bound(byKey.begin(), byKey.end(), key,
-                               [&](std::uint32_t i, const PathKey& k) { return t.listed[i].key < k; });
-    return it != byKey.end() && t.listed[*it].key == key ? &t.listed[*it] : nullptr;
-  };
-  auto storedIndex = [&](const PathKey& key) {
-    return static_cast<std::size_t>(std::lower_bound(t.stored.begin(), t.stored.end(), key) -
-                                    t.stored.begin());
-  };
-
-  std::vector<char> reached(t.stored.size(), 0);
-  std::vector<PathKey> queue{pathKey(analysis.root)};
-  reached[storedIndex(queue.front())] = 1;
-  std::vector<const StoredTreeIndex::Candidate*> roots;
+  t.flags[storedIndex(t, pathKey(analysis.root))] |= StoredTreeIndex::reached;
+  std::vector<std::uint32_t> chain;
   std::int64_t directories = 0;
-  for (std::size_t next = 0; next < queue.size(); ++next) {
-    ++directories;
-    const StoredTreeIndex::Listed* listed = listedOf(queue[next]);
-    if (!listed) continue;
-    analysis.pathsSkipped += listed->skipped;
-    for (std::uint32_t c = 0; c < listed->childCount; ++c) {
-      const PathKey& child = t.children[listed->firstChild + c];
-      char& seen = reached[storedIndex(child)];
-      if (!seen) {
-        seen = 1;
-        queue.push_back(child);
-      }
-    }
-    for (std::uint32_t c = 0; c < listed->candidateCount; ++c)
-      roots.push_back(&t.candidates[listed->firstCandidate + c]);
+  for (std::uint32_t i = 0; i < t.stored.size(); ++i) {
+    // Later copies of a path stand for the first.
+    if (i > 0 && t.stored[i] == t.stored[i - 1]) continue;
+    if (isReached(t, i, chain)) ++directories;
   }
+  for (const auto& [p, skipped] : t.skipped)
+    if (t.flags[p] & StoredTreeIndex::reached) analysis.pathsSkipped += skipped;
+  std::vector<const StoredTreeIndex::Candidate*> roots;
+  for (const auto& candidate : t.candidates)
+    if (t.flags[candidate.parent] & StoredTreeIndex::reached) roots.push_back(&candidate);
   std::sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->path < b->path; });
   roots.erase(std::unique(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->path == b->path; }),
               roots.end());
@@ -272,15 +288,20 @@ class StoredOrderReadAhead {
     if (ahead_.empty() || ahead_.front().path != path) return std::nullopt;
     Ahead next = std::move(ahead_.front());
     ahead_.pop_front();
+    records_ -= next.records;
     if (!next.handle) return Listing{};
     return pool_.take(next.handle);
   }
 
  private:
+  // At most this many directories ahead, and while one is ahead no more than this many stored records:
+  // a run of large directories must not hold many large listings at once.
   static constexpr std::size_t window = 64;
+  static constexpr std::uint64_t recordWindow = 32 * 1024;
   struct Ahead {
     std::string path;
     ReadAheadPool::Handle handle;  // none when the path names no host directory
+    std::uint64_t records = 0;
   };
 
   bool more() {
@@ -292,7 +313,7 @@ class StoredOrderReadAhead {
 
   // Stops at the first fault: the comparison itself reports it when it gets there.
   void topUp() {
-    while (ahead_.size() < window && more()) {
+    while (ahead_.size() < window && (ahead_.empty() || records_ < recordWindow) && more()) {
       auto path = store::getString(in_);
       auto m = path ? store::getWideWord(in_) : std::nullopt;
       if (!m) {
@@ -310,7 +331,8 @@ class StoredOrderReadAhead {
       }
       ++read_;
       auto host = store::hostPath(withoutTrailingBackslash(*path));
-      ahead_.push_back({*path, host ? pool_.inOrder(*host) : nullptr});
+      ahead_.push_back({*path, host ? pool_.inOrder(*host) : nullptr, *m});
+      records_ += *m;
     }
   }
 
@@ -321,6 +343,7 @@ class StoredOrderReadAhead {
   std::ifstream in_;
   std::deque<Ahead> ahead_;
   std::uint64_t read_ = 0;
+  std::uint64_t records_ = 0;  // stored records of the directories ahead
   bool done_ = false;
 };
 
@@ -394,7 +417,8 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   for (std::uint64_t i = 0; more(i); ++i) {
     auto path = store::getString(in);
     if (!path) damagedDriveFile();
-    analysis.storedTree.inDriveFile.push_back(pathKey(*path));
+    const PathKey key = pathKey(*path);
+    noteInDriveFile(analysis.storedTree, key);
     const std::string directory = withoutTrailingBackslash(*path);
     auto host = store::hostPath(directory);
     std::optional<Listing> listing = ahead.take(*path);
@@ -411,7 +435,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     for (std::size_t k = 0; k < files.count(); ++k)
       if (!matched[k])
         log << changeLine(files.at(k).attribute, *path, files.at(k).name, changelog::tagNew) << '\n';
-    noteListed(analysis, *path, *host, entries);
+    noteListed(analysis, key, *path, *host, entries);
     files.freeAll();
   }
   return true;

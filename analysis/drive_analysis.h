@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/output_file.h"
@@ -13,24 +14,22 @@
 
 namespace mura {
 
-// What the first comparison pass learns for the second: the stored directories it listed, their
-// subdirectories, and the stored path set read from the path list.
+// What the first comparison pass learns for the second, a few bytes per stored directory: the stored
+// path set read from the path list and, per stored directory, which listed stored directory showed it
+// as a subdirectory. The unstored subdirectories found are the only paths kept as strings.
 struct StoredTreeIndex {
-  struct Listed {
-    PathKey key;
-    std::uint32_t firstChild = 0, childCount = 0;          // stored subdirectories, in `children`
-    std::uint32_t firstCandidate = 0, candidateCount = 0;  // unstored ones, in `candidates`
-    std::uint32_t skipped = 0;                             // paths too long to store
-  };
+  static constexpr std::uint32_t none = 0xFFFFFFFF;
+  enum Flag : std::uint8_t { inDriveFile = 1, listed = 2, reached = 4, unreached = 8, visiting = 16 };
   struct Candidate {
-    std::string path;  // DOS path with trailing backslash
+    std::uint32_t parent;  // the stored directory whose listing showed it
+    std::string path;      // DOS path with trailing backslash
     std::string host;
   };
-  std::vector<Listed> listed;
-  std::vector<PathKey> children;
+  std::vector<PathKey> stored;        // every path of the stored path list, sorted
+  std::vector<std::uint32_t> parent;  // per stored path: the listed stored directory it is a child of
+  std::vector<std::uint8_t> flags;    // per stored path
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> skipped;  // listed directory, paths too long
   std::vector<Candidate> candidates;
-  std::vector<PathKey> inDriveFile;     // every path of the stored drive file
-  std::vector<PathKey> stored;          // every path of the stored path list, sorted
   bool storedIsClosed = false;          // the root and the parent of every stored path are stored
   const char* pathListFault = nullptr;  // the fatal text the path list gave, raised at its turn
 };

@@ -182,5 +182,41 @@ TEST_F(Comparison, StoredStateSurvivesWhatThePathListDoesNotKnow) {
   EXPECT_EQ(lastTotal("</nd>"), "3");
 }
 
+TEST_F(Comparison, ADirectoryStoredTwiceIsCountedOnce) {
+  // Stored files edited by hand to name C:\A\ twice: in the path list only (the drive file does not
+  // cover the list), then in both.
+  file("A/B/x", 1);
+  file("C/y", 1);
+  analyze();
+  const std::string entry = std::string("\x05") + "C:\\A\\";
+  auto twiceInPathList = [&] {
+    std::string pth = dataFile("MURAC.PTH");
+    std::size_t at = pth.find(entry);
+    ASSERT_NE(at, std::string::npos);
+    pth.insert(12, pth.substr(at, entry.size() + 2 + 4 + 4));
+    ++pth[10];
+    temp.writeFile("data/MURAC.PTH", pth);
+  };
+  auto twiceInDriveFile = [&] {
+    std::string fil = dataFile("MURAC.FIL");
+    fil.insert(fil.size() - 1, entry + std::string(2, '\0'));
+    ++fil[fil.find("MURA Drive") + 10];
+    temp.writeFile("data/MURAC.FIL", fil);
+  };
+
+  twiceInPathList();
+  file("A/N/z", 1);
+  analyze();
+  EXPECT_EQ(lastChanges(), (Lines{"A    \\A\\N\\z </n>"}));
+  EXPECT_EQ(lastTotal("</nd>"), "5");
+
+  twiceInPathList();
+  twiceInDriveFile();
+  file("A/M/w", 1);
+  analyze();
+  EXPECT_EQ(lastChanges(), (Lines{"A    \\A\\M\\w </n>"}));
+  EXPECT_EQ(lastTotal("</nd>"), "6");
+}
+
 }  // namespace
 }  // namespace mura::testing
