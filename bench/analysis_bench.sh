@@ -3,12 +3,12 @@
 #
 #   bench/analysis_bench.sh TREE [ANALYSIS_BENCH]
 #
-# TREE: made by scripts/make_bench_tree (the script changes a few hundred of its files: use a copy). ANALYSIS_BENCH: the analysis_bench program (default: the one
+# TREE: made by scripts/make_bench_tree (the script changes a few hundred of its files: use a copy). ANALYSIS_BENCH: the bench_analysis_bench program (default: the one
 # in build/bench). Prints wall times, the peak memory of each analysis, and the per-file cost of the
 # comparison in one directory of 100,000 files against 1,000 directories of 100.
 set -euo pipefail
 tree=${1:?usage: analysis_bench.sh TREE [ANALYSIS_BENCH]}
-bench=${2:-$(dirname "$0")/../build/bench/analysis_bench}
+bench=${2:-$(dirname "$0")/../build/bench/bench_analysis_bench}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
