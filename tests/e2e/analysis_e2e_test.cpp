@@ -29,12 +29,17 @@ class AnalysisEndToEnd : public ::testing::Test {
   }
 
   // Alt-A, takes the offered drives, and waits for the log prompt that follows the analysis.
+  // The progress window of a small tree is gone before the pane can be looked at, so what the program
+  // sent to the terminal is recorded and searched for its title.
   void analyzeAll() {
+    const std::string drawn = drives.path() + "/drawn.out";
+    session->record(drawn);
     session->keys("M-a");
     ASSERT_TRUE(session->waitFor("Choose drives")) << session->screen();
     EXPECT_TRUE(session->waitFor("CD")) << session->screen();
     session->keys("Enter");
     ASSERT_TRUE(session->waitFor("Choose a MURA Log", 60)) << session->screen();
+    EXPECT_NE(drives.readFile("drawn.out").find("C:\\ Paths"), std::string::npos);
   }
   // Types the log's name into the prompt on the screen.
   void chooseLog(const std::string& name) {

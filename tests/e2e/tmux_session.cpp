@@ -63,6 +63,10 @@ std::string TmuxSession::tmux(const std::string& arguments) {
   return runCommand("tmux -S " + shellQuoted(socket_) + " " + arguments + " 2>/dev/null");
 }
 
+void TmuxSession::record(const std::string& file) {
+  tmux("pipe-pane -o " + shellQuoted("cat >> " + shellQuoted(file)));
+}
+
 void TmuxSession::keys(const std::string& names) {
   tmux("send-keys " + names);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));

@@ -42,6 +42,10 @@ class TmuxSession {
   // Waits until the pane no longer shows the text.
   bool waitGone(const std::string& text, int seconds = 20);
 
+  // Appends everything the program sends to the terminal from now on to the file, so that a test can
+  // see what was drawn between two looks at the pane (a progress window that comes and goes).
+  void record(const std::string& file);
+
   // The process the pane's shell runs in the foreground (the program), or 0.
   int programPid();
 
