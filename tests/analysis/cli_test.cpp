@@ -66,7 +66,7 @@ TEST_F(Cli, KilledRunsNeitherLoseNorRepeatChanges) {
     ++changes;
     const std::string delay = std::to_string(std::uniform_int_distribution<int>(1, 60)(random) / 1000.0);
     run("analyze C", "timeout -s KILL " + delay + " ");
-    ASSERT_EQ(run("analyze C"), 0);
+    ASSERT_EQ(run("analyze C"), 0) << errors();
     auto all = records(log());
     ASSERT_EQ(static_cast<std::size_t>(static_cast<unsigned char>(log()[0])), all.size());
     int newLines = 0;

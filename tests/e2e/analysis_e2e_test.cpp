@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -81,6 +82,8 @@ TEST_F(AnalysisEndToEnd, AnalyzeBrowseGraphAndSummarize) {
   // Changes are found by time stamp (2-second steps): give the rewritten file a later one.
   std::filesystem::last_write_time(resizedFile,
                                    std::filesystem::last_write_time(resizedFile) + std::chrono::minutes(5));
+  // Records are dated to the second, and the graph needs two distinct dates.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   analyzeAll();
   chooseLog("MURAC.LOG");
   ASSERT_TRUE(session->waitFor("2 of 2")) << session->screen();
