@@ -65,7 +65,9 @@ TEST_F(Cli, KilledRunsNeitherLoseNorRepeatChanges) {
     file("d" + std::to_string(round) + "/new", 1);
     ++changes;
     const std::string delay = std::to_string(std::uniform_int_distribution<int>(1, 60)(random) / 1000.0);
-    run("analyze C", "timeout -s KILL " + delay + " ");
+    // --foreground: timeout then waits until the killed run is gone (otherwise it kills its own
+    // process group, itself included, and the next run may still find the drive locked).
+    run("analyze C", "timeout --foreground -s KILL " + delay + " ");
     ASSERT_EQ(run("analyze C"), 0) << errors();
     auto all = records(log());
     ASSERT_EQ(static_cast<std::size_t>(static_cast<unsigned char>(log()[0])), all.size());
