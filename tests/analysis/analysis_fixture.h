@@ -1,9 +1,6 @@
 #pragma once
 // A drive C: mapped to a fresh tree, with a data folder of its own, and helpers to change the tree
 // and read what the analysis stored.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,46 +14,13 @@
 #include "analysis/analysis_run.h"
 #include "store/drive_lock.h"
 #include "store/drives.h"
+#include "support/lock_holder.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"
 
 namespace mura::testing {
 
 namespace fs = std::filesystem;
-
-// A second process that takes a drive's lock and keeps it until it is killed.
-class LockHolder {
- public:
-  explicit LockHolder(const std::string& lockPath) {
-    int ready[2];
-    if (::pipe(ready) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      store::DriveLock lock = store::DriveLock::tryTake(lockPath);
-      char held = lock.held() ? 'y' : 'n';
-      (void)!::write(ready[1], &held, 1);
-      for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char held = 'n';
-    if (pid_ > 0 && ::read(ready[0], &held, 1) == 1) held_ = held == 'y';
-    ::close(ready[0]);
-  }
-  ~LockHolder() { kill(); }
-  LockHolder(const LockHolder&) = delete;
-  LockHolder& operator=(const LockHolder&) = delete;
-  void kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  bool held() const { return held_; }
-
- private:
-  pid_t pid_ = -1;
-  bool held_ = false;
-};
 
 class AnalysisTest : public ::testing::Test {
  public:

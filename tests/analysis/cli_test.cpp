@@ -1,5 +1,7 @@
 // mura-cli analyze, run as a program from a copy in a program folder of its own: exit status, the
 // texts on standard error, and runs killed with SIGKILL at random moments.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,54 +1,21 @@
 // The drive lock between processes, and the roll forward while another run holds it.
 #include "store/drive_lock.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 
 #include "store/drive_commit.h"
+#include "support/lock_holder.h"
 #include "support/temp_dir.h"
 
 namespace mura::store {
 namespace {
 
+using testing::LockHolder;
+
 using namespace std::chrono_literals;
-
-// A second process that takes the lock and keeps it until it is killed.
-class LockHolder {
- public:
-  explicit LockHolder(const std::string& lockPath) {
-    int ready[2];
-    if (::pipe(ready) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      DriveLock lock = DriveLock::tryTake(lockPath);
-      char held = lock.held() ? 'y' : 'n';
-      (void)!::write(ready[1], &held, 1);
-      for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char held = 'n';
-    if (pid_ > 0 && ::read(ready[0], &held, 1) == 1) held_ = held == 'y';
-    ::close(ready[0]);
-  }
-  ~LockHolder() { kill(); }
-  void kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  bool held() const { return held_; }
-
- private:
-  pid_t pid_ = -1;
-  bool held_ = false;
-};
 
 TEST(DriveLock, AnotherProcessHoldsItUntilItIsKilled) {
   testing::TempDir dir;
