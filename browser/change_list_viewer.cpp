@@ -1,10 +1,7 @@
 #include "browser/change_list_viewer.h"
 
-#include <algorithm>
-
 #include "browser/browser_names.h"
 #include "store/memory.h"
-#include "tv/text_units.h"
 
 TChangeListViewer::TChangeListViewer(const TRect& bounds, const std::string& changeFileName,
                                      TScrollBar* aHScrollBar, TScrollBar* aVScrollBar)
@@ -32,42 +29,8 @@ bool TChangeListViewer::inSkippedDirectory(std::string_view itemText) {
   return false;
 }
 
-void TChangeListViewer::draw() {
-  const bool activeSelected = (state & (sfSelected | sfActive)) == (sfSelected | sfActive);
-  const ushort normalColor = activeSelected ? getColor(1) : getColor(2);
-  const ushort focusedColor = getColor(3);
-  const ushort selectedColor = getColor(4);
-  const ushort skipColor = getColor(5);
-  const int indent = hScrollBar ? std::max(0, hScrollBar->value) : 0;
-  const int colWidth = size.x / numCols + 1;
-
-  for (int i = 0; i < size.y; ++i) {
-    TDrawBuffer b;
-    for (int j = 0; j < numCols; ++j) {
-      const int item = j * size.y + i + topItem;
-      const int curCol = j * colWidth;
-      ushort color;
-      if (activeSelected && focused == item && range > 0) {
-        color = focusedColor;
-        setCursor(curCol + 1, i);
-      } else if (item < range && isSelected(item)) {
-        color = selectedColor;
-      } else {
-        color = normalColor;
-      }
-      b.moveChar(curCol, ' ', color, colWidth);
-      if (item < range) {
-        // The skip test looks at the whole line, so it does not depend on how far the list is scrolled.
-        const std::string text = itemText(item);
-        const ushort textColor = inSkippedDirectory(text) ? skipColor : color;
-        b.moveStr(curCol + 1, textCells(text, indent, colWidth), textColor);
-      } else if (i == 0 && j == 0) {
-        b.moveStr(curCol + 1, "<empty>", getColor(1));
-      }
-      b.moveChar(curCol + colWidth - 1, static_cast<char>(179), getColor(5), 1);
-    }
-    writeLine(0, i, size.x, 1, b);
-  }
+ushort TChangeListViewer::textColor(int item, ushort stateColor) {
+  return inSkippedDirectory(itemText(item)) ? getColor(5) : stateColor;
 }
 
 void TChangeListViewer::handleEvent(TEvent& event) {

@@ -16,7 +16,6 @@ class TChangeListViewer : public TFileListViewer {
                     TScrollBar* aVScrollBar);
   ~TChangeListViewer() override;
 
-  void draw() override;
   void handleEvent(TEvent& event) override;
 
   // Cleared when memory ran short while the list was built: the owner then discards it.
@@ -24,6 +23,10 @@ class TChangeListViewer : public TFileListViewer {
   // True when the item's directory (from its first "\" through its last) is a directory of the skip
   // list, compared with each skip line from its first "\".
   bool inSkippedDirectory(std::string_view itemText);
+
+ protected:
+  // The skip test looks at the whole line, so the colour does not depend on how far it is scrolled.
+  ushort textColor(int item, ushort stateColor) override;
 
  private:
   std::string skipListName_;

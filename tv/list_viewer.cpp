@@ -109,7 +109,7 @@ void TListViewer::draw() {
         text[0] = '\0';
         getText(text.data(), item, maxLen);
         text[static_cast<std::size_t>(maxLen)] = '\0';
-        b.moveStr(curCol + 1, textCells(text.data(), indent, colWidth), color);
+        b.moveStr(curCol + 1, textCells(text.data(), indent, colWidth), textColor(item, color));
       } else if (i == 0 && j == 0) {
         b.moveStr(curCol + 1, emptyText, getColor(1));
       }
@@ -142,6 +142,10 @@ void TListViewer::focusItemNum(int item) {
 
 void TListViewer::getText(char* dest, int, int) {
   dest[0] = '\0';
+}
+
+ushort TListViewer::textColor(int, ushort stateColor) {
+  return stateColor;
 }
 
 bool TListViewer::isSelected(int item) {

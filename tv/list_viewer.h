@@ -36,4 +36,6 @@ class TListViewer : public TView {
 
  protected:
   int itemAt(TPoint local) const;
+  // The colour of an item's text; the row's blank background keeps the state colour.
+  virtual ushort textColor(int item, ushort stateColor);
 };
