@@ -37,6 +37,12 @@ std::string THeadlessBackend::rowText(int y) const {
   return text(0, y, width_);
 }
 
+int THeadlessBackend::rowOf(std::string_view wanted) const {
+  for (int y = 0; y < height_; ++y)
+    if (rowText(y).find(wanted) != std::string::npos) return y;
+  return -1;
+}
+
 void THeadlessBackend::pushKey(ushort keyCode, ushort controlKeyState) {
   script_.push_back({makeKeyEvent(keyCode, controlKeyState), {}});
 }

@@ -27,6 +27,8 @@ class THeadlessBackend : public TBackend {
   TCell cell(int x, int y) const;
   std::string rowText(int y) const;
   std::string text(int x, int y, int len) const;
+  // The first row that shows the text anywhere, or -1.
+  int rowOf(std::string_view text) const;
   TPoint cursorPos() const { return cursor_; }
   bool cursorVisible() const { return cursorVisible_; }
   int beeps() const { return beeps_; }

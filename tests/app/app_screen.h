@@ -40,17 +40,9 @@ class AppScreen : public ::testing::Test {
   void later(std::function<void()> f) { screen->pushCallback(std::move(f)); }
   std::string row(int y) const { return screen->rowText(y); }
   // True when the text appears anywhere on the screen.
-  bool shows(const std::string& text) const {
-    for (int y = 0; y < 25; ++y)
-      if (row(y).find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool shows(const std::string& text) const { return screen->rowOf(text) >= 0; }
   // The first row that shows the text, or -1.
-  int rowOf(const std::string& text) const {
-    for (int y = 0; y < 25; ++y)
-      if (row(y).find(text) != std::string::npos) return y;
-    return -1;
-  }
+  int rowOf(const std::string& text) const { return screen->rowOf(text); }
   // Puts a command into the event queue as a menu item would.
   void command(ushort cmd) {
     TEvent e{};

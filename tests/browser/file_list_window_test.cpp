@@ -20,11 +20,7 @@ class FileListScreen : public ::testing::Test {
   FileListScreen() : cwd_(dir.path()), screen(installHeadlessBackend(80, 25)) { app = new TApplication(); }
   ~FileListScreen() override { TObject::destroy(app); }
 
-  bool screenShows(std::string_view text) const {
-    for (int y = 0; y < 25; ++y)
-      if (screen.rowText(y).find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool screenShows(std::string_view text) const { return screen.rowOf(text) >= 0; }
 
   mura::testing::TempDir dir;
   mura::testing::CurrentDirectoryScope cwd_;

@@ -48,11 +48,7 @@ class LogDetailScreen : public ::testing::Test {
   std::string row(int windowY) const { return screen.rowText(windowY + desktopTop); }
   // n cells of the window's row y from column x.
   std::string cells(int x, int windowY, int n) const { return screen.text(x, windowY + desktopTop, n); }
-  bool screenShows(std::string_view text) const {
-    for (int y = 0; y < 25; ++y)
-      if (screen.rowText(y).find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool screenShows(std::string_view text) const { return screen.rowOf(text) >= 0; }
 
   mura::testing::TempDir dir;
   mura::testing::CurrentDirectoryScope cwd_;

@@ -10,6 +10,7 @@
 
 #include "store/clock.h"
 #include "store/stored_fields.h"
+#include "support/temp_dir.h"
 
 namespace mura::testing {
 
@@ -80,6 +81,14 @@ inline std::int64_t localSeconds(int year, int month, int day, int hour, int min
   t.minute = minute;
   t.second = second;
   return store::fromLocal(t);
+}
+
+// A drive's log MURAC.LOG in the folder, with the empty path list the reader needs beside it; the
+// log's path.
+inline std::string writeLogFolder(const TempDir& dir, std::uint16_t count,
+                                  const std::vector<FixtureRecord>& records) {
+  dir.writeFile("MURAC.PTH", pathListBytes(0, {}));
+  return dir.writeFile("MURAC.LOG", logBytes(count, records));
 }
 
 }  // namespace mura::testing

@@ -26,8 +26,7 @@ class LogSummaryTest : public ::testing::Test {
   void SetUp() override { testing::useUtc(); }
 
   std::string summary(std::uint16_t count, const std::vector<FixtureRecord>& records) {
-    dir.writeFile("MURAC.PTH", testing::pathListBytes(0, {}));
-    LogReader reader(dir.writeFile("MURAC.LOG", testing::logBytes(count, records)));
+    LogReader reader(testing::writeLogFolder(dir, count, records));
     std::ostringstream out;
     writeLogSummary(reader, out);
     return out.str();

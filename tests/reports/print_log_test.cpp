@@ -19,8 +19,7 @@ class PrintLogTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::useUtc(); }
   std::string write(std::uint16_t count, const std::vector<FixtureRecord>& records) {
-    dir.writeFile("MURAC.PTH", testing::pathListBytes(0, {}));
-    return dir.writeFile("MURAC.LOG", testing::logBytes(count, records));
+    return testing::writeLogFolder(dir, count, records);
   }
 
   testing::TempDir dir;
