@@ -8,6 +8,7 @@
 class TProgressWindow : public TDialog {
  public:
   explicit TProgressWindow(std::string_view title);
+  void draw() override;
   // One more item: the count is redrawn at once.
   void advance();
 
@@ -15,6 +16,5 @@ class TProgressWindow : public TDialog {
   long long counter = 0;
 
  private:
-  class Count;
-  Count* count_;
+  int countColumn_;
 };
