@@ -276,10 +276,6 @@ void TLogDetailWindow::showHeader() {
   const long changes = list_ ? static_cast<long>(list_->range) - 1 : -1;
   headerText_ = mura::recordHeaderText(header_.get(), current_ + 1, recordCount(), changes,
                                        textBounds.b.x - textBounds.a.x);
-  // The empty fourth line is given one blank, so every line of the text is drawn on its own row.
-  std::string shown = headerText_;
-  if (const auto empty = headerText_.find("\n\n"); empty != std::string::npos)
-    shown = headerText_.substr(0, empty + 1) + " " + headerText_.substr(empty + 1);
-  headerView_ = new TStaticText(textBounds, shown);
+  headerView_ = new TStaticText(textBounds, headerText_);
   insert(headerView_);
 }

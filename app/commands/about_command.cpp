@@ -13,11 +13,10 @@ void aboutCommand() {
   dialog->options |= ofCentered;
   if (TProgram::application->validView(dialog) == nullptr) return;
 
-  // Each line begins with character 3, which centres it; the empty line holds one blank so that it
-  // keeps a row of its own.
+  // Each line begins with character 3, which centres it.
   std::string text;
   for (const char* line :
-       {"MURA - Disk Change Monitor", " ", "Version 1.0 for Linux", "Watches your drives for new,",
+       {"MURA - Disk Change Monitor", "", "Version 1.0 for Linux", "Watches your drives for new,",
         "changed and vanished files.", "Free software; no warranty."}) {
     if (!text.empty()) text += '\n';
     text += '\x03';
