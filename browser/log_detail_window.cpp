@@ -54,6 +54,8 @@ TLogDetailWindow::TLogDetailWindow(const TRect& bounds, const std::string& logNa
     return;
   }
 
+  // A saturated head count (65535) stands for as many records as the body holds.
+  count_ = static_cast<unsigned>(reader_->index().size());
   lastRecord();
 
   // The layout is worked out in the window's own coordinates.
@@ -92,10 +94,6 @@ TLogDetailWindow::~TLogDetailWindow() {
 bool TLogDetailWindow::valid(ushort command) {
   if (command == cmValid && !usable_) return false;
   return TDialog::valid(command);
-}
-
-unsigned TLogDetailWindow::recordCount() const {
-  return reader_ ? reader_->recordCount() : 0;
 }
 
 void TLogDetailWindow::handleEvent(TEvent& event) {

@@ -41,7 +41,7 @@ class TLogDetailWindow : public TDialog {
 
   // The record shown, 0 for the log's first.
   unsigned currentIndex() const { return current_; }
-  unsigned recordCount() const;
+  unsigned recordCount() const { return count_; }
   // The change list, or none after a rebuild that failed.
   TChangeListViewer* changeList() const { return list_; }
   const std::string& changeFileName() const { return changeFileName_; }
@@ -58,6 +58,7 @@ class TLogDetailWindow : public TDialog {
   std::string changeFileName_;
   std::unique_ptr<mura::LogReader> reader_;
   unsigned current_ = 0;
+  unsigned count_ = 0;  // records of the log, from the reader's index
   std::unique_ptr<mura::RecordHeader> header_;
   TChangeListViewer* list_ = nullptr;  // subviews, owned by the window
   TScrollBar* hScrollBar_ = nullptr;

@@ -137,11 +137,15 @@ void LogReader::scanLog() {
   while (source.next(line)) {
     switch (loglines::classify(line)) {
       case loglines::LineKind::date: {
-        if (records == recordCount_) {
-          ++records;
-          while (source.next(line))
-            if (line.find(changelog::dateTag) != std::string::npos) ++records;
-          repairCount(records);
+        if (records == index_.size()) {
+          // A saturated count means "this many or more": the records run to the end of the log.
+          if (recordCount_ != changelog::saturatedCount) {
+            ++records;
+            while (source.next(line))
+              if (line.find(changelog::dateTag) != std::string::npos) ++records;
+            repairCount(records);
+          }
+          index_.emplace_back();
         }
         RecordIndexEntry& e = index_[records];
         e.offset = position;

@@ -38,6 +38,7 @@ class LogReader {
   const std::string& logName() const { return logName_; }
   const std::string& indexName() const { return indexName_; }
   const std::string& pathListName() const { return pathListName_; }
+  // The head's count. 65535 means "this many or more": the index then holds every record of the body.
   unsigned recordCount() const { return recordCount_; }
   // The path list head's count; 65535 means "this many or more": entries are then read to the end.
   std::uint64_t pathCount() const { return pathCount_; }
@@ -46,7 +47,7 @@ class LogReader {
   // Builds the index again, from the record index file when it is current, else by a scan.
   void buildIndex();
   // The index, built when needed: recordCount() entries (entries past the body's last record are
-  // all zeros).
+  // all zeros), or more for a saturated count.
   const std::vector<RecordIndexEntry>& index();
   // True when the index in hand came from the record index file (not from a scan).
   bool indexFromFile() const { return indexFromFile_; }

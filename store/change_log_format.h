@@ -23,6 +23,9 @@
 namespace mura::changelog {
 
 inline constexpr std::size_t headSize = 11;
+// The head's count word stops here: a log of more records keeps this count, and readers then read
+// every record up to the end of the log.
+inline constexpr std::uint16_t saturatedCount = 65535;
 inline constexpr char signature[] = "MURA Log";  // stored with its NUL: 9 bytes
 
 inline constexpr char dateTag[] = "</d>";

@@ -182,6 +182,23 @@ TEST_F(LogDetailScreen, MovesReloadOnlyWhenTheRecordChanges) {
   run(w);
 }
 
+TEST_F(LogDetailScreen, SaturatedCountBrowsesEveryRecord) {
+  const std::string log = writeLog(dir, "MURAC.LOG", records(65536));
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  check([&] {
+    EXPECT_NE(row(2).find("RECORD: 65536 of 65536"), std::string::npos);
+    EXPECT_NE(row(8).find("\\R65536\\X.TXT"), std::string::npos);
+  });
+  screen.pushCommand(cmFirstRecord);
+  screen.pushCommand(cmLastRecord);
+  check([&] {
+    EXPECT_EQ(w->currentIndex(), 65535u);
+    EXPECT_NE(row(8).find("\\R65536\\X.TXT"), std::string::npos);
+  });
+  run(w);
+}
+
 TEST_F(LogDetailScreen, GotoReadsTheNumberAsTyped) {
   const std::string log = writeLog(dir, "MURAC.LOG", records(4));
   TLogDetailWindow* w = open(log);

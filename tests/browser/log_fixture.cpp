@@ -1,5 +1,7 @@
 #include "log_fixture.h"
 
+#include <algorithm>
+
 #include "browser/browser_names.h"
 
 namespace mura::testing {
@@ -12,8 +14,9 @@ std::string changeLine(std::string_view attributes, std::string_view path, std::
 
 std::string writeLog(const TempDir& dir, const std::string& name, const std::vector<FixtureRecord>& records) {
   std::string log;
-  log.push_back(static_cast<char>(records.size() & 0xFF));
-  log.push_back(static_cast<char>((records.size() >> 8) & 0xFF));
+  const std::size_t count = std::min<std::size_t>(records.size(), 65535);  // the count word saturates
+  log.push_back(static_cast<char>(count & 0xFF));
+  log.push_back(static_cast<char>((count >> 8) & 0xFF));
   log.append("MURA Log");
   log.push_back('\0');
   for (const auto& r : records) {
