@@ -103,4 +103,31 @@ std::string formatChangeLine(std::string_view line, bool cutAtCr) {
   return text;
 }
 
+ChangeLine parseChangeLine(std::string_view line) {
+  const TagMatch match = findChangeTag(line);
+  if (match.tag < 0) return {};
+  ChangeLine change;
+  change.tag = match.tag;
+  change.value = match.value;
+  std::string_view before = match.before;
+  if (before.size() > 2 && before[1] == ':' && before[2] == '\\') {
+    before.remove_prefix(2);
+  } else if (before.size() > 5) {
+    change.attributes = before.substr(0, 5);
+    before.remove_prefix(5);
+  } else {
+    return {};
+  }
+  if (!before.empty() && before.back() == ' ') before.remove_suffix(1);  // the blank before the tag
+  change.path = before;
+  return change;
+}
+
+bool changeLineOf(std::string_view line, std::string_view path) {
+  // Cheap refusal first: the history scan calls this for every line of the log.
+  if (line.find(path) == std::string_view::npos) return false;
+  const ChangeLine change = parseChangeLine(line);
+  return change.tag >= 0 && change.path == path;
+}
+
 }  // namespace mura::loglines

@@ -37,4 +37,17 @@ std::int64_t dateValue(std::string_view line);
 // cutAtCr the result ends before its first CR.
 std::string formatChangeLine(std::string_view line, bool cutAtCr);
 
+// The parts of a change line: attribute field, whole path of the changed file, change tag and its
+// value. The path runs from the "\" after the attribute field (or after "X:" in the drive form) to
+// the one blank before the tag, so a name that ends in blanks keeps them.
+struct ChangeLine {
+  int tag = -1;                 // changelog::ChangeTag; -1 when the line holds no change tag
+  std::string_view attributes;  // the 5-character field; empty in the drive form
+  std::string_view path;        // "\src\new.c"
+  std::string_view value;       // after the tag: the signed size difference of "</b>"
+};
+ChangeLine parseChangeLine(std::string_view line);
+// True when the change line is one of the file at path: its whole path is path.
+bool changeLineOf(std::string_view line, std::string_view path);
+
 }  // namespace mura::loglines

@@ -313,24 +313,30 @@ void LogReader::writeSeries(int series, std::ostream& out) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void LogReader::writeFileHistory(std::ostream& out, const std::string& name) {
-  if (name.size() < 2) return;
-  out << name << lineEnd << "YY/MM/DD  TIME  CHANGE" << lineEnd;
+void LogReader::forEachChangeOf(const std::string& path, const std::function<void(const FileChange&)>& visit) {
   LineSource source(logStream_, bodyStart, std::max<std::int64_t>(0, logSize_ - bodyStart));
   std::string line;
-  std::int64_t time = 0;
+  FileChange found;
+  unsigned dates = 0;
   while (source.next(line)) {
     if (line.find(changelog::dateTag) != std::string::npos) {
-      time = loglines::dateValue(line);  // the whole number, whatever its length
+      found.time = loglines::dateValue(line);  // the whole number, whatever its length
+      found.record = dates++;
       continue;
     }
-    if (line.find(name) == std::string::npos) continue;
-    std::string text = formatShortDate(time);
-    text.push_back(' ');
-    const auto match = loglines::findChangeTag(line);
-    if (match.tag >= 0) text.append(match.value).append(" ").append(changelog::changeTags[match.tag].label);
-    out << text << lineEnd;
+    if (!loglines::changeLineOf(line, path)) continue;
+    found.change = loglines::parseChangeLine(line);
+    visit(found);
   }
+}
+
+void LogReader::writeFileHistory(std::ostream& out, const std::string& path) {
+  if (path.size() < 2) return;
+  out << path << lineEnd << "YY/MM/DD  TIME  CHANGE" << lineEnd;
+  forEachChangeOf(path, [&](const FileChange& c) {
+    out << formatShortDate(c.time) << ' ' << c.change.value << ' ' << changelog::changeTags[c.change.tag].label
+        << lineEnd;
+  });
 }
 
 }  // namespace mura

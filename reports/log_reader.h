@@ -19,11 +19,13 @@
 //                    so the next open reads the log normally
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "reports/log_lines.h"
 #include "reports/path_summary_entry.h"
 #include "reports/record_header.h"
 #include "reports/record_index.h"
@@ -64,8 +66,17 @@ class LogReader {
   std::unique_ptr<RecordHeader> readRecord(unsigned recordNumber, std::ostream& out);
   // The graph series of series_format.h to a binary stream.
   void writeSeries(int series, std::ostream& out);
-  // Every logged change of the lines that contain name (a plain substring match), as text.
-  void writeFileHistory(std::ostream& out, const std::string& name);
+  // One logged change of a file: the record (0 is the first) and its time, and the change line.
+  struct FileChange {
+    unsigned record = 0;
+    std::int64_t time = 0;
+    loglines::ChangeLine change;  // views into a line that lives only during the visit
+  };
+  // Every change line whose whole path is path ("\dir\name", as stored), in log order; one scan of
+  // the body, as the log was when it was opened.
+  void forEachChangeOf(const std::string& path, const std::function<void(const FileChange&)>& visit);
+  // The history of one file as text: path, heading, and a line per change of that file.
+  void writeFileHistory(std::ostream& out, const std::string& path);
 
   // For the printout: the log stream, and where record n ends (the next record's offset, or the
   // log's size for the last real record).

@@ -104,13 +104,34 @@ TEST_F(ExtractionTest, FileHistoryReadsTheWholeDateNumber) {
   EXPECT_EQ(history("\\DOS\\NEW.EXE"), "\\DOS\\NEW.EXE\r\n" + heading +
                                            "23/11/15 22:13  new\r\n"
                                            "23/11/16 22:13 +12 bytes\r\n");
-  // A plain substring match: a longer name with the same beginning is listed too.
-  EXPECT_EQ(history("\\DOS\\NEW"), "\\DOS\\NEW\r\n" + heading +
-                                       "23/11/15 22:13  new\r\n"
-                                       "23/11/15 22:13 +5\r bytes\r\n"
-                                       "23/11/16 22:13 +12 bytes\r\n");
+  // Only the whole path: the longer name with the same beginning is another file.
+  EXPECT_EQ(history("\\DOS\\NEW"), "\\DOS\\NEW\r\n" + heading);
   EXPECT_EQ(history("\\NONE.TXT"), "\\NONE.TXT\r\n" + heading);
   EXPECT_EQ(history("x"), "");
+}
+
+TEST_F(ExtractionTest, FileHistoryMatchesTheWholePathOnly) {
+  const std::vector<FixtureRecord> paths = {
+      {.time = 1700000000,
+       .changes = {"A    \\src\\new.c </n>", "A    \\src\\new.cc </n>", "A    \\old\\src\\new.c </n>",
+                   "A    \\src\\my new.c </n>", "A    \\src\\my new.c  </n>", " H   \\src\\new.c </b>-4096",
+                   "C:\\src\\new.c </a>"}},
+  };
+  LogReader reader(write(1, paths));
+  auto lines = [&](const std::string& path) {
+    std::vector<std::string> found;
+    reader.forEachChangeOf(path, [&](const LogReader::FileChange& c) {
+      found.push_back(std::string(c.change.attributes) + "|" + std::string(c.change.value) + "|" +
+                      std::to_string(c.change.tag));
+    });
+    return found;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(lines("\\src\\new.c"), (V{"A    ||2", " H   |-4096|1", "||0"}));
+  EXPECT_EQ(lines("\\src\\my new.c"), (V{"A    ||2"}));
+  EXPECT_EQ(lines("\\src\\my new.c "), (V{"A    ||2"}));  // a name that ends in a blank
+  EXPECT_EQ(lines("\\src\\new"), V{});
+  EXPECT_EQ(lines("src\\new.c"), V{});
 }
 
 }  // namespace
