@@ -11,9 +11,11 @@ class TBackend {
  public:
   virtual ~TBackend() = default;
 
-  // Called when an application starts and ends; init returns false when the screen cannot be used.
+  // Called when an application starts and ends; init returns false when the screen cannot be used,
+  // and initFailure() then says why, in words for the user.
   virtual bool init() { return true; }
   virtual void done() {}
+  virtual const char* initFailure() const { return "is this a terminal, and is TERM set?"; }
 
   virtual TPoint screenSize() const = 0;
   // Writes count cells of row y from column x; cells beyond the screen are dropped.

@@ -39,7 +39,7 @@ TProgram::TProgram(TStatusLine* (*cStatusLine)(TRect), TMenuBar* (*cMenuBar)(TRe
 void TProgram::build() {
   backend_ = TBackend::current();
   if (!backend_->init()) {
-    std::fprintf(stderr, "The screen cannot be used: is this a terminal, and is TERM set?\n");
+    std::fprintf(stderr, "The screen cannot be used: %s\n", backend_->initFailure());
     std::exit(1);
   }
   application = this;

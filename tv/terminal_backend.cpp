@@ -205,6 +205,7 @@ struct TTerminalBackend::State {
   TPoint cursor{0, 0};
   bool cursorVisible = false;
   bool cursorInsert = false;
+  const char* failure = "is this a terminal, and is TERM set?";
 };
 
 TTerminalBackend::TTerminalBackend() : s_(std::make_unique<State>()) {}
@@ -215,14 +216,37 @@ TTerminalBackend::~TTerminalBackend() {
 
 bool TTerminalBackend::init() {
   if (gCursesActive) return true;
+  // Keys come from standard input: from a file or a pipe there would be none, and the event loop
+  // would spin on the end of its input for ever.
+  if (!::isatty(STDIN_FILENO)) {
+    s_->failure = "standard input is not a terminal";
+    return false;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    s_->failure = "TERM is not set";
+    return false;
+  }
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   s_->keys.utf8 =
       codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   gRestore.haveTermios = ::tcgetattr(STDIN_FILENO, &gRestore.saved) == 0;
   s_->screen = newterm(nullptr, stdout, stdin);
-  if (s_->screen == nullptr) return false;
+  if (s_->screen == nullptr) {
+    s_->failure = "TERM names a terminal type this system does not know";
+    return false;
+  }
   set_term(s_->screen);
+  // A terminal that cannot move its cursor (TERM=dumb) cannot show a full screen.
+  char* move = tigetstr(const_cast<char*>("cup"));
+  if (move == nullptr || move == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(s_->screen);
+    s_->screen = nullptr;
+    s_->failure = "the terminal (TERM) cannot move the cursor";
+    return false;
+  }
   gCursesActive = true;
   raw();
   noecho();
@@ -286,6 +310,10 @@ void TTerminalBackend::done() {
     delscreen(s_->screen);
     s_->screen = nullptr;
   }
+}
+
+const char* TTerminalBackend::initFailure() const {
+  return s_->failure;
 }
 
 TPoint TTerminalBackend::screenSize() const {

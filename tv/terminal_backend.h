@@ -12,6 +12,7 @@ class TTerminalBackend : public TBackend {
 
   bool init() override;
   void done() override;
+  const char* initFailure() const override;
   TPoint screenSize() const override;
   void writeCells(int x, int y, const TCell* cells, int count) override;
   void setCursor(int x, int y, bool visible, bool insertMode) override;
