@@ -9,6 +9,7 @@
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
+#include "store/drive_root_file.h"
 #include "store/drives.h"
 #include "store/files.h"
 #include "store/notices.h"
@@ -24,64 +25,80 @@ std::string inFolder(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + '/' + name;
 }
 
-int analyzeLetters(std::string_view letters, const std::string& dataFolder) {
-  const int remembered = store::currentDrive();
-  int result = 1;
-  for (char c : letters) {
-    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (letter < 'C' || letter > 'Z') continue;
-    store::setCurrentDrive(letter - 'A');
-    if (store::currentDrive() != letter - 'A') continue;
-    driveFileSet().setDriveLetter(letter);
-    store::setCurrentDrive(remembered);
-    DriveAnalysis analysis;
-    if (!analyzeDrive(analysis, std::string{letter, ':'}, dataFolder)) result = 2;
+// While one drive runs with fatalEndsDrive, a fatal error unwinds to analyzeDrive instead of ending
+// the program; the unwinding never leaves this file's callers.
+struct DriveStopped {
+  std::string text;
+};
+
+class DriveStopNotices : public Notices {
+ public:
+  explicit DriveStopNotices(Notices& outer) : outer_(outer) { setNotices(this); }
+  ~DriveStopNotices() override { setNotices(&outer_); }
+  DriveStopNotices(const DriveStopNotices&) = delete;
+  DriveStopNotices& operator=(const DriveStopNotices&) = delete;
+
+  NoticeReply message(std::string_view text, NoticeKind kind, unsigned buttons) override {
+    return outer_.message(text, kind, buttons);
   }
-  return result;
+  [[noreturn]] void fatal(std::string_view text) override { throw DriveStopped{std::string(text)}; }
+  void outOfMemory() override { outer_.outOfMemory(); }
+  void progressBegin(std::string_view title) override { outer_.progressBegin(title); }
+  void progressAdvance() override { outer_.progressAdvance(); }
+  void progressEnd() override { outer_.progressEnd(); }
+  void busyBegin(std::string_view text, bool corner) override { outer_.busyBegin(text, corner); }
+  void busyEnd() override { outer_.busyEnd(); }
+
+ private:
+  Notices& outer_;
+};
+
+DriveOutcome skipped(DriveOutcome outcome, DriveOutcome::Result result, const std::string& text) {
+  outcome.result = result;
+  outcome.message = text;
+  notices().message("\003" + text, NoticeKind::warning, buttonOk);
+  return outcome;
 }
 
-}  // namespace
-
-int analyzeDrives(std::string_view letters) {
-  std::string folder = store::programDirectory();
-  if (folder.empty() || !store::changeDirectory(folder)) return 0;
-  return analyzeLetters(letters, {});
-}
-
-int analyzeDrives(std::string_view letters, const std::string& dataFolder) {
-  if (!store::fileExists(dataFolder)) return 0;
-  return analyzeLetters(letters, dataFolder);
-}
-
-bool analyzeDrive(DriveAnalysis& analysis, const std::string& drive, const std::string& dataFolder) {
-  const DriveFileSet& set = driveFileSet();
-  const store::DriveFiles files = store::driveFilesBeside(inFolder(dataFolder, set[DriveFileSet::log]));
-  // Held until the commit is done; a fatal error ends the process, which drops it.
-  store::DriveLock lock = store::DriveLock::tryTake(files.lock);
-  switch (lock.state()) {
-    case store::DriveLock::State::held:
+std::string rootProblem(const std::string& drive, const std::string& root, store::RootState state) {
+  std::string text = "Drive " + drive + " is not present, skipped: " + root;
+  switch (state) {
+    case store::RootState::missing:
+      return text + " does not exist";
+    case store::RootState::notDirectory:
+      return text + " is not a directory";
+    case store::RootState::unsearchable:
+      return text + " cannot be read";
+    case store::RootState::present:
       break;
-    case store::DriveLock::State::busy:
-      notices().message("\003Drive " + drive.substr(0, 2) + " is being analyzed by another run",
-                        NoticeKind::warning, buttonOk);
-      return false;
-    case store::DriveLock::State::none:
-    case store::DriveLock::State::unavailable:
-      // The folder takes no lock file, so it would take no work file either.
-      fatalError(store::fileExists(files.log) ? "Can't open log" : " Log 040");
   }
-  analysis.recordCount = 0;
-  analysis.errorFlag = false;
-  analysis.directoryCount = analysis.fileCount = analysis.pathsSkipped = 0;
-  analysis.root = drive.substr(0, 2) + '\\';
-  analysis.hostRoot = store::driveRoot(drive[0]).value_or("/");
-  analysis.files = files;
-  analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
-  analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
+  return text;
+}
 
-  // A run that was killed after its commit mark is finished before this one reads anything.
-  store::recoverInterruptedAnalysis(analysis.files, lock);
+// The tree the drive's stored data comes from: a drive with a stored history is analyzed only from
+// it. A drive without history, or one whose log is older than the root file, takes the present root.
+// Returns the refusal text, or "" when the run may go on (with the root file due when it is missing).
+std::string checkSameTree(const store::DriveFiles& files, const std::string& drive, const std::string& root,
+                          bool& writeRootFile) {
+  const std::string& rootFile = files.sideFiles[store::DriveFiles::rootSide].final;
+  store::StoredRoot stored = store::readStoredRoot(rootFile);
+  const bool history = store::fileExists(files.log) || store::fileExists(files.driveFile);
+  writeRootFile = stored.state != store::StoredRoot::State::read || stored.root != root;
+  if (!history || stored.state == store::StoredRoot::State::none || stored.root == root) return {};
+  if (stored.state == store::StoredRoot::State::damaged)
+    return "The root file " + rootFile + " of drive " + drive +
+           " is damaged. To go on with this tree: mura-cli move " + drive.substr(0, 1);
+  return "Drive " + drive + " is now " + root + ", but its log was made from " + stored.root +
+         ". Erase Log to start a new history, or move the drive to the new tree: mura-cli move " +
+         drive.substr(0, 1);
+}
+
+void runDrive(DriveAnalysis& analysis, bool writeRootFile) {
   openDriveFiles(analysis);
+  if (writeRootFile) {
+    const auto& side = analysis.files.sideFiles[store::DriveFiles::rootSide];
+    if (!store::writeStoredRoot(side.work, analysis.hostRoot)) fatalError(" 410 ");
+  }
   writeRecordHead(analysis);
   bool compared = false;
   if (store::fileExists(analysis.files.driveFile) && store::fileExists(analysis.files.pathList)) {
@@ -91,9 +108,129 @@ bool analyzeDrive(DriveAnalysis& analysis, const std::string& drive, const std::
   if (!compared) walkFirstAnalysis(analysis, analysis.root, analysis.hostRoot);
   writeTotals(analysis);
   closeDriveFiles(analysis);
+}
+
+std::optional<std::vector<DriveOutcome>> analyzeLetters(std::string_view letters, const std::string& dataFolder,
+                                                        const AnalyzeOptions& options) {
+  std::vector<DriveOutcome> outcomes;
+  for (char c : letters) {
+    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (letter < 'C' || letter > 'Z') continue;
+    DriveAnalysis analysis;
+    outcomes.push_back(analyzeDrive(analysis, std::string{letter, ':'}, dataFolder, options));
+  }
+  return outcomes;
+}
+
+}  // namespace
+
+int exitStatusOf(const std::vector<DriveOutcome>& outcomes) {
+  int status = 0;
+  for (const auto& o : outcomes) {
+    if (o.result == DriveOutcome::Result::fatal) return 1;
+    if (o.result != DriveOutcome::Result::analyzed) status = 3;
+  }
+  return status;
+}
+
+std::optional<std::vector<DriveOutcome>> analyzeDrives(std::string_view letters, const AnalyzeOptions& options) {
+  std::string folder = store::programDirectory();
+  if (folder.empty() || !store::changeDirectory(folder)) return std::nullopt;
+  return analyzeLetters(letters, {}, options);
+}
+
+std::optional<std::vector<DriveOutcome>> analyzeDrives(std::string_view letters, const std::string& dataFolder,
+                                                       const AnalyzeOptions& options) {
+  if (!store::fileExists(dataFolder)) return std::nullopt;
+  return analyzeLetters(letters, dataFolder, options);
+}
+
+DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, const std::string& dataFolder,
+                          const AnalyzeOptions& options) {
+  DriveOutcome outcome;
+  outcome.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
+  const std::string letterColon{outcome.letter, ':'};
+  auto mapped = store::mappedRoot(outcome.letter);
+  if (!mapped) {
+    outcome.result = DriveOutcome::Result::notPresent;
+    return outcome;  // not a drive: passed over in silence, as the letters of a missing drive are
+  }
+  outcome.hostRoot = *mapped;
+  // Nothing of the drive is touched, not even its lock, when its tree is not there.
+  if (auto state = store::rootState(*mapped); state != store::RootState::present)
+    return skipped(outcome, DriveOutcome::Result::notPresent, rootProblem(letterColon, *mapped, state));
+
+  driveFileSet().setDriveLetter(outcome.letter);
+  const DriveFileSet& set = driveFileSet();
+  const store::DriveFiles files = store::driveFilesBeside(inFolder(dataFolder, set[DriveFileSet::log]));
+  // Held until the commit is done; a fatal error that ends the process drops it.
+  store::DriveLock lock = store::DriveLock::tryTake(files.lock);
+  switch (lock.state()) {
+    case store::DriveLock::State::held:
+      break;
+    case store::DriveLock::State::busy:
+      return skipped(outcome, DriveOutcome::Result::locked,
+                     "Drive " + letterColon + " is being analyzed by another run");
+    case store::DriveLock::State::none:
+    case store::DriveLock::State::unavailable: {
+      // The folder takes no lock file, so it would take no work file either.
+      const char* text = store::fileExists(files.log) ? "Can't open log" : " Log 040";
+      if (!options.fatalEndsDrive) fatalError(text);
+      outcome.result = DriveOutcome::Result::fatal;
+      outcome.message = text;
+      notices().message(text, NoticeKind::error, buttonOk);
+      return outcome;
+    }
+  }
+  // A run that was killed after its commit mark is finished before this one reads anything; the work
+  // files of one that stopped before it are removed.
+  store::recoverInterruptedAnalysis(files, lock);
+  store::removeWorkFiles(files);
+  bool writeRootFile = false;
+  if (std::string refusal = checkSameTree(files, letterColon, *mapped, writeRootFile); !refusal.empty())
+    return skipped(outcome, DriveOutcome::Result::otherTree, refusal);
+
+  analysis.recordCount = 0;
+  analysis.errorFlag = false;
+  analysis.directoryCount = analysis.fileCount = analysis.pathsSkipped = 0;
+  analysis.changes = {};
+  analysis.root = letterColon + '\\';
+  analysis.hostRoot = *mapped;
+  analysis.files = files;
+  if (!options.fatalEndsDrive) {
+    analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
+    analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
+    runDrive(analysis, writeRootFile);
+  } else {
+    DriveStopNotices stopOnFatal(notices());
+    try {
+      analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
+      analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
+      runDrive(analysis, writeRootFile);
+    } catch (const DriveStopped& stop) {
+      analysis.readAhead.reset();
+      analysis.progress.reset();
+      analysis.record.close();
+      analysis.newDriveFile.close();
+      analysis.newPathList.close();
+      store::recoverInterruptedAnalysis(files, lock);
+      store::removeWorkFiles(files);
+      outcome.result = DriveOutcome::Result::fatal;
+      outcome.message = stop.text;
+      notices().message(stop.text, NoticeKind::error, buttonOk);
+      return outcome;
+    }
+  }
   analysis.readAhead.reset();
   analysis.progress.reset();
-  return true;
+  outcome.newFiles = analysis.changes.newFiles;
+  outcome.absentFiles = analysis.changes.absentFiles;
+  outcome.redated = analysis.changes.redated;
+  outcome.resized = analysis.changes.resized;
+  outcome.files = analysis.fileCount;
+  outcome.directories = analysis.directoryCount;
+  outcome.pathsSkipped = analysis.pathsSkipped;
+  return outcome;
 }
 
 void setReadAheadThreads(unsigned threads) {

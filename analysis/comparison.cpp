@@ -32,6 +32,30 @@ std::string changeLine(std::uint8_t attribute, const std::string& path, const st
   return line;
 }
 
+// Writes a change line and counts it by its tag.
+void writeChange(DriveAnalysis& analysis, const std::string& line, changelog::ChangeTag tag) {
+  analysis.log() << line;
+  switch (tag) {
+    case changelog::tagNew:
+      ++analysis.changes.newFiles;
+      break;
+    case changelog::tagAbsent:
+      ++analysis.changes.absentFiles;
+      break;
+    case changelog::tagBytes:
+      ++analysis.changes.resized;
+      break;
+    case changelog::tagTimeChanged:
+      ++analysis.changes.redated;
+      break;
+  }
+}
+
+void writeChange(DriveAnalysis& analysis, std::uint8_t attribute, const std::string& path,
+                 const std::string& name, changelog::ChangeTag tag) {
+  writeChange(analysis, changeLine(attribute, path, name, tag) + '\n', tag);
+}
+
 // The drive file is damaged inside its entries: nothing it says can be trusted.
 [[noreturn]] void damagedDriveFile() {
   fatalError(" 647 ");
@@ -165,10 +189,9 @@ void writeNewDirectory(DriveAnalysis& analysis, const std::string& path, const s
                        std::vector<store::DirEntry>& entries) {
   store::readHostDirectory(host, entries);
   FileCollection files;
-  std::ostream& log = analysis.log();
   for (const auto& entry : entries) {
     if (!isRecordedFile(entry)) continue;
-    log << changeLine(entry.attr, path, entry.name, changelog::tagNew) << '\n';
+    writeChange(analysis, entry.attr, path, entry.name, changelog::tagNew);
     files.add(fileRecordOf(entry));
     if (store::memoryLow()) {
       lowMemoryWarning();
@@ -351,7 +374,9 @@ class StoredOrderReadAhead {
 
 std::optional<std::string> describeChange(const FileRecord& current, const FileRecord& stored,
                                           const std::string& path) {
-  if (current.timestamp == stored.timestamp) return std::nullopt;
+  // Tools that keep time stamps (cp -p, rsync -t, tar) and two writes within one 2-second stamp change
+  // a size under an unchanged stamp: a change all the same, or it would be stored unlogged.
+  if (current.timestamp == stored.timestamp && current.size == stored.size) return std::nullopt;
   std::string line;
   if (current.size != stored.size) {
     std::int64_t difference = static_cast<std::int64_t>(current.size - stored.size);
@@ -370,15 +395,16 @@ std::vector<bool> compareDirectory(DriveAnalysis& analysis, const FileCollection
   auto m = store::getWideWord(stored);
   if (!m) damagedDriveFile();
   std::vector<bool> matched(files.count(), false);
-  std::ostream& log = analysis.log();
   for (std::uint64_t k = 0; k < *m; ++k) {
     FileRecord record = readStoredRecord(stored);
     std::size_t index;
     if (files.search(record.name, index) && !matched[index]) {
       matched[index] = true;
-      if (auto line = describeChange(files.at(index), record, path)) log << *line;
+      if (auto line = describeChange(files.at(index), record, path))
+        writeChange(analysis, *line,
+                    files.at(index).size != record.size ? changelog::tagBytes : changelog::tagTimeChanged);
     } else {
-      log << changeLine(record.attribute, path, record.name, changelog::tagAbsent) << '\n';
+      writeChange(analysis, record.attribute, path, record.name, changelog::tagAbsent);
     }
   }
   return matched;
@@ -413,7 +439,6 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   FileCollection files;
   const FileCollection none;
   std::vector<store::DirEntry> entries;
-  std::ostream& log = analysis.log();
   for (std::uint64_t i = 0; more(i); ++i) {
     auto path = store::getString(in);
     if (!path) damagedDriveFile();
@@ -434,7 +459,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     std::vector<bool> matched = compareDirectory(analysis, files, in, *path);
     for (std::size_t k = 0; k < files.count(); ++k)
       if (!matched[k])
-        log << changeLine(files.at(k).attribute, *path, files.at(k).name, changelog::tagNew) << '\n';
+        writeChange(analysis, files.at(k).attribute, *path, files.at(k).name, changelog::tagNew);
     noteListed(analysis, key, *path, *host, entries);
     files.freeAll();
   }

@@ -3,8 +3,8 @@
 //
 // compareStoredTree goes through the stored directories in stored order: a directory that is gone gets
 // an absent line for each stored file; one that exists is written to the new files with all its current
-// files, then every stored file gets a line when its time stamp changed (with the size difference when
-// the size changed too) or an absent line when it is gone, in stored order, and every file not stored
+// files, then every stored file gets a line when its time stamp or its size changed (with the size
+// difference when the size changed) or an absent line when it is gone, in stored order, and every file not stored
 // before a new line, in name order. addNewDirectories then records every directory the stored path
 // list does not know, in ascending path order, each with a new line per file in search order.
 #include <istream>
@@ -26,8 +26,8 @@ bool compareStoredTree(DriveAnalysis& analysis);
 std::vector<bool> compareDirectory(DriveAnalysis& analysis, const FileCollection& files, std::istream& stored,
                                    const std::string& path);
 
-// The change line of a file whose record differs (with its line feed), or nothing when the time stamp
-// is unchanged.
+// The change line of a file whose record differs (with its line feed), or nothing when its time stamp
+// and size are unchanged: a new size is a "</b>" line whatever the time stamp says.
 std::optional<std::string> describeChange(const FileRecord& current, const FileRecord& stored,
                                           const std::string& path);
 

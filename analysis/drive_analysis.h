@@ -34,6 +34,11 @@ struct StoredTreeIndex {
   const char* pathListFault = nullptr;  // the fatal text the path list gave, raised at its turn
 };
 
+// The change lines of the record, by kind.
+struct ChangeCounts {
+  std::int64_t newFiles = 0, absentFiles = 0, redated = 0, resized = 0;
+};
+
 struct DriveAnalysis {
   std::uint16_t recordCount = 0;  // read from the log's head
   bool errorFlag = false;         // memory ran out during the first-analysis walk
@@ -47,6 +52,7 @@ struct DriveAnalysis {
   std::int64_t directoryCount = 0;
   std::int64_t fileCount = 0;
   std::int64_t pathsSkipped = 0;  // directories left out because their path cannot be stored
+  ChangeCounts changes;
   std::unique_ptr<ProgressScope> progress;
   std::unique_ptr<ReadAheadPool> readAhead;
   StoredTreeIndex storedTree;

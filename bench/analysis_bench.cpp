@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
   if (argc == 4) mura::setReadAheadThreads(static_cast<unsigned>(std::stoul(argv[3])));
   mura::store::setDriveMap({{'C', argv[1]}});
   auto start = std::chrono::steady_clock::now();
-  int status = mura::analyzeDrives("C", argv[2]);
+  auto outcomes = mura::analyzeDrives("C", argv[2]);
   std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::printf("analysis %.3f s, peak memory%s\n", took.count(), peakMemory().c_str());
-  return status == 1 ? 0 : 1;
+  return outcomes && mura::exitStatusOf(*outcomes) == 0 ? 0 : 1;
 }

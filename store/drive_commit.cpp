@@ -135,6 +135,8 @@ CommitResult rollForward(const DriveFiles& files, const Mark& mark) {
   if (fileExists(files.newPathList) && !renameFile(files.newPathList, files.pathList))
     return CommitResult::pending;
   crashPoint("path list");
+  for (const SideFile& side : files.sideFiles)
+    if (fileExists(side.work) && !renameFile(side.work, side.final)) return CommitResult::pending;
   if (!syncDirectory(files.folder)) return CommitResult::pending;
   removeFile(files.newRecord);
   removeFile(files.commitMark);
@@ -157,6 +159,8 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
   f.newPathList = withExtension(logPath, "$$P");
   f.commitMark = withExtension(logPath, "$$C");
   f.lock = withExtension(logPath, "LCK");
+  f.sideFiles = {{withExtension(logPath, "$$O"), withExtension(logPath, "ROT")},
+                 {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")}};
   return f;
 }
 
@@ -167,6 +171,8 @@ CommitResult commitAnalysis(const DriveFiles& files, const CommitPlan& plan) {
   if (!recordSize || !syncFile(files.newRecord) || !syncFile(files.newDriveFile) ||
       !syncFile(files.newPathList))
     return CommitResult::notMade;
+  for (const SideFile& side : files.sideFiles)
+    if (fileExists(side.work) && !syncFile(side.work)) return CommitResult::notMade;
   mark.recordLength = *recordSize;
   if (!writeMark(files, mark)) {
     dropMark(files);
@@ -188,6 +194,13 @@ void recoverInterruptedAnalysis(const std::string& logPath, std::chrono::millise
     lock = DriveLock::tryTake(files.lock);
   }
   recoverInterruptedAnalysis(files, lock);
+}
+
+void removeWorkFiles(const DriveFiles& files) {
+  removeFile(files.newRecord);
+  removeFile(files.newDriveFile);
+  removeFile(files.newPathList);
+  for (const SideFile& side : files.sideFiles) removeFile(side.work);
 }
 
 void recoverInterruptedAnalysis(const DriveFiles& files, const DriveLock& lock) {

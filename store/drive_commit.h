@@ -11,16 +11,24 @@
 //   3. the record is written into the log at the length the log had when the run read its count (so a
 //      repeated step writes the same bytes at the same place), the log is cut there and the new count is
 //      written; the log is synced;
-//   4. MURAX.__S becomes MURAX.FIL and MURAX.$$P becomes MURAX.PTH; the folder is synced;
+//   4. MURAX.__S becomes MURAX.FIL and MURAX.$$P becomes MURAX.PTH, and each side file that was written
+//      takes its final name; the folder is synced;
 //   5. MURAX.$$R and the mark are removed.
 // Steps 3 to 5 can be repeated any number of times with the same result; that is the roll forward.
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/drive_lock.h"
 
 namespace mura::store {
+
+// A file of the drive besides the drive file and the path list that an analysis may replace: written
+// under its work name, put in place with them. A run that writes no work file leaves the old one.
+struct SideFile {
+  std::string work, final;
+};
 
 // The names of one drive's files, all in the folder of its change log.
 struct DriveFiles {
@@ -28,9 +36,13 @@ struct DriveFiles {
   std::string log, driveFile, pathList;
   std::string newRecord, newDriveFile, newPathList, commitMark;
   std::string lock;  // MURAX.LCK, see store/drive_lock.h
+  // Indexed by rootSide (MURAX.ROT, written as MURAX.$$O: the host tree the drive was analyzed from) and
+  // growthSide (MURAX.GRW, written as MURAX.$$G).
+  std::vector<SideFile> sideFiles;
+  static constexpr std::size_t rootSide = 0, growthSide = 1;
 };
-// "MURAC.LOG" gives MURAC.FIL, MURAC.PTH, MURAC.$$R, MURAC.__S, MURAC.$$P, MURAC.$$C and MURAC.LCK beside
-// it.
+// "MURAC.LOG" gives MURAC.FIL, MURAC.PTH, MURAC.$$R, MURAC.__S, MURAC.$$P, MURAC.$$C, MURAC.LCK and the
+// side files beside it.
 DriveFiles driveFilesBeside(const std::string& logPath);
 
 struct CommitPlan {
@@ -58,6 +70,10 @@ void recoverInterruptedAnalysis(const std::string& logPath,
 // Same, for a caller that already holds the drive's lock (the analysis before it reads anything, Erase
 // Log before it deletes); does nothing when `lock` is not held.
 void recoverInterruptedAnalysis(const DriveFiles& files, const DriveLock& lock);
+
+// Removes the work files of a run that did not reach its commit (the record, the new drive file, path
+// list and side files). The caller holds the drive's lock.
+void removeWorkFiles(const DriveFiles& files);
 
 // Tests: a function called at named points of an analysis and its commit ("directory", "begin",
 // "marked", "log", "drive file", "path list", "done"), which may end the process there.

@@ -1,8 +1,12 @@
 #include "store/drives.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fcntl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -177,6 +181,20 @@ std::optional<std::string> driveRoot(char letter) {
   const DriveMapping* m = find(letter);
   if (m == nullptr || !isDirectory(m->root)) return std::nullopt;
   return m->root;
+}
+
+std::optional<std::string> mappedRoot(char letter) {
+  const DriveMapping* m = find(letter);
+  if (m == nullptr) return std::nullopt;
+  return m->root;
+}
+
+RootState rootState(const std::string& root) {
+  struct stat st;
+  if (::stat(root.c_str(), &st) != 0) return errno == EACCES ? RootState::unsearchable : RootState::missing;
+  if (!S_ISDIR(st.st_mode)) return RootState::notDirectory;
+  if (::faccessat(AT_FDCWD, root.c_str(), R_OK | X_OK, AT_EACCESS) != 0) return RootState::unsearchable;
+  return RootState::present;
 }
 
 int currentDrive() {

@@ -24,7 +24,14 @@ std::vector<DriveMapping> parseDriveMap(std::string_view text);
 // Default map from a mount table in /proc/self/mounts form.
 std::vector<DriveMapping> driveMapFromMounts(std::string_view mountsText);
 
+// The root of a present drive: mapped, and its root a directory.
 std::optional<std::string> driveRoot(char letter);
+// The root a letter is mapped to, present or not.
+std::optional<std::string> mappedRoot(char letter);
+
+// Whether a drive's root can be analyzed: it must be a directory this process may list and search.
+enum class RootState { present, missing, notDirectory, unsearchable };
+RootState rootState(const std::string& root);
 
 // Current drive as a number, 0 for A:.
 int currentDrive();

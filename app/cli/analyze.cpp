@@ -1,5 +1,6 @@
 // mura-cli analyze LETTERS: the Analyze command without the full-screen interface, for cron. The data
-// files are kept in the program folder, as the full-screen program keeps them.
+// files are kept in the program folder, as the full-screen program keeps them. A drive that stops on a
+// fatal error ends only its own run: the drives after it are analyzed all the same.
 #include <cctype>
 #include <cstdio>
 
@@ -15,22 +16,16 @@ int analyze(const Args& args) {
     std::fputs("usage: mura-cli analyze LETTERS   (for example: mura-cli analyze CD)\n", stderr);
     return 2;
   }
+  auto outcomes = analyzeDrives(args[0], AnalyzeOptions{.fatalEndsDrive = true});
+  if (!outcomes) {
+    std::fprintf(stderr, "mura-cli: cannot enter the program folder %s\n", store::programDirectory().c_str());
+    return 1;
+  }
   // The full-screen command passes over letters that are not drives; a script should hear of them.
-  for (char c : args[0]) {
-    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (letter >= 'C' && letter <= 'Z' && !store::driveRoot(letter))
-      std::fprintf(stderr, "mura-cli: drive %c: is not present, skipped\n", letter);
-  }
-  switch (analyzeDrives(args[0])) {
-    case 0:
-      std::fprintf(stderr, "mura-cli: cannot enter the program folder %s\n",
-                   store::programDirectory().c_str());
-      return 1;
-    case 2:
-      return 1;  // a drive another run was analyzing (its warning is printed) was not analyzed
-    default:
-      return 0;
-  }
+  for (const DriveOutcome& o : *outcomes)
+    if (o.result == DriveOutcome::Result::notPresent && o.hostRoot.empty())
+      std::fprintf(stderr, "mura-cli: drive %c: is not present, skipped\n", o.letter);
+  return exitStatusOf(*outcomes);
 }
 
 }  // namespace mura::cli

@@ -22,7 +22,8 @@ constexpr char usage[] =
     "                                  the trend graph as a character grid (default 78 by 15)\n"
     "  --help                          this text\n"
     "\n"
-    "Exit status: 0 success, 1 fatal error or unreadable input, 2 wrong call.\n";
+    "Exit status: 0 success, 1 fatal error or unreadable input, 2 wrong call, 3 a drive skipped\n"
+    "(not present, mapped to another tree than its log, or being analyzed by another run).\n";
 
 }  // namespace
 

@@ -53,7 +53,12 @@ class AnalysisTest : public ::testing::Test {
     fs::rename(tree + "/" + from, tree + "/" + to);
   }
 
-  void analyze(const std::string& letters = "C") { ASSERT_EQ(analyzeDrives(letters, data), 1); }
+  void analyze(const std::string& letters = "C") { ASSERT_EQ(status(letters), 0); }
+  // The exit status the command-line companion gives for this run (-1 when the data folder is missing).
+  int status(const std::string& letters = "C", const AnalyzeOptions& options = {}) {
+    auto outcomes = analyzeDrives(letters, data, options);
+    return outcomes ? exitStatusOf(*outcomes) : -1;
+  }
 
   std::string dataFile(const std::string& name) const { return temp.readFile("data/" + name); }
   std::string log() const { return dataFile("MURAC.LOG"); }

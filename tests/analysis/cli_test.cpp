@@ -31,7 +31,7 @@ class Cli : public AnalysisTest {
 
 TEST_F(Cli, AnalyzesInTheProgramFolderAndReportsThroughItsExitStatus) {
   file("a/b", 1);
-  EXPECT_EQ(run("analyze cq"), 0);
+  EXPECT_EQ(run("analyze cq"), 3);
   EXPECT_EQ(errors(), "mura-cli: drive Q: is not present, skipped\n");
   EXPECT_EQ(log()[0], 1);
   EXPECT_EQ(run("analyze"), 2);
@@ -40,7 +40,7 @@ TEST_F(Cli, AnalyzesInTheProgramFolderAndReportsThroughItsExitStatus) {
   EXPECT_EQ(errors(), "Empty log?\n");
 }
 
-TEST_F(Cli, ADriveAnotherRunIsAnalyzingIsAFailure) {
+TEST_F(Cli, ADriveAnotherRunIsAnalyzingIsSkipped) {
   file("a", 1);
   ASSERT_EQ(run("analyze C"), 0);
   const std::string before = log();
@@ -48,7 +48,7 @@ TEST_F(Cli, ADriveAnotherRunIsAnalyzingIsAFailure) {
     LockHolder other(data + "/MURAC.LCK");
     ASSERT_TRUE(other.held());
     file("b", 1);
-    EXPECT_EQ(run("analyze C"), 1);
+    EXPECT_EQ(run("analyze C"), 3);
     EXPECT_EQ(errors(), "Drive C: is being analyzed by another run\n");
     EXPECT_EQ(log(), before);
   }

@@ -63,11 +63,14 @@ TEST_F(Comparison, TimeStampDecidesWhetherAFileChanged) {
   file("grown", 10);
   file("shrunk", 4096);
   analyze();
-  file("same-time", 99, baseTime);  // size differs, time stamp equal: no line
+  file("same-time", 99, baseTime);  // size differs under the kept time stamp (cp -p): still a change
   file("grown", 11, baseTime + 2);
   file("shrunk", 0, baseTime + 2);
   analyze();
-  EXPECT_EQ(lastChanges(), (Lines{"A    \\grown </b>+1", "A    \\shrunk </b>-4096"}));
+  EXPECT_EQ(lastChanges(),
+            (Lines{"A    \\grown </b>+1", "A    \\same-time </b>+89", "A    \\shrunk </b>-4096"}));
+  analyze();  // stored with its new size: logged once
+  EXPECT_TRUE(lastChanges().empty());
 }
 
 TEST_F(Comparison, RenamedFileAndDirectory) {
@@ -157,7 +160,7 @@ TEST_F(Comparison, LettersChooseDrivesInOrder) {
   EXPECT_TRUE(temp.exists("data/MURAE.LOG"));
   EXPECT_TRUE(temp.exists("data/MURAD.LOG"));
   EXPECT_FALSE(temp.exists("data/MURAC.LOG"));
-  analyze("AB q: 9");
+  EXPECT_EQ(status("AB q: 9"), 3);
   EXPECT_FALSE(temp.exists("data/MURAC.LOG"));
   analyze("C:C");
   EXPECT_EQ(records(log()).size(), 2u);

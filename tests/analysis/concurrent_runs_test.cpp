@@ -29,7 +29,7 @@ TEST_F(ConcurrentRuns, ALockedDriveIsSkippedWithAWarningAndTheOthersGoOn) {
     LockHolder other(data + "/MURAC.LCK");
     ASSERT_TRUE(other.held());
     notices.messages.clear();
-    EXPECT_EQ(analyzeDrives("CD", data), 2);
+    EXPECT_EQ(status("CD"), 3);
     ASSERT_EQ(notices.messages.size(), 1u);
     EXPECT_EQ(notices.messages[0].text, "\003Drive C: is being analyzed by another run");
     EXPECT_EQ(notices.messages[0].kind, NoticeKind::warning);
@@ -55,7 +55,7 @@ TEST_F(ConcurrentRuns, AnInterruptedCommitIsLeftToTheRunHoldingTheLock) {
   {
     LockHolder other(data + "/MURAC.LCK");
     ASSERT_TRUE(other.held());
-    EXPECT_EQ(analyzeDrives("C", data), 2);
+    EXPECT_EQ(status("C"), 3);
     EXPECT_EQ(log(), before);
     EXPECT_TRUE(temp.exists("data/MURAC.$$C"));
   }

@@ -53,7 +53,7 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
   // What a completed run of these changes stores, and its record.
   const std::string reference = temp / "reference";
   copyData(reference);
-  ASSERT_EQ(analyzeDrives("C", reference), 1);
+  ASSERT_EQ(exitStatusOf(analyzeDrives("C", reference).value()), 0);
   const std::string refLog = temp.readFile("reference/MURAC.LOG");
   const std::string refFil = temp.readFile("reference/MURAC.FIL");
   const std::string refPth = temp.readFile("reference/MURAC.PTH");

@@ -135,7 +135,10 @@ TEST(RecordTotals, LinesAndTheirOrder) {
 TEST(ChangeLines, FormsOfDescribeChange) {
   FileRecord stored{0x20, 100, 4096, "F.DAT"};
   FileRecord sameTime{0x01, 100, 1, "F.DAT"};
-  EXPECT_FALSE(describeChange(sameTime, stored, "C:\\").has_value());  // size and attributes alone: no line
+  // A new size under the same time stamp is a change; new attributes alone are not.
+  EXPECT_EQ(describeChange(sameTime, stored, "C:\\").value(), "  R  \\F.DAT </b>-4095\n");
+  FileRecord attributesOnly{0x01, 100, 4096, "F.DAT"};
+  EXPECT_FALSE(describeChange(attributesOnly, stored, "C:\\").has_value());
 
   FileRecord grown{0x20, 200, 4108, "F.DAT"};
   EXPECT_EQ(describeChange(grown, stored, "C:\\").value(), "A    \\F.DAT </b>+12\n");

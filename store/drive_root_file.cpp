@@ -1,0 +1,39 @@
+#include "store/drive_root_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "store/files.h"
+
+namespace mura::store {
+
+namespace {
+
+constexpr char signature[] = "MURA Root\n";
+
+}  // namespace
+
+StoredRoot readStoredRoot(const std::string& file) {
+  StoredRoot out;
+  if (!fileExists(file)) return out;
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string head = signature;
+  if (!in || text.size() <= head.size() || text.compare(0, head.size(), head) != 0 ||
+      text[head.size()] != '/' || text.find('\0') != std::string::npos) {
+    out.state = StoredRoot::State::damaged;
+    return out;
+  }
+  out.state = StoredRoot::State::read;
+  out.root = text.substr(head.size());
+  return out;
+}
+
+bool writeStoredRoot(const std::string& file, const std::string& root) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << signature << root;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace mura::store

@@ -1,0 +1,20 @@
+#pragma once
+// The host tree a drive's data was made from, kept in MURAX.ROT beside its change log and written with
+// the commit of each analysis. A drive letter mapped to another tree than this one must not be
+// compared with the stored tree: every file would be logged as a change.
+//
+// The file is "MURA Root", a line feed and the root's bytes as they stand (a path may hold any byte but
+// NUL, so nothing follows it).
+#include <string>
+
+namespace mura::store {
+
+struct StoredRoot {
+  enum class State { none, read, damaged } state = State::none;
+  std::string root;
+};
+
+StoredRoot readStoredRoot(const std::string& file);
+bool writeStoredRoot(const std::string& file, const std::string& root);
+
+}  // namespace mura::store
