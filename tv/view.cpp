@@ -169,6 +169,9 @@ void TView::calcBounds(TRect& bounds, TPoint delta) {
   sizeLimits(minLim, maxLim);
   bounds.b.x = bounds.a.x + range(bounds.b.x - bounds.a.x, minLim.x, maxLim.x);
   bounds.b.y = bounds.a.y + range(bounds.b.y - bounds.a.y, minLim.y, maxLim.y);
+  // A centred view is centred again in its owner's new size.
+  if ((options & ofCenterX) != 0) bounds.move((sx - (bounds.b.x - bounds.a.x)) / 2 - bounds.a.x, 0);
+  if ((options & ofCenterY) != 0) bounds.move(0, (sy - (bounds.b.y - bounds.a.y)) / 2 - bounds.a.y);
 }
 
 void TView::changeBounds(const TRect& bounds) {

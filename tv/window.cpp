@@ -1,5 +1,7 @@
 #include "tv/window.h"
 
+#include <algorithm>
+
 #include "tv/scroll_bar.h"
 
 TWindowInit::TWindowInit() : createFrame(&TWindow::initFrame) {}
@@ -14,6 +16,17 @@ TWindow::TWindow(const TRect& bounds, std::string_view aTitle, short aNumber)
 }
 
 TWindow::~TWindow() = default;
+
+void TWindow::calcBounds(TRect& bounds, TPoint delta) {
+  TGroup::calcBounds(bounds, delta);
+  keepInside(bounds);
+}
+
+void TWindow::keepInside(TRect& bounds) const {
+  const TPoint room = owner->size;
+  bounds.move(std::min(0, room.x - bounds.b.x), std::min(0, room.y - bounds.b.y));
+  bounds.move(std::max(0, -bounds.a.x), std::max(0, -bounds.a.y));
+}
 
 void TWindow::close() {
   if (valid(cmClose)) {

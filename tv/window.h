@@ -35,6 +35,8 @@ class TWindow : public TGroup, public virtual TWindowInit {
       : TWindow(bounds, std::string_view(aTitle != nullptr ? aTitle : ""), aNumber) {}
   ~TWindow() override;
 
+  // The grown bounds, moved back inside the owner where the window fits in it.
+  void calcBounds(TRect& bounds, TPoint delta) override;
   virtual void close();
   TPalette& getPalette() const override;
   virtual const char* getTitle(short maxSize);
@@ -55,4 +57,8 @@ class TWindow : public TGroup, public virtual TWindowInit {
   std::string title;
 
   static constexpr TPoint minWinSize{16, 6};
+
+ protected:
+  // Moves the bounds into the owner's area, as far as they fit.
+  void keepInside(TRect& bounds) const;
 };

@@ -134,6 +134,45 @@ TEST(CoreProgram, ResizeMovesTheLinesAndKeepsWindowsInProportion) {
   EXPECT_EQ(bar, "  Start ");
 }
 
+TEST(CoreProgram, WindowsGrowWithTheDesktopAndDialogsStayCentred) {
+  Fixture f;
+  auto* full = new TWindow(TRect(0, 0, 80, 23), "Full", 1);
+  auto* corner = new TWindow(TRect(40, 13, 80, 23), "Corner", 2);
+  auto* dialog = new TDialog(TRect(15, 4, 65, 20), "Dialog");  // one row below the centre
+  auto* centred = new TDialog(TRect(0, 0, 30, 9), "Centred");
+  centred->options |= ofCentered;
+  for (TView* v : std::initializer_list<TView*>{full, corner, dialog, centred}) TProgram::deskTop->insert(v);
+
+  struct Step {
+    int width, height;
+    TRect full, corner, dialog, centred;
+  } steps[] = {
+      {120, 40, {0, 0, 120, 38}, {60, 21, 120, 38}, {35, 12, 85, 28}, {45, 14, 75, 23}},
+      {200, 60, {0, 0, 200, 58}, {100, 32, 200, 58}, {75, 22, 125, 38}, {85, 24, 115, 33}},
+      // Too small for the dialogs and for the corner window's least height: all are kept inside.
+      {40, 12, {0, 0, 40, 10}, {20, 4, 40, 10}, {0, 0, 50, 16}, {5, 0, 35, 9}},
+      // The corner window grew to its least height above; the dialogs come back to their places.
+      {80, 25, {0, 0, 80, 23}, {40, 9, 80, 23}, {15, 4, 65, 20}, {25, 7, 55, 16}},
+  };
+  std::vector<std::vector<TRect>> seen;
+  for (const Step& s : steps) {
+    f.screen.pushCallback([&f, s] { f.screen.resize(s.width, s.height); });
+    f.screen.pushCallback([&] {
+      seen.push_back({full->getBounds(), corner->getBounds(), dialog->getBounds(), centred->getBounds()});
+    });
+  }
+  f.app->run();
+  ASSERT_EQ(seen.size(), std::size(steps));
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    EXPECT_EQ(seen[i][0], s.full);
+    EXPECT_EQ(seen[i][1], s.corner);
+    EXPECT_EQ(seen[i][2], s.dialog);
+    EXPECT_EQ(seen[i][3], s.centred);
+  }
+}
+
 TEST(CoreProgram, TinyScreensNeverBreakTheLoop) {
   for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {10, 3}, {80, 2}}) {
     Fixture f(w, h);
