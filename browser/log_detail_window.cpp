@@ -58,31 +58,56 @@ TLogDetailWindow::TLogDetailWindow(const TRect& bounds, const std::string& logNa
   count_ = static_cast<unsigned>(reader_->index().size());
   lastRecord();
 
-  // The layout is worked out in the window's own coordinates.
-  TRect r = getExtent();
-  r.grow(-2, -6);
-  r.move(2, 2);
-  const TRect listBounds(r.a.x - 1, r.a.y, r.b.x - 3, r.b.y - 1);
+  // The window grows with the desktop as a plain window does: the list takes the room, the buttons
+  // keep to the bottom and the header is written again for the new width.
+  growMode = gfGrowAll | gfGrowRel;
+  const TRect extent = getExtent();
+  const TRect listBounds = listArea(extent);
   hScrollBar_ = new TScrollBar(TRect(listBounds.a.x, listBounds.b.y, listBounds.b.x, listBounds.b.y + 1));
   vScrollBar_ = new TScrollBar(TRect(listBounds.b.x, listBounds.a.y, listBounds.b.x + 1, listBounds.b.y));
   insert(hScrollBar_);
   insert(vScrollBar_);
-  listBounds_ = listBounds;
+  hasListPlace_ = true;
   makeList(listBounds);
 
-  const int mid = (r.a.x + r.b.x) / 2;
-  const int top = r.b.y + 1;
-  const int bottom = r.b.y + 3;
-  insert(new TButton(TRect(mid - 39, top, mid - 31, bottom), "~B~ack", cmPrevRecord, bfNormal));
-  insert(new TButton(TRect(mid - 27, top, mid - 19, bottom), "~N~ext", cmNextRecord, bfNormal));
-  insert(new TButton(TRect(mid - 15, top, mid - 7, bottom), "~G~oto", cmGotoRecord, bfNormal));
-  insert(new TButton(TRect(mid - 3, top, mid + 5, bottom), "~F~irst", cmFirstRecord, bfNormal));
-  insert(new TButton(TRect(mid + 9, top, mid + 17, bottom), "~L~ast", cmLastRecord, bfNormal));
-  insert(new TButton(TRect(mid + 25, top, mid + 33, bottom), "~C~ancel", cmCancel, bfNormal));
+  static constexpr struct {
+    const char* title;
+    ushort command;
+  } buttons[] = {{"~B~ack", cmPrevRecord},   {"~N~ext", cmNextRecord}, {"~G~oto", cmGotoRecord},
+                 {"~F~irst", cmFirstRecord}, {"~L~ast", cmLastRecord}, {"~C~ancel", cmCancel}};
+  for (std::size_t i = 0; i < std::size(buttons); ++i) {
+    buttons_[i] = new TButton(buttonArea(extent, i), buttons[i].title, buttons[i].command, bfNormal);
+    insert(buttons_[i]);
+  }
 
   selectNext(false);
   showHeader();
   activateList();
+}
+
+TRect TLogDetailWindow::listArea(const TRect& extent) {
+  return TRect(extent.a.x + 3, extent.a.y + 8, extent.b.x - 3, extent.b.y - 5);
+}
+
+TRect TLogDetailWindow::buttonArea(const TRect& extent, std::size_t i) {
+  // A row of six buttons 8 wide about the middle of the area below the list; a wider gap before
+  // Cancel.
+  static constexpr int lefts[] = {-39, -27, -15, -3, 9, 25};
+  const int mid = (extent.a.x + 4 + extent.b.x) / 2;
+  const int top = extent.b.y - 3;
+  return TRect(mid + lefts[i], top, mid + lefts[i] + 8, top + 2);
+}
+
+void TLogDetailWindow::changeBounds(const TRect& bounds) {
+  lock();
+  TDialog::changeBounds(bounds);
+  const TRect extent = getExtent();
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    TRect r = buttonArea(extent, i);
+    if (buttons_[i]) buttons_[i]->locate(r);
+  }
+  if (headerView_) showHeader();
+  unlock();
 }
 
 TLogDetailWindow::~TLogDetailWindow() {
@@ -246,14 +271,13 @@ void TLogDetailWindow::makeList(const TRect& bounds) {
 
 void TLogDetailWindow::reloadList() {
   // The first load runs before the window has its list; a list lost to low memory is made again.
-  if (!listBounds_) return;
+  if (!hasListPlace_) return;
   if (list_) {
-    listBounds_ = list_->getBounds();
     TObject::destroy(list_);
     list_ = nullptr;
   }
   std::optional<mura::BusyScope> busy(std::in_place, busyText, true);
-  auto* list = new TChangeListViewer(*listBounds_, changeFileName_, hScrollBar_, vScrollBar_);
+  auto* list = new TChangeListViewer(listArea(getExtent()), changeFileName_, hScrollBar_, vScrollBar_);
   busy.reset();
   if (!list->ok()) {
     TObject::destroy(list);

@@ -6,6 +6,7 @@
 //
 // The window deletes the change file and the history file when it is destroyed; the work file
 // "mura@@@.gr!" is left only after a record could not be read.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ class TLogDetailWindow : public TDialog {
   TLogDetailWindow(const TRect& bounds, const std::string& logName);
   ~TLogDetailWindow() override;
 
+  void changeBounds(const TRect& bounds) override;
   void handleEvent(TEvent& event) override;
   bool valid(ushort command) override;
 
@@ -50,6 +52,9 @@ class TLogDetailWindow : public TDialog {
 
  private:
   void activateList();
+  // Where the list and the buttons go in a window of the given extent.
+  static TRect listArea(const TRect& extent);
+  static TRect buttonArea(const TRect& extent, std::size_t i);
   // Makes the list on the change file and inserts it; none when memory is short.
   void makeList(const TRect& bounds);
 
@@ -64,7 +69,8 @@ class TLogDetailWindow : public TDialog {
   TScrollBar* hScrollBar_ = nullptr;
   TScrollBar* vScrollBar_ = nullptr;
   TStaticText* headerView_ = nullptr;
-  std::optional<TRect> listBounds_;  // set once the window has made its list
+  std::array<TButton*, 6> buttons_{};
+  bool hasListPlace_ = false;  // set once the window has made its list
   std::string headerText_;
   bool usable_ = true;
 };

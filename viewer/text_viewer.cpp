@@ -206,6 +206,7 @@ void TTextFileScroller::showIndicator() {
   }
   const int bottom = owner->size.y - 1;
   indicator_ = new TStaticText(TRect(7, bottom, 7 + static_cast<int>(text.size()), bottom + 1), text);
+  indicator_->growMode = gfGrowLoY | gfGrowHiY;
   indicatorShown_ = text;
   owner->insert(indicator_);
 }
@@ -213,6 +214,8 @@ void TTextFileScroller::showIndicator() {
 bool viewTextFile(const std::string& path, const std::string& title, bool deleteFile) {
   TRect r = TProgram::deskTop->getExtent();
   auto* dialog = new TDialog(r, title);
+  // It fills the desktop and keeps filling it when the terminal is resized.
+  dialog->growMode = gfGrowAll | gfGrowRel;
   r.grow(-1, -1);
   TScrollBar* vBar = dialog->standardScrollBar(sbVertical | sbHandleKeyboard);
   TScrollBar* hBar = dialog->standardScrollBar(sbHorizontal | sbHandleKeyboard);

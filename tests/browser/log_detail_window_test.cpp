@@ -131,6 +131,42 @@ TEST_F(LogDetailScreen, LayoutHeaderAndSortedItems) {
   EXPECT_EQ(notices.busyTexts.front(), "Loading");
 }
 
+TEST_F(LogDetailScreen, FollowsTheTerminalSizeWithTheListGrowingAndTheButtonsAtTheBottom) {
+  auto recs = records(2);
+  const std::string longPath = "\\home\\ann\\" + std::string(150, 'p') + "\\notes.txt";
+  recs[1].changes = {changeLine("A", longPath, "</n>")};
+  TLogDetailWindow* w = open(writeLog(dir, "MURAC.LOG", recs));
+  ASSERT_NE(w, nullptr);
+  struct Size {
+    int width, height;
+  } sizes[] = {{132, 43}, {200, 60}, {80, 25}};
+  for (const Size s : sizes) {
+    screen.pushCallback([this, s] { screen.resize(s.width, s.height); });
+    check([&, s] {
+      SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+      const int W = s.width, D = s.height - 2;
+      EXPECT_EQ(w->getBounds(), TRect(0, 0, W, D));
+      EXPECT_EQ(w->changeList()->getBounds(), TRect(3, 8, W - 3, D - 5));
+      const int mid = (4 + W) / 2;
+      std::vector<int> columns;
+      w->forEach([&](TView* v) {
+        if (auto* b = dynamic_cast<TButton*>(v)) {
+          EXPECT_EQ(b->getBounds().a.y, D - 3) << b->title;
+          columns.push_back(b->getBounds().a.x);
+        }
+      });
+      std::sort(columns.begin(), columns.end());
+      EXPECT_EQ(columns, (std::vector<int>{mid - 39, mid - 27, mid - 15, mid - 3, mid + 9, mid + 25}));
+      EXPECT_EQ(cells(mid - 39, D - 3, 8).find("Back"), 2u);
+      // The header keeps its layout; the item shows as much of its path as the list is wide.
+      EXPECT_EQ(cells(4, 3, 72), std::string(71, '=') + " ");
+      const std::string item = ("A    " + longPath + "   new").append(200, ' ');
+      EXPECT_EQ(cells(4, 8, W - 7), item.substr(0, static_cast<std::size_t>(W - 7)));
+    });
+  }
+  run(w);
+}
+
 TEST_F(LogDetailScreen, OneRecordLogHasNoPriorDataAndLastReloads) {
   const std::string log = writeLog(dir, "MURAC.LOG", records(1));
   bool boxAtOpen = false, boxAtLast = false;

@@ -220,6 +220,29 @@ TEST_F(TextViewerTest, CountsFarMoreThan32766Lines) {
   EXPECT_TRUE(view("many"));
 }
 
+TEST_F(TextViewerTest, FillsTheDesktopAtEverySizeOfTheTerminal) {
+  folder.writeFile("r.txt", numberedLines(100, 130));
+  struct Size {
+    int width, height;
+  } sizes[] = {{132, 43}, {200, 60}, {80, 25}};
+  for (const Size sz : sizes) {
+    later([this, sz] { screen->resize(sz.width, sz.height); });
+    check([&, sz](TTextFileScroller& s) {
+      SCOPED_TRACE(std::to_string(sz.width) + "x" + std::to_string(sz.height));
+      EXPECT_EQ(topGroup()->getBounds(), TRect(0, 0, sz.width, sz.height - 2));
+      EXPECT_EQ(s.size, (TPoint{sz.width - 2, sz.height - 4}));
+      // The last text row holds its line, and the indicator is in the bottom frame line.
+      const int lastRow = sz.height - 4;
+      const std::string line = "line " + std::to_string(lastRow - 1);
+      EXPECT_EQ(text(1, lastRow + 1, static_cast<int>(line.size())), line);
+      EXPECT_EQ(text(7, sz.height - 2, 1 + static_cast<int>(std::to_string(lastRow).size())),
+                std::to_string(lastRow) + ":");
+      EXPECT_EQ(text(std::min(sz.width - 2, 130), 2, 1), ".");  // the line's end, or the view's
+    });
+  }
+  EXPECT_TRUE(view("r.txt"));
+}
+
 TEST_F(TextViewerTest, MissingFileSaysSoAndShowsAnEmptyViewer) {
   check([&](TTextFileScroller& s) {
     EXPECT_FALSE(s.hasText());
