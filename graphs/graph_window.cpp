@@ -17,17 +17,36 @@ TGraphView::TGraphView(const TRect& bounds, const std::string& logName, int seri
   buildGraph();
 }
 
+TGraphView::~TGraphView() = default;
+
 void TGraphView::buildGraph() {
-  TrendPlot plot;
-  std::optional<GraphRows> rows = plot.build(logName_, size.x, size.y, series_);
+  plot_ = std::make_unique<TrendPlot>();
+  std::optional<GraphRows> rows = plot_->build(logName_, size.x, size.y, series_);
+  // The points stay in memory for a new size; the file is not needed again.
+  plot_->removeSeriesFile();
   if (!rows) fatalError("Screen gfv");
-  rows_ = std::move(*rows);
+  takeRows(std::move(*rows));
+}
+
+void TGraphView::takeRows(GraphRows rows) {
+  rows_ = std::move(rows);
   findMarkers();
-  hasPoints_ = plot.hasPoints();
-  firstDate_ = plot.firstDate();
-  lowestValue_ = plot.lowestValue();
-  lastDate_ = plot.lastDate();
-  highestValue_ = plot.highestValue();
+  hasPoints_ = plot_->hasPoints();
+  firstDate_ = plot_->firstDate();
+  lowestValue_ = plot_->lowestValue();
+  lastDate_ = plot_->lastDate();
+  highestValue_ = plot_->highestValue();
+}
+
+void TGraphView::changeBounds(const TRect& bounds) {
+  setBounds(bounds);
+  // Another width shows another number of the newest points, with their own dates and extremes.
+  std::optional<GraphRows> rows = plot_ ? plot_->replot(size.x, size.y) : std::nullopt;
+  if (rows)
+    takeRows(std::move(*rows));
+  else
+    lowMemoryWarning();
+  drawView();
 }
 
 void TGraphView::findMarkers() {
@@ -55,6 +74,8 @@ void TGraphView::draw() {
 TGraphWindow::TGraphWindow(const TRect& bounds, const char* title, const std::string& logName, int series)
     : TDialog(bounds, title) {
   helpCtx = hcGraphWindow;
+  // It fills the desktop and keeps filling it when the terminal is resized.
+  growMode = gfGrowAll | gfGrowRel;
   flags = wfClose;
   setState(sfShadow, false);
   TRect g = bounds;
@@ -65,16 +86,32 @@ TGraphWindow::TGraphWindow(const TRect& bounds, const char* title, const std::st
   g.b.y = std::max(g.b.y, g.a.y);
   graph_ = new TGraphView(g, logName, series);
   insert(graph_);
+  showLabels();
+}
 
+void TGraphWindow::changeBounds(const TRect& bounds) {
+  lock();
+  TDialog::changeBounds(bounds);
+  showLabels();
+  unlock();
+}
+
+void TGraphWindow::showLabels() {
+  for (TStaticText*& label : labels_) {
+    if (label != nullptr) TObject::destroy(label);
+    label = nullptr;
+  }
+  const TRect g = graph_->getBounds();
   const int half = (g.b.x - g.a.x) / 2;
   std::string text;
   for (const std::string& line : graphDateLines(graph_->hasPoints(), graph_->firstDate(), graph_->lastDate()))
     text += (text.empty() ? "" : "\n") + line;
-  insert(new TStaticText(TRect(1, g.b.y + 1, half, g.b.y + 4), text));
+  labels_[0] = new TStaticText(TRect(1, g.b.y + 1, half, g.b.y + 4), text);
   text.clear();
   for (const std::string& line : graphValueLines(graph_->highestValue(), graph_->lowestValue()))
     text += (text.empty() ? "" : "\n") + line;
-  insert(new TStaticText(TRect(half, g.b.y + 1, 2 * half, g.b.y + 4), text));
+  labels_[1] = new TStaticText(TRect(half, g.b.y + 1, 2 * half, g.b.y + 4), text);
+  for (TStaticText* label : labels_) insert(label);
 }
 
 }  // namespace mura

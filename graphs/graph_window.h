@@ -1,11 +1,14 @@
 #pragma once
 // The graph window of the three graph commands: a modal dialog over the desktop with the character
 // grid of a trend (TGraphView) and, under it, the first and last dates and the extremes of the values.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "graphs/trend_plot.h"
 #include "tv/dialog.h"
+#include "tv/static_text.h"
 
 namespace mura {
 
@@ -15,7 +18,10 @@ class TGraphView : public TView {
  public:
   // Builds the graph at once, under the busy box "Counting".
   TGraphView(const TRect& bounds, const std::string& logName, int series);
+  ~TGraphView() override;
 
+  // A new size plots the series read at the start again; the log is not read again.
+  void changeBounds(const TRect& bounds) override;
   void draw() override;
   virtual void buildGraph();
   virtual void findMarkers();
@@ -30,8 +36,11 @@ class TGraphView : public TView {
   std::int64_t highestValue() const { return highestValue_; }
 
  private:
+  void takeRows(GraphRows rows);
+
   int series_;
   std::string logName_;
+  std::unique_ptr<TrendPlot> plot_;
   GraphRows rows_;
   TPoint lowPoint_{0, 0};
   TPoint highPoint_;
@@ -45,9 +54,14 @@ class TGraphWindow : public TDialog {
   TGraphWindow(const TRect& bounds, const char* title, const std::string& logName, int series);
 
   TGraphView* graph() const { return graph_; }
+  // The dates and values under the graph follow its new size.
+  void changeBounds(const TRect& bounds) override;
 
  private:
+  void showLabels();
+
   TGraphView* graph_;
+  std::array<TStaticText*, 2> labels_{};  // subviews, owned by the window
 };
 
 }  // namespace mura

@@ -33,7 +33,13 @@ TrendPlot::TrendPlot() : TrendPlot(driveFileSet()[DriveFileSet::graphFile]) {}
 TrendPlot::TrendPlot(std::string seriesFileName) : seriesFileName_(std::move(seriesFileName)) {}
 
 TrendPlot::~TrendPlot() {
+  removeSeriesFile();
+}
+
+void TrendPlot::removeSeriesFile() {
+  if (seriesFileName_.empty()) return;
   store::removeFile(seriesFileName_);
+  seriesFileName_.clear();
 }
 
 std::optional<GraphRows> TrendPlot::build(const std::string& logName, int width, int height, int series) {
@@ -50,15 +56,34 @@ std::optional<GraphRows> TrendPlot::plotSeriesFile(int width, int height) {
   setSize(width, height);
   std::optional<GraphRows> rows(std::in_place);
   if (!allocateRows(*rows)) rows.reset();
-  scaled_.clear();
   readPoints();
+  plot(rows);
+  return rows;
+}
+
+std::optional<GraphRows> TrendPlot::replot(int width, int height) {
+  quiet_ = true;
+  outcome_ = readOutcome_;
+  setSize(width, height);
+  std::optional<GraphRows> rows(std::in_place);
+  if (!allocateRows(*rows)) rows.reset();
+  plot(rows);
+  quiet_ = false;
+  return rows;
+}
+
+void TrendPlot::plot(std::optional<GraphRows>& rows) {
+  scaled_.clear();
+  baseDate_ = highestDate_ = lowestDate_ = highestValue_ = lowestValue_ = 0;
+  // The newest points that fit the width, and the one before them.
+  const std::size_t width = static_cast<std::size_t>(width_);
+  first_ = points_.size() > width ? points_.size() - width - 1 : 0;
   if (hasPoints()) {
     makeDatesRelative();
     findExtremes();
     scalePoints();
   }
   plotPoints(rows);
-  return rows;
 }
 
 void TrendPlot::setSize(int width, int height) {
@@ -78,10 +103,10 @@ bool TrendPlot::allocateRows(GraphRows& rows) {
 
 void TrendPlot::readPoints() {
   points_.clear();
-  first_ = 0;
+  readOutcome_ = Outcome::unavailable;  // until the points are in
   std::ifstream in(seriesFileName_, std::ios::binary);
   if (!in) {
-    outcome_ = Outcome::cannotOpen;
+    outcome_ = readOutcome_ = Outcome::cannotOpen;
     message(
         "\x03"
         "Can't open file");
@@ -97,12 +122,13 @@ void TrendPlot::readPoints() {
   n = std::min(n, held);
   in.seekg(4);
   if (n == 0) {
-    outcome_ = Outcome::noPoints;
+    outcome_ = readOutcome_ = Outcome::noPoints;
     message(
         "\x03"
         "No points to graph?");
     return;
   }
+  readOutcome_ = Outcome::plotted;
   try {
     points_.resize(n);
   } catch (const std::bad_alloc&) {
@@ -116,26 +142,28 @@ void TrendPlot::readPoints() {
     p.date = static_cast<std::int64_t>(readLittle(pair, 8));
     p.value = static_cast<std::int64_t>(readLittle(pair + 8, 8));
   }
-  const std::size_t width = static_cast<std::size_t>(width_);
-  first_ = points_.size() > width ? points_.size() - width - 1 : 0;
 }
 
 void TrendPlot::makeDatesRelative() {
   baseDate_ = points_[first_].date;
   if (baseDate_ == 0) fatalError("Date out of range");
-  for (std::size_t k = first_; k < points_.size(); ++k)
-    points_[k].date = clampToInt64(static_cast<__int128>(points_[k].date) - baseDate_);
+}
+
+std::int64_t TrendPlot::relativeDate(std::size_t k) const {
+  // The points keep their stored dates, so the graph can be drawn again for another width.
+  return clampToInt64(static_cast<__int128>(points_[k].date) - baseDate_);
 }
 
 void TrendPlot::findExtremes() {
-  highestDate_ = lowestDate_ = points_[first_].date;
+  highestDate_ = lowestDate_ = relativeDate(first_);
   highestValue_ = lowestValue_ = points_[first_].value;
   for (std::size_t k = first_ + 1; k < points_.size(); ++k) {
-    const Point& p = points_[k];
-    if (p.date > highestDate_) highestDate_ = p.date;
-    if (p.value > highestValue_) highestValue_ = p.value;
-    if (p.date < lowestDate_) lowestDate_ = p.date;
-    if (p.value < lowestValue_) lowestValue_ = p.value;
+    const std::int64_t date = relativeDate(k);
+    const std::int64_t value = points_[k].value;
+    if (date > highestDate_) highestDate_ = date;
+    if (value > highestValue_) highestValue_ = value;
+    if (date < lowestDate_) lowestDate_ = date;
+    if (value < lowestValue_) lowestValue_ = value;
   }
 }
 
@@ -156,9 +184,8 @@ bool TrendPlot::scalePoints() {
   // 128-bit products: a date span of years times the width, or a byte count times the height, is
   // exact; the quotients are then clamped into the grid when plotted.
   for (std::size_t k = first_; k < points_.size(); ++k) {
-    const Point& p = points_[k];
-    const __int128 x = static_cast<__int128>(p.date) * width_ / highestDate_;
-    __int128 y = height_ - static_cast<__int128>(p.value) * height_ / highestValue_;
+    const __int128 x = static_cast<__int128>(relativeDate(k)) * width_ / highestDate_;
+    __int128 y = height_ - static_cast<__int128>(points_[k].value) * height_ / highestValue_;
     if (y != 0) y -= 1;
     scaled_.push_back({clampToInt64(x), clampToInt64(y)});
   }
@@ -182,6 +209,7 @@ void TrendPlot::plotPoints(std::optional<GraphRows>& rows) {
 }
 
 void TrendPlot::message(const char* text) {
+  if (quiet_) return;
   notices().message(text, NoticeKind::warning, buttonOk);
 }
 

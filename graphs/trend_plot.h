@@ -4,7 +4,7 @@
 // window and mura-cli draw the rows and the labels.
 //
 // The series file (the drive file set's GRF name, in the current directory) is written by the log
-// reader during build() and deleted when the plot is destroyed.
+// reader during build() and deleted when the plot is destroyed (or by removeSeriesFile).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +31,11 @@ class TrendPlot {
   std::optional<GraphRows> build(const std::string& logName, int width, int height, int series);
   // The same from the series file as it stands.
   std::optional<GraphRows> plotSeriesFile(int width, int height);
+  // Plots the points read last into width x height cells, without the series file and without the
+  // messages they gave the first time: the graph of a window that was resized.
+  std::optional<GraphRows> replot(int width, int height);
+  // Deletes the series file now; the points read from it stay for replot.
+  void removeSeriesFile();
 
   Outcome outcome() const { return outcome_; }
   // The extremes of the used points; all 0 when the series had no points. Dates are relative to the
@@ -59,7 +64,9 @@ class TrendPlot {
   void setSize(int width, int height);
   bool allocateRows(GraphRows& rows);
   void readPoints();
+  void plot(std::optional<GraphRows>& rows);
   void makeDatesRelative();
+  std::int64_t relativeDate(std::size_t k) const;
   void findExtremes();
   bool scalePoints();
   void plotPoints(std::optional<GraphRows>& rows);
@@ -77,6 +84,8 @@ class TrendPlot {
   std::int64_t lowestValue_ = 0;
   std::size_t first_ = 0;
   Outcome outcome_ = Outcome::plotted;
+  Outcome readOutcome_ = Outcome::plotted;  // what reading the series file found
+  bool quiet_ = false;
 };
 
 // Where the graph view puts its two markers: the low point (the up-triangle) at the leftmost "*" of

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -107,6 +108,41 @@ TEST_F(GraphWindowTest, BlankGraphShowsTheUpTriangleInItsTopLeftCell) {
   });
   ASSERT_EQ(notices.messages.size(), 1u);
   EXPECT_EQ(notices.messages[0].text, "\x03Insufficient data");
+}
+
+TEST_F(GraphWindowTest, ANewTerminalSizePlotsTheSeriesAgainWithItsTexts) {
+  // Opened at 200 by 60, then made smaller: the newest (lowest) point stays in the last column and
+  // the texts stay under the grid, from the series read once.
+  const std::string log = testing::writeLog(
+      folder, {{start, 5000, 10, 300}, {start + day, 3000, 12, 250}, {start + 2 * day, 1000, 11, 200}});
+  screen->resize(200, 60);
+  app->setScreenSize(200, 60);
+  const std::pair<int, int> sizes[] = {{132, 43}, {80, 25}, {200, 60}};
+  for (auto [w, h] : sizes) {
+    screen->pushCallback([this, w = w, h = h] { screen->resize(w, h); });
+    screen->pushCallback([&, w = w, h = h] {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+      TGraphView* g = dynamic_cast<TGraphWindow*>(TView::TheTopView)->graph();
+      const int height = h - 10;
+      EXPECT_EQ(g->size, (TPoint{w - 2, height}));
+      EXPECT_EQ(g->lowPoint(), (TPoint{w - 3, height - height / 5 - 1}));
+      EXPECT_EQ(screen->cell(w - 2, 2 + height - height / 5 - 1).ch, U'\u25B2');
+      EXPECT_EQ(g->highPoint(), (TPoint{0, 0}));
+      EXPECT_EQ(screen->text(1, h - 6, 24), " FROM:    23/11/14 22:13");
+      EXPECT_EQ(screen->text(1, h - 5, 24), " TO:      23/11/16 22:13");
+      EXPECT_EQ(screen->text((w - 2) / 2, h - 6, 21), "MIN:             1000");
+    });
+  }
+  TRect r = app->getExtent();
+  r.grow(0, -1);
+  r.move(0, -1);
+  auto* win = new TGraphWindow(r, "Bytes Free", log, 0);
+  ASSERT_NE(app->validView(win), nullptr);
+  std::remove(log.c_str());  // a second read of the log would find nothing
+  screen->pushKey(kbEsc);
+  TProgram::deskTop->execView(win);
+  TObject::destroy(win);
+  EXPECT_TRUE(notices.messages.empty());
 }
 
 TEST_F(GraphWindowTest, TinyScreenNeverBreaksTheWindow) {

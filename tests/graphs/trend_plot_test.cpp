@@ -173,6 +173,34 @@ TEST_F(TrendPlotTest, TroubleGivesItsMessageAndABlankGrid) {
   }
 }
 
+TEST_F(TrendPlotTest, ReplotDrawsThePointsReadForAnotherSizeWithoutTheFileOrMessages) {
+  std::vector<std::int64_t> values;
+  for (int i = 0; i < 100; ++i) values.push_back(1000 - 10 * i);
+  TrendPlot plot(writeSeries(daily(100, values)));
+  const GraphRows wide = *plot.plotSeriesFile(60, 20);
+  plot.removeSeriesFile();
+  EXPECT_FALSE(dir.exists("MURAC.GRF"));
+
+  const std::optional<GraphRows> narrow = plot.replot(10, 5);
+  ASSERT_TRUE(narrow);
+  EXPECT_EQ(narrow->size(), 5u);
+  EXPECT_EQ(plot.first(), 89u);
+  EXPECT_EQ(plot.firstDate(), start + 89 * day);
+  EXPECT_EQ(plot.lastDate(), start + 99 * day);
+  EXPECT_EQ(plot.lowestValue(), 10);
+  EXPECT_EQ((*narrow)[4][9], '*');  // the newest point, the lowest, in the last column
+  EXPECT_EQ(*plot.replot(60, 20), wide);
+  EXPECT_EQ(plot.first(), 39u);
+
+  // A series that could not be plotted stays so, and says nothing the second time.
+  TrendPlot flat(writeSeries(daily(1, {7})));
+  flat.plotSeriesFile(10, 5);
+  ASSERT_EQ(notices.messages.size(), 1u);
+  flat.replot(20, 8);
+  EXPECT_EQ(flat.outcome(), TrendPlot::Outcome::insufficientData);
+  EXPECT_EQ(notices.messages.size(), 1u);
+}
+
 TEST_F(TrendPlotTest, SeriesFileIsDeletedWithThePlot) {
   const std::string name = writeSeries(daily(2, {1}));
   {
