@@ -9,6 +9,7 @@
 #include "reports/log_lines.h"
 #include "reports/series_format.h"
 #include "reports/text_lines.h"
+#include "reports/wide_record_index.h"
 #include "store/change_log_format.h"
 #include "store/drive_commit.h"
 #include "store/files.h"
@@ -67,6 +68,7 @@ LogReader::LogReader(const std::string& logPath) : logName_(logPath) {
   const auto dot = logPath.find_last_of('.');
   if (dot == std::string::npos || dot < nameStart) fatalError("QLR ctr 010");
   indexName_ = besideLog(logPath, dot, "LRC");
+  wideIndexName_ = besideLog(logPath, dot, "LRW");
   pathListName_ = besideLog(logPath, dot, "PTH");
 
   pathStream_.open(pathListName_, std::ios::binary);
@@ -109,16 +111,22 @@ const std::vector<RecordIndexEntry>& LogReader::index() {
   return index_;
 }
 
+// Only the wide index is loaded: the narrow one has no room for a check of its entries, so a
+// damaged byte there could not be told from a true value.
 bool LogReader::loadIndexFile() {
   // Only a file written after the last change of the log counts; equal times do not.
-  if (!store::fileExists(indexName_) || store::compareFileTimes(logName_, indexName_) != 1) return false;
-  std::ifstream in(indexName_, std::ios::binary);
+  if (!store::fileExists(wideIndexName_) || store::compareFileTimes(logName_, wideIndexName_) != 1)
+    return false;
+  // A log holds at most one record per 5 bytes ("</d>" and its line end), or its head's count.
+  const std::uint64_t mostEntries = std::max<std::uint64_t>(recordCount_, static_cast<std::uint64_t>(logSize_) / 5);
+  const auto size = store::fileSize(wideIndexName_);
+  if (!size || *size > wideindex::fileSize(mostEntries)) return false;
+  std::ifstream in(wideIndexName_, std::ios::binary);
   if (!in) return false;
-  const std::size_t expected = recordindex::headSize + recordindex::entrySize * recordCount_;
-  std::string bytes(expected + 1, '\0');
+  std::string bytes(*size, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  auto entries = recordindex::decode(bytes, recordCount_);
+  if (static_cast<std::uint64_t>(in.gcount()) != *size) return false;
+  auto entries = wideindex::decode(bytes, recordCount_, static_cast<std::uint64_t>(logSize_));
   if (!entries) return false;
   index_ = std::move(*entries);
   return true;
@@ -168,21 +176,30 @@ void LogReader::scanLog() {
     position = source.position();
   }
   if (records > 0) index_[records - 1].changes = changes;
-  saveIndexFile();
+  saveIndexFiles();
 }
 
-void LogReader::saveIndexFile() {
-  if (!recordindex::fits(index_)) {
-    // A value the file cannot hold: no file, so the next open scans; an old one must not be trusted.
-    if (store::fileExists(indexName_)) store::removeFile(indexName_);
-    return;
-  }
-  const std::string bytes = recordindex::encode(index_);
-  std::ofstream out(indexName_, std::ios::binary | std::ios::trunc);
+namespace {
+
+// A file that cannot be written whole is removed: a short one would be refused anyway.
+void writeIndexFile(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
   if (!out) return;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) store::removeFile(indexName_);  // a short file would be refused anyway; leave none
+  if (!out) store::removeFile(name);
+}
+
+}  // namespace
+
+void LogReader::saveIndexFiles() {
+  // The narrow index as it always was where its fields hold every value; otherwise none, and an
+  // old one must not stay beside a log it no longer describes.
+  if (recordindex::fits(index_))
+    writeIndexFile(indexName_, recordindex::encode(index_));
+  else if (store::fileExists(indexName_))
+    store::removeFile(indexName_);
+  writeIndexFile(wideIndexName_, wideindex::encode(index_, static_cast<std::uint64_t>(logSize_)));
 }
 
 void LogReader::repairCount(std::uint64_t records) {

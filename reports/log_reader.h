@@ -4,8 +4,10 @@
 // built on first use, from the record index file when it is current, else by one scan of the log.
 //
 // Names beside the log: the extension after the last "." of the log's file name is replaced by
-// LRC (record index) and PTH (path list), in lower case when the log's extension holds a lower-case
-// letter (murac.log -> murac.lrc), else in upper case (MURAC.LOG -> MURAC.LRC).
+// LRC (record index), LRW (wide record index) and PTH (path list), in lower case when the log's
+// extension holds a lower-case letter (murac.log -> murac.lrc), else in upper case (MURAC.LOG ->
+// MURAC.LRC). A scan writes both record indexes (the narrow one only where its fields hold every
+// value); a later open loads the wide one when it is current and whole, else it scans again.
 //
 // Fatal texts:
 //   "QLR ctr 010"    the log's file name has no "."
@@ -39,6 +41,7 @@ class LogReader {
 
   const std::string& logName() const { return logName_; }
   const std::string& indexName() const { return indexName_; }
+  const std::string& wideIndexName() const { return wideIndexName_; }
   const std::string& pathListName() const { return pathListName_; }
   // The head's count. 65535 means "this many or more": the index then holds every record of the body.
   unsigned recordCount() const { return recordCount_; }
@@ -46,12 +49,12 @@ class LogReader {
   std::uint64_t pathCount() const { return pathCount_; }
   std::int64_t logSize() const { return logSize_; }
 
-  // Builds the index again, from the record index file when it is current, else by a scan.
+  // Builds the index again, from the wide record index file when it is current, else by a scan.
   void buildIndex();
   // The index, built when needed: recordCount() entries (entries past the body's last record are
   // all zeros), or more for a saturated count.
   const std::vector<RecordIndexEntry>& index();
-  // True when the index in hand came from the record index file (not from a scan).
+  // True when the index in hand came from the wide record index file (not from a scan).
   bool indexFromFile() const { return indexFromFile_; }
 
   // Clears the log stream's state and positions it at the first byte after the head.
@@ -86,11 +89,12 @@ class LogReader {
  private:
   void scanLog();
   bool loadIndexFile();
-  void saveIndexFile();
+  void saveIndexFiles();
   [[noreturn]] void repairCount(std::uint64_t records);
 
   std::string logName_;
   std::string indexName_;
+  std::string wideIndexName_;
   std::string pathListName_;
   std::uint64_t pathCount_ = 0;
   unsigned recordCount_ = 0;

@@ -17,12 +17,6 @@ void put(std::string& out, std::uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-std::uint64_t get(const unsigned char* p, int bytes) {
-  std::uint64_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-  return v;
-}
-
 }  // namespace
 
 bool fits(const std::vector<RecordIndexEntry>& entries) {
@@ -50,25 +44,6 @@ std::string encode(const std::vector<RecordIndexEntry>& entries) {
     put(out, static_cast<std::uint32_t>(e.offset), 4);
   }
   return out;
-}
-
-std::optional<std::vector<RecordIndexEntry>> decode(std::string_view bytes, std::size_t expectedCount) {
-  if (bytes.size() != headSize + entrySize * expectedCount) return std::nullopt;
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (get(p, 2) != expectedCount) return std::nullopt;
-  std::vector<RecordIndexEntry> entries(expectedCount);
-  p += headSize;
-  for (auto& e : entries) {
-    e.time = static_cast<std::int32_t>(get(p, 4));
-    e.bytesFree = static_cast<std::int32_t>(get(p + 4, 4));
-    e.percentUnused = std::bit_cast<float>(static_cast<std::uint32_t>(get(p + 8, 4)));
-    e.changes = static_cast<std::int16_t>(get(p + 12, 2));
-    e.files = static_cast<std::int16_t>(get(p + 14, 2));
-    e.directories = static_cast<std::int16_t>(get(p + 16, 2));
-    e.offset = static_cast<std::int32_t>(get(p + 18, 4));
-    p += entrySize;
-  }
-  return entries;
 }
 
 }  // namespace mura::recordindex

@@ -14,10 +14,10 @@
 //     +18  signed 32    offset         byte offset in the log of the record's date line
 //
 // In memory every value is exact (64-bit). The file is written only when the count and every value
-// fit these fields; otherwise it is not written (an old one is removed) and the log is scanned the
-// next time.
+// fit these fields; otherwise it is not written (an old one is removed). The reader loads the wide
+// record index instead (wide_record_index.h), which is written for every log: this layout has no room
+// for a check of its entries.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +40,6 @@ inline constexpr std::size_t entrySize = 22;
 bool fits(const std::vector<RecordIndexEntry>& entries);
 // The file's bytes for the entries (call only when fits()).
 std::string encode(const std::vector<RecordIndexEntry>& entries);
-// The entries of a file's bytes, or nullopt when the bytes are not an index of expectedCount entries.
-std::optional<std::vector<RecordIndexEntry>> decode(std::string_view bytes, std::size_t expectedCount);
 
 }  // namespace recordindex
 }  // namespace mura

@@ -43,4 +43,10 @@ std::string recordIndexNameFor(char letter) {
   return name;
 }
 
+std::string wideRecordIndexNameFor(char letter) {
+  std::string name = "MURAX.LRW";
+  name[letterIndex] = upper(letter);
+  return name;
+}
+
 }  // namespace mura

@@ -42,7 +42,8 @@ class DriveFileSet {
 // The program's one table.
 DriveFileSet& driveFileSet();
 
-// The record index of a drive, MURAX.LRC.
+// The record indexes of a drive, MURAX.LRC (narrow) and MURAX.LRW (wide).
 std::string recordIndexNameFor(char letter);
+std::string wideRecordIndexNameFor(char letter);
 
 }  // namespace mura

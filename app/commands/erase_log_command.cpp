@@ -37,6 +37,7 @@ void eraseLogCommand() {
   store::removeFile(names.nameFor(DriveFileSet::pathList, letter));
   store::removeFile(names.nameFor(DriveFileSet::driveFile, letter));
   store::removeFile(recordIndexNameFor(letter));
+  store::removeFile(wideRecordIndexNameFor(letter));
 }
 
 }  // namespace mura

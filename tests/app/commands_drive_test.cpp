@@ -67,13 +67,14 @@ class EraseLog : public DriveCommands {
  protected:
   void SetUp() override {
     DriveCommands::SetUp();
-    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC", "MURAD.PSK", "MURAD.__S",
+    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC", "MURAD.LRW", "MURAD.PSK", "MURAD.__S",
                              "MURAD.$$P", "MURAC.LOG"})
       folder.writeFile(name, "x");
   }
   int remaining() const {
     int n = 0;
-    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC"}) n += folder.exists(name);
+    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC", "MURAD.LRW"})
+      n += folder.exists(name);
     return n;
   }
 };
@@ -87,7 +88,7 @@ TEST_F(EraseLog, CancelDeletesNothing) {
   screen->pushKey(kbEsc);
   run();
   EXPECT_EQ(question, "shown");
-  EXPECT_EQ(remaining(), 4);
+  EXPECT_EQ(remaining(), 5);
 }
 
 TEST_F(EraseLog, OkDeletesTheAnalysesAndKeepsTheRest) {
@@ -120,7 +121,7 @@ TEST_F(EraseLog, ADriveBeingAnalyzedKeepsItsFiles) {
   screen->pushKey(kbEnter);
   run();
   EXPECT_EQ(warning, "shown");
-  EXPECT_EQ(remaining(), 4);
+  EXPECT_EQ(remaining(), 5);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "log_fixture.h"
+#include "reports/log_summary.h"
 #include "reports/record_index.h"
+#include "reports/wide_record_index.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"
 
@@ -114,54 +117,103 @@ TEST_F(LogReaderTest, NamesBesideTheLogFollowTheCaseOfItsExtension) {
   }
 }
 
-TEST_F(LogReaderTest, CurrentIndexFileSparesTheScan) {
+TEST_F(LogReaderTest, CurrentWideIndexFileSparesTheScan) {
   const std::string path = writeDrive(testing::logBytes(2, twoRecords()));
-  LogReader(path).index();
+  auto entries = LogReader(path).index();
   // A value only the file holds shows that the file was read.
-  std::string bytes = dir.readFile("MURAC.LRC");
-  bytes.replace(2 + 4, 4, std::string("\x92\x10\0\0", 4));  // bytesFree 4242
-  dir.writeFile("MURAC.LRC", bytes);
-  setTime(dir / "MURAC.LRC", fs::last_write_time(path) + std::chrono::seconds(5));
+  entries[0].bytesFree = 4242;
+  dir.writeFile("MURAC.LRW", wideindex::encode(entries, fs::file_size(path)));
+  setTime(dir / "MURAC.LRW", fs::last_write_time(path) + std::chrono::seconds(5));
 
   LogReader reader(path);
   EXPECT_EQ(reader.index()[0].bytesFree, 4242);
   EXPECT_TRUE(reader.indexFromFile());
 }
 
-TEST_F(LogReaderTest, IndexFileThatIsNotCurrentIsIgnoredAndWrittenAgain) {
+// A wide index that is not current, does not fit the log or is damaged anywhere is ignored: the log
+// is scanned, the reader's output is the scan's, and the file is written again.
+TEST_F(LogReaderTest, WideIndexThatIsNotCurrentOrDamagedIsIgnoredAndWrittenAgain) {
   const std::string path = writeDrive(testing::logBytes(2, twoRecords()));
-  LogReader(path).index();
-  const std::string good = dir.readFile("MURAC.LRC");
+  const auto scanned = LogReader(path).index();
+  const std::string good = dir.readFile("MURAC.LRW");
+  const std::string goodNarrow = dir.readFile("MURAC.LRC");
+  const std::uint64_t logSize = fs::file_size(path);
   const auto logTime = fs::last_write_time(path) - std::chrono::hours(1);
   setTime(path, logTime);
+  const auto newer = logTime + std::chrono::seconds(5);
 
   struct Case {
-    const char* what;
+    std::string what;
     std::string bytes;
     fs::file_time_type time;
   };
-  std::string otherCount = good;
-  otherCount[0] = 1;
-  const Case cases[] = {
-      {"equal time", std::string(good).replace(6, 1, "\x42"), logTime},
-      {"older", std::string(good).replace(6, 1, "\x42"), logTime - std::chrono::seconds(1)},
-      {"another count", otherCount.substr(0, 2 + 22), logTime + std::chrono::seconds(5)},
-      {"cut short", good.substr(0, good.size() - 1), logTime + std::chrono::seconds(5)},
-      {"too long", good + "x", logTime + std::chrono::seconds(5)},
+  auto changed = scanned;
+  changed[0].bytesFree = 4242;
+  auto three = changed;
+  three.emplace_back();
+  auto shifted = changed;
+  shifted[1].offset += 1;  // into the middle of a line: no record starts there
+  auto backwards = changed;
+  std::swap(backwards[0].offset, backwards[1].offset);
+  std::vector<Case> cases = {
+      {"equal time", wideindex::encode(changed, logSize), logTime},
+      {"older", wideindex::encode(changed, logSize), logTime - std::chrono::seconds(1)},
+      {"another count", wideindex::encode(three, logSize), newer},
+      {"another log length", wideindex::encode(changed, logSize + 1), newer},
+      {"offsets backwards", wideindex::encode(backwards, logSize), newer},
+      {"cut short", good.substr(0, good.size() - 1), newer},
+      {"too long", good + "x", newer},
+      {"empty", "", newer},
   };
+  // Every byte damaged in turn; the checksum tells each from the true file.
+  for (std::size_t i = 0; i < good.size(); ++i) {
+    std::string damaged = good;
+    damaged[i] = static_cast<char>(damaged[i] ^ (i % 2 ? 0x01 : 0x80));
+    cases.push_back({"byte " + std::to_string(i), damaged, newer});
+  }
+  std::ostringstream expected;
+  {
+    LogReader reader(path);
+    writeLogSummary(reader, expected);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    dir.writeFile("MURAC.LRC", c.bytes);
-    setTime(dir / "MURAC.LRC", c.time);
+    dir.writeFile("MURAC.LRW", c.bytes);
+    setTime(dir / "MURAC.LRW", c.time);
     LogReader reader(path);
-    EXPECT_EQ(reader.index()[0].bytesFree, -999);
+    std::ostringstream out;
+    writeLogSummary(reader, out);
+    EXPECT_EQ(out.str(), expected.str());
     EXPECT_FALSE(reader.indexFromFile());
-    EXPECT_EQ(dir.readFile("MURAC.LRC"), good);
+    EXPECT_EQ(dir.readFile("MURAC.LRW"), good);
+    EXPECT_EQ(dir.readFile("MURAC.LRC"), goodNarrow);
   }
   EXPECT_TRUE(notices.messages.empty());
 }
 
-TEST_F(LogReaderTest, ValuesBeyondTheIndexFieldsStayExactAndAreNotCached) {
+// The narrow index has no check of its own, so it is written but never trusted: a damaged one, with
+// or without the wide index beside it, changes nothing.
+TEST_F(LogReaderTest, NarrowIndexFileIsNeverTrustedAlone) {
+  const std::string path = writeDrive(testing::logBytes(2, twoRecords()));
+  LogReader(path).index();
+  const std::string narrow = dir.readFile("MURAC.LRC");
+  const auto newer = fs::last_write_time(path) + std::chrono::seconds(5);
+  setTime(dir / "MURAC.LRW", newer);
+  for (bool withWide : {true, false}) {
+    SCOPED_TRACE(withWide);
+    std::string damaged = narrow;
+    damaged.replace(2 + 4, 4, std::string("\x92\x10\0\0", 4));  // bytesFree 4242
+    dir.writeFile("MURAC.LRC", damaged);
+    setTime(dir / "MURAC.LRC", newer);
+    if (!withWide) fs::remove(dir / "MURAC.LRW");
+    LogReader reader(path);
+    EXPECT_EQ(reader.index()[0].bytesFree, -999);
+    EXPECT_EQ(reader.indexFromFile(), withWide);
+    EXPECT_TRUE(dir.exists("MURAC.LRW"));
+  }
+}
+
+TEST_F(LogReaderTest, ValuesBeyondTheNarrowFieldsGoToTheWideIndexOnly) {
   FixtureRecord big{.time = 1700000000,
                     .bytesFree = "85899345920",
                     .percent = "12.5",
@@ -178,7 +230,26 @@ TEST_F(LogReaderTest, ValuesBeyondTheIndexFieldsStayExactAndAreNotCached) {
   EXPECT_EQ(e.files, 400000);
   EXPECT_EQ(e.directories, 35000);
   EXPECT_FALSE(dir.exists("MURAC.LRC"));
-  EXPECT_FALSE(LogReader(path).indexFromFile());
+
+  // The wide file's fields, byte for byte: signature, count, log length, then the entry.
+  const auto le64 = [](std::uint64_t v) {
+    std::string b;
+    for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+    return b;
+  };
+  const std::string wide = dir.readFile("MURAC.LRW");
+  ASSERT_EQ(wide.size(), 32u + 52u + 8u);
+  EXPECT_EQ(wide.substr(0, 16), std::string("MURA Wide Index\0", 16));
+  EXPECT_EQ(wide.substr(16, 8), le64(1));
+  EXPECT_EQ(wide.substr(24, 8), le64(fs::file_size(path)));
+  EXPECT_EQ(wide.substr(32, 48), le64(1700000000) + le64(85899345920) + le64(0) + le64(400000) +
+                                     le64(35000) + le64(11));
+  EXPECT_EQ(wide.substr(32 + 48, 4), std::string("\0\0\x48\x41", 4));  // 12.5f
+
+  LogReader again(path);
+  EXPECT_EQ(again.index()[0].bytesFree, 85899345920);
+  EXPECT_EQ(again.index()[0].percentUnused, 12.5f);
+  EXPECT_TRUE(again.indexFromFile());
 }
 
 TEST_F(LogReaderTest, HeadCountAboveTheRecordsGivesZeroEntries) {

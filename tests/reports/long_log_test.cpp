@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <sstream>
 
 #include "log_fixture.h"
@@ -70,6 +72,9 @@ TEST(LongLog, SaturatedCountIsReadToTheEndByEveryReader) {
     auto header = reader.readRecord(recordTotal - 1, changes);
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->filesText, "65535");
+    EXPECT_EQ(reader.indexFromFile(), pass == 1);
+    std::filesystem::last_write_time(dir / "MURAC.LRW",
+                                     std::filesystem::last_write_time(log) + std::chrono::seconds(5));
   }
   EXPECT_EQ(dir.readFile("MURAC.LOG").substr(0, 2), std::string("\xFF\xFF", 2));  // never "repaired"
   EXPECT_TRUE(notices.messages.empty());

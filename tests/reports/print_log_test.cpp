@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "log_fixture.h"
+#include "reports/wide_record_index.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"
 
@@ -87,11 +88,10 @@ TEST_F(PrintLogTest, RecordOutsideTheLogEndsTheProgram) {
   {
     // A record index that does not match the log (an older copy of the log put back).
     const std::string path = write(1, one);
-    LogReader(path).index();
-    std::string bytes = dir.readFile("MURAC.LRC");
-    bytes[2 + 18] = 12;
-    dir.writeFile("MURAC.LRC", bytes);
-    std::filesystem::last_write_time(dir / "MURAC.LRC",
+    auto entries = LogReader(path).index();
+    entries[0].offset = 12;
+    dir.writeFile("MURAC.LRW", wideindex::encode(entries, std::filesystem::file_size(path)));
+    std::filesystem::last_write_time(dir / "MURAC.LRW",
                                      std::filesystem::last_write_time(path) + std::chrono::seconds(5));
     LogReader reader(path);
     std::ostringstream out;

@@ -11,6 +11,7 @@
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
 #include "reports/print_log.h"
+#include "reports/wide_record_index.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"
 
@@ -73,16 +74,30 @@ TEST(ReaderFuzz, RandomBodiesPathListsAndIndexFilesAreReadSafely) {
     std::string paths = testing::pathListBytes(rng() % 2 ? 65535 : rng() % 8, {{"C:\\", 2, 5, 19}});
     dir.writeFile("MURAC.PTH", paths + randomBytes(rng, 200));
     if (round % 3 == 0) {
-      // Of the right size and count, so its random entries are trusted.
-      std::string index = std::string("\xE8\x03", 2) + std::string(22 * 1000, '\0');
-      for (std::size_t i = 2; i < index.size(); ++i) index[i] = static_cast<char>(rng());
-      dir.writeFile("MURAC.LRC", index);
-      std::filesystem::last_write_time(dir / "MURAC.LRC",
+      // A whole, current wide index whose random entries pass its checks (rising offsets inside the
+      // log), so they are trusted although they do not match the log.
+      const auto logSize = std::filesystem::file_size(log);
+      std::vector<RecordIndexEntry> entries(1000);
+      std::int64_t offset = 10;
+      for (auto& e : entries) {
+        offset += 1 + static_cast<std::int64_t>(rng() % 40);
+        if (offset >= static_cast<std::int64_t>(logSize)) break;
+        e = {.time = static_cast<std::int32_t>(rng()),
+             .bytesFree = static_cast<std::int64_t>(rng()) << (rng() % 32),
+             .percentUnused = static_cast<float>(rng() % 1000) / 7,
+             .changes = static_cast<std::int64_t>(rng() % 100000),
+             .files = static_cast<std::int32_t>(rng()),
+             .directories = static_cast<std::int16_t>(rng()),
+             .offset = offset};
+      }
+      dir.writeFile("MURAC.LRW", wideindex::encode(entries, logSize));
+      std::filesystem::last_write_time(dir / "MURAC.LRW",
                                        std::filesystem::last_write_time(log) + std::chrono::seconds(5));
     }
     LogReader reader(log);
     std::ostringstream out;
     writeLogSummary(reader, out);
+    EXPECT_EQ(reader.indexFromFile(), round % 3 == 0);
     writePathSummary(reader, out, round % 2 ? PathOrder::byFiles : PathOrder::byBytes);
     reader.writeSeries(round % 4, out);
     reader.writeFileHistory(out, "\\A");

@@ -91,6 +91,7 @@ TEST(DriveFileSet, LetterChangesOnlyTheFifthCharacter) {
   EXPECT_EQ(set.nameFor(DriveFileSet::drive, 'D'), "D:");
   EXPECT_EQ(set[DriveFileSet::log], "MURAE.LOG");
   EXPECT_EQ(recordIndexNameFor('e'), "MURAE.LRC");
+  EXPECT_EQ(wideRecordIndexNameFor('e'), "MURAE.LRW");
 }
 
 }  // namespace
