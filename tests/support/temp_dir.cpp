@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,14 @@ std::string TempDir::makeDir(std::string_view relative) const {
   std::error_code ec;
   fs::create_directories(full, ec);
   return full;
+}
+
+std::vector<std::string> TempDir::names() const {
+  std::vector<std::string> result;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(path_, ec)) result.push_back(entry.path().filename().string());
+  std::sort(result.begin(), result.end());
+  return result;
 }
 
 std::string TempDir::readFile(std::string_view relative) const {

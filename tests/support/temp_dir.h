@@ -3,6 +3,7 @@
 // are relative to the folder.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mura::testing {
 
@@ -23,6 +24,8 @@ class TempDir {
   // The whole file, or "" when it cannot be read.
   std::string readFile(std::string_view relative) const;
   bool exists(std::string_view relative) const;
+  // The names in the folder itself, sorted.
+  std::vector<std::string> names() const;
 
  private:
   std::string path_;

@@ -1,0 +1,43 @@
+#pragma once
+// Work files private to one run. Each is made with a name no other run can take (O_EXCL): the
+// pattern's file name with a dash and six random characters before its extension, in the pattern's
+// folder ("logsum.tmp" -> "logsum-q3ZxT0.tmp" in the current directory, "logs/MURAC.REC" ->
+// "logs/MURAC-Jw81bQ.REC"). Two readers of one log, or a reader beside an analysis, never share one.
+//
+// Every live work file is also listed in a process-wide table that survives any way out: the
+// destructor removes the file; exit() (the fatal path) removes whatever is still listed; and so does
+// a signal that ends the program (TERM, HUP, INT, QUIT, PIPE and the crash signals), before the
+// handler that was there before it runs. SIGKILL alone cannot be caught.
+#include <string>
+#include <string_view>
+
+namespace mura::store {
+
+class TemporaryFile {
+ public:
+  TemporaryFile() = default;
+  // Makes a new, empty file named after the pattern; an empty object when it cannot be made.
+  static TemporaryFile create(std::string_view pattern);
+
+  ~TemporaryFile();
+  TemporaryFile(TemporaryFile&& other) noexcept;
+  TemporaryFile& operator=(TemporaryFile&& other) noexcept;
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  bool made() const { return !path_.empty(); }
+  explicit operator bool() const { return made(); }
+  // The file's path: in the pattern's folder, relative when the pattern was.
+  const std::string& path() const { return path_; }
+  // Removes the file now (no harm when it is already gone); the object is empty afterwards.
+  void remove();
+
+ private:
+  std::string path_;
+  int slot_ = -1;  // its line in the table, or -1 when the table was full
+};
+
+// Removes every work file of this process that is still listed. The exit and signal paths call it.
+void removeTemporaryFiles();
+
+}  // namespace mura::store

@@ -1,0 +1,119 @@
+#include "store/temporary_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <regex>
+#include <vector>
+
+#include "store/files.h"
+#include "support/temp_dir.h"
+
+namespace mura::store {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(TemporaryFile, UniqueNameAfterThePatternInItsFolder) {
+  testing::TempDir dir;
+  testing::CurrentDirectoryScope here(dir.path());
+  dir.makeDir("logs");
+  const struct {
+    const char* pattern;
+    const char* form;
+  } cases[] = {
+      {"logsum.tmp", R"(logsum-[A-Za-z0-9]{6}\.tmp)"},
+      {"mura@@@.gr!", R"(mura@@@-[A-Za-z0-9]{6}\.gr!)"},
+      {"$$$mrg.tmp", R"(\$\$\$mrg-[A-Za-z0-9]{6}\.tmp)"},
+      {"logs/MURAC.REC", R"(logs/MURAC-[A-Za-z0-9]{6}\.REC)"},
+      {"logs.d/plain", R"(logs\.d/plain-[A-Za-z0-9]{6})"},
+      {".hidden", R"(\.hidden-[A-Za-z0-9]{6})"},
+  };
+  dir.makeDir("logs.d");
+  for (const auto& c : cases) {
+    TemporaryFile a = TemporaryFile::create(c.pattern);
+    TemporaryFile b = TemporaryFile::create(c.pattern);
+    ASSERT_TRUE(a && b) << c.pattern;
+    EXPECT_TRUE(std::regex_match(a.path(), std::regex(c.form))) << a.path();
+    EXPECT_NE(a.path(), b.path());
+    EXPECT_EQ(fileSize(a.path()), 0u);
+    EXPECT_TRUE(fileExists(b.path()));
+  }
+  // Every file went with its object.
+  EXPECT_EQ(dir.names(), (Names{"logs", "logs.d"}));
+}
+
+TEST(TemporaryFile, MovedFileStaysUntilItsLastOwnerGoes) {
+  testing::TempDir dir;
+  TemporaryFile kept;
+  std::string path;
+  {
+    TemporaryFile made = TemporaryFile::create(dir / "dhist.tmp");
+    path = made.path();
+    kept = std::move(made);
+  }
+  EXPECT_TRUE(fileExists(path));
+  EXPECT_EQ(kept.path(), path);
+  kept.remove();
+  EXPECT_FALSE(kept);
+  EXPECT_FALSE(fileExists(path));
+  kept.remove();  // twice is no harm
+}
+
+TEST(TemporaryFile, FolderThatCannotTakeOneGivesNone) {
+  testing::TempDir dir;
+  EXPECT_FALSE(TemporaryFile::create(dir / "missing/logsum.tmp"));
+  dir.writeFile("file", "x");
+  EXPECT_FALSE(TemporaryFile::create(dir / "file/logsum.tmp"));
+}
+
+// Each way out, taken in a child that made two work files and left them to the table.
+TEST(TemporaryFileDeathTest, EveryWayOutRemovesTheLiveFiles) {
+  testing::TempDir dir;
+  const auto makeTwo = [&dir] {
+    static TemporaryFile* leaked[] = {new TemporaryFile(TemporaryFile::create(dir / "logsum.tmp")),
+                                      new TemporaryFile(TemporaryFile::create(dir / "MURAC.GRF"))};
+    if (!*leaked[0] || !*leaked[1]) std::_Exit(99);
+  };
+  EXPECT_EXIT((makeTwo(), std::exit(1)), ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(dir.names(), Names{});
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGABRT}) {
+    EXPECT_EXIT((makeTwo(), std::raise(sig)), ::testing::KilledBySignal(sig), "") << sig;
+    EXPECT_EQ(dir.names(), Names{}) << sig;
+  }
+}
+
+void exitThree(int) {
+  std::_Exit(3);
+}
+
+TEST(TemporaryFileDeathTest, HandlerInstalledLaterIsChainedAndStillRuns) {
+  testing::TempDir dir;
+  // The terminal's handler comes after the first file and replaces the cleanup; the next file puts it
+  // back in front of the terminal's.
+  const auto run = [&dir] {
+    static TemporaryFile first = TemporaryFile::create(dir / "a.tmp");
+    std::signal(SIGTERM, exitThree);
+    static TemporaryFile second = TemporaryFile::create(dir / "b.tmp");
+    std::raise(SIGTERM);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(3), "");
+  EXPECT_EQ(dir.names(), Names{});
+}
+
+TEST(TemporaryFile, ForkedChildThatExitsLeavesItsParentsFiles) {
+  testing::TempDir dir;
+  TemporaryFile mine = TemporaryFile::create(dir / "dhist.tmp");
+  ASSERT_TRUE(mine);
+  const pid_t child = ::fork();
+  if (child == 0) std::exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(fileExists(mine.path()));
+}
+
+}  // namespace
+}  // namespace mura::store
