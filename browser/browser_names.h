@@ -10,9 +10,9 @@ namespace mura {
 // upper case; a name without extension gets one.
 std::string withExtension(const std::string& path, std::string_view upperExtension);
 
-// The record's change items before sorting; left on disk only after a record could not be read.
+// The pattern of the work file that holds a record's change items before sorting.
 inline constexpr char recordTempName[] = "mura@@@.gr!";
-// The one-file history shown in the "Logged Changes" window.
+// The pattern of the work file of the one-file history shown in the "Logged Changes" window.
 inline constexpr char historyFileName[] = "dhist.tmp";
 
 }  // namespace mura

@@ -1,19 +1,21 @@
 #pragma once
 // The change items of one record, one changed file a line, read from the sorted change file. Items
-// in a directory that is on the drive's skip list (beside the change file, extension PSK) are drawn
-// in the list's colour 5. Enter or a double click asks the owner for the file's history.
+// in a directory that is on the drive's skip list (the owner's, read beside the log) are drawn in the
+// list's colour 5. Enter or a double click asks the owner for the file's history.
 #include <string>
 #include <string_view>
 
 #include "browser/file_list_viewer.h"
 #include "browser/line_indexed_file.h"
+#include "browser/skip_list.h"
 
 class TChangeListViewer : public TFileListViewer {
  public:
   static constexpr ushort helpContext = 1009;
 
-  TChangeListViewer(const TRect& bounds, const std::string& changeFileName, TScrollBar* aHScrollBar,
-                    TScrollBar* aVScrollBar);
+  // The skip list is the owner's and outlives the list; none highlights nothing.
+  TChangeListViewer(const TRect& bounds, const std::string& changeFileName, mura::SkipList* skipList,
+                    TScrollBar* aHScrollBar, TScrollBar* aVScrollBar);
   ~TChangeListViewer() override;
 
   void handleEvent(TEvent& event) override;
@@ -29,7 +31,6 @@ class TChangeListViewer : public TFileListViewer {
   ushort textColor(int item, ushort stateColor) override;
 
  private:
-  std::string skipListName_;
-  mura::LineIndexedFile skipList_;
+  mura::SkipList* skipList_;
   bool ok_ = true;
 };

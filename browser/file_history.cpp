@@ -11,10 +11,14 @@
 #include "browser/history_path.h"
 #include "browser/log_detail_window.h"
 #include "store/notices.h"
+#include "store/temporary_file.h"
 
 void TLogDetailWindow::showFileHistory() {
   if (!list_) return;
-  std::ofstream history(historyName_, std::ios::binary | std::ios::trunc);
+  // The history's own work file, gone when its window has closed.
+  const auto historyFile = mura::store::TemporaryFile::create(mura::historyFileName);
+  std::ofstream history;
+  if (historyFile) history.open(historyFile.path(), std::ios::binary | std::ios::trunc);
   if (!history) return;  // no history file, no history: nothing to tell
   const std::string path = mura::historyPath(list_->itemText(list_->focused));
   {
@@ -26,7 +30,7 @@ void TLogDetailWindow::showFileHistory() {
   }
   setState(sfActive, true);
   hide();
-  auto* window = new TFileListWindow(historyName_, "Logged Changes");
+  auto* window = new TFileListWindow(historyFile.path(), "Logged Changes");
   if (TProgram::application->validView(window)) {
     TProgram::deskTop->execView(window);
     TObject::destroy(window);

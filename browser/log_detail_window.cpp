@@ -38,8 +38,7 @@ long recordNumberOf(const char* text) {
 TLogDetailWindow::TLogDetailWindow(const TRect& bounds, const std::string& logName)
     : TDialog(bounds, logName),
       logName_(logName),
-      historyName_(mura::historyFileName),
-      changeFileName_(mura::withExtension(logName, "REC")) {
+      skipList_(mura::withExtension(logName, "PSK")) {
   helpCtx = helpContext;
   reader_.reset(new (std::nothrow) mura::LogReader(logName_));
   if (!reader_) {
@@ -53,6 +52,9 @@ TLogDetailWindow::TLogDetailWindow(const TRect& bounds, const std::string& logNa
     messageBox("\x03No record in this log yet", mfInformation | mfOKButton);
     return;
   }
+  // A folder that takes no new file: the sort names the change file when it cannot write it.
+  changeFile_ = mura::store::TemporaryFile::create(mura::withExtension(logName_, "REC"));
+  changeFileName_ = changeFile_ ? changeFile_.path() : mura::withExtension(logName_, "REC");
 
   // A saturated head count (65535) stands for as many records as the body holds.
   count_ = static_cast<unsigned>(reader_->index().size());
@@ -110,11 +112,8 @@ void TLogDetailWindow::changeBounds(const TRect& bounds) {
   unlock();
 }
 
-TLogDetailWindow::~TLogDetailWindow() {
-  if (!usable_) return;
-  mura::store::removeFile(changeFileName_);
-  mura::store::removeFile(historyName_);
-}
+// The subviews are shut down first, so the list has closed the change file before it goes.
+TLogDetailWindow::~TLogDetailWindow() = default;
 
 bool TLogDetailWindow::valid(ushort command) {
   if (command == cmValid && !usable_) return false;
@@ -222,7 +221,9 @@ void TLogDetailWindow::gotoRecord() {
 void TLogDetailWindow::loadRecord() {
   std::int64_t written = 0;
   {
-    std::ofstream temp(mura::recordTempName, std::ios::binary | std::ios::trunc);
+    mura::store::TemporaryFile work = mura::store::TemporaryFile::create(mura::recordTempName);
+    std::ofstream temp;
+    if (work) temp.open(work.path(), std::ios::binary | std::ios::trunc);
     if (!temp) {
       header_.reset();
       messageBox("Record not found", mfWarning | mfOKButton);
@@ -235,20 +236,18 @@ void TLogDetailWindow::loadRecord() {
       if (!header_) {
         busy.reset();
         messageBox("Cannot read files", mfWarning | mfOKButton);
-        return;  // the list keeps the items it shows; the work file stays for a look
+        // At the first load nothing was ever sorted into the change file: the list tells it has none.
+        if (!hasListPlace_) mura::store::removeFile(changeFileName_);
+        return;  // the list keeps the items it shows
       }
       setState(sfActive, true);
       written = static_cast<std::int64_t>(temp.tellp());
       temp.close();
       if (written < 2) {
-        mura::store::removeFile(changeFileName_);
-        mura::store::renameFile(mura::recordTempName, changeFileName_);
+        mura::store::renameFile(work.path(), changeFileName_);
       } else {
-        {
-          mura::ExternalSorter sorter(changeFileName_, mura::recordTempName, sortKeyColumn, sortAscending);
-          sorter.sort();
-        }
-        mura::store::removeFile(mura::recordTempName);
+        mura::ExternalSorter sorter(changeFileName_, work.path(), sortKeyColumn, sortAscending);
+        sorter.sort();
       }
     }
   }
@@ -259,7 +258,7 @@ void TLogDetailWindow::loadRecord() {
 }
 
 void TLogDetailWindow::makeList(const TRect& bounds) {
-  auto* list = new TChangeListViewer(bounds, changeFileName_, hScrollBar_, vScrollBar_);
+  auto* list = new TChangeListViewer(bounds, changeFileName_, &skipList_, hScrollBar_, vScrollBar_);
   if (!list->ok()) {
     TObject::destroy(list);
     list = nullptr;
@@ -277,7 +276,7 @@ void TLogDetailWindow::reloadList() {
     list_ = nullptr;
   }
   std::optional<mura::BusyScope> busy(std::in_place, busyText, true);
-  auto* list = new TChangeListViewer(listArea(getExtent()), changeFileName_, hScrollBar_, vScrollBar_);
+  auto* list = new TChangeListViewer(listArea(getExtent()), changeFileName_, &skipList_, hScrollBar_, vScrollBar_);
   busy.reset();
   if (!list->ok()) {
     TObject::destroy(list);

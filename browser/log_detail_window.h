@@ -1,19 +1,22 @@
 #pragma once
 // The record-by-record browser of one change log: a five-line header of the record's totals, the
 // record's change items sorted by path, and buttons to move between records. It opens on the newest
-// record. No record's items are held in memory: each record is written to a work file, sorted on
-// disk into the change file (the log's name with extension REC) and listed from there.
+// record. No record's items are held in memory: each record is written to a work file (after
+// "mura@@@.gr!", in the current directory), sorted on disk into the change file (after the log's name
+// with extension REC, beside the log) and listed from there. Both are the window's own, under names
+// no other run shares, and go with it on every way out (store/temporary_file.h).
 //
-// The window deletes the change file and the history file when it is destroyed; the work file
-// "mura@@@.gr!" is left only after a record could not be read.
+// The skip list beside the log is read once for the window, and again only when the file changes.
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "browser/browser_commands.h"
+#include "browser/skip_list.h"
 #include "reports/log_reader.h"
 #include "reports/record_header.h"
+#include "store/temporary_file.h"
 #include "tv/tv.h"
 
 class TChangeListViewer;
@@ -47,6 +50,8 @@ class TLogDetailWindow : public TDialog {
   // The change list, or none after a rebuild that failed.
   TChangeListViewer* changeList() const { return list_; }
   const std::string& changeFileName() const { return changeFileName_; }
+  // The skip list the change lists colour their items by.
+  const mura::SkipList& skipList() const { return skipList_; }
   // The header's text as shown.
   const std::string& headerText() const { return headerText_; }
 
@@ -59,8 +64,9 @@ class TLogDetailWindow : public TDialog {
   void makeList(const TRect& bounds);
 
   std::string logName_;
-  std::string historyName_;
+  mura::store::TemporaryFile changeFile_;
   std::string changeFileName_;
+  mura::SkipList skipList_;
   std::unique_ptr<mura::LogReader> reader_;
   unsigned current_ = 0;
   unsigned count_ = 0;  // records of the log, from the reader's index

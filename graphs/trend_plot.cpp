@@ -28,24 +28,32 @@ std::int64_t clampToInt64(__int128 v) {
 
 }  // namespace
 
-TrendPlot::TrendPlot() : TrendPlot(driveFileSet()[DriveFileSet::graphFile]) {}
+TrendPlot::TrendPlot() = default;
 
-TrendPlot::TrendPlot(std::string seriesFileName) : seriesFileName_(std::move(seriesFileName)) {}
+TrendPlot::TrendPlot(std::string seriesFileName) : seriesFileName_(std::move(seriesFileName)), namedFile_(true) {}
 
 TrendPlot::~TrendPlot() {
   removeSeriesFile();
 }
 
 void TrendPlot::removeSeriesFile() {
-  if (seriesFileName_.empty()) return;
-  store::removeFile(seriesFileName_);
+  if (!namedFile_) {
+    seriesFile_.remove();
+  } else if (!seriesFileName_.empty()) {
+    store::removeFile(seriesFileName_);
+  }
   seriesFileName_.clear();
 }
 
 std::optional<GraphRows> TrendPlot::build(const std::string& logName, int width, int height, int series) {
   {
     LogReader reader(logName);
-    std::ofstream out(seriesFileName_, std::ios::binary | std::ios::trunc);
+    if (!namedFile_) {
+      seriesFile_ = store::TemporaryFile::create(driveFileSet()[DriveFileSet::graphFile]);
+      seriesFileName_ = seriesFile_.path();  // none: "Can't open file" tells it
+    }
+    std::ofstream out;
+    if (!seriesFileName_.empty()) out.open(seriesFileName_, std::ios::binary | std::ios::trunc);
     if (out) reader.writeSeries(series, out);
   }
   return plotSeriesFile(width, height);

@@ -3,12 +3,15 @@
 // grid of character rows exactly as large as the graph view. No drawing happens here; the graph
 // window and mura-cli draw the rows and the labels.
 //
-// The series file (the drive file set's GRF name, in the current directory) is written by the log
-// reader during build() and deleted when the plot is destroyed (or by removeSeriesFile).
+// The series file is written by the log reader during build(), into a work file of the plot's own
+// named after the drive file set's GRF name in the current directory (store/temporary_file.h), and
+// deleted when the plot is destroyed (or by removeSeriesFile).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "store/temporary_file.h"
 
 namespace mura {
 
@@ -18,8 +21,9 @@ class TrendPlot {
  public:
   enum class Outcome { plotted, cannotOpen, noPoints, insufficientData, unavailable };
 
-  // The series file is the drive file set's GRF name.
+  // The series file is a work file made by build().
   TrendPlot();
+  // The series file is the one named (build() writes it); it is deleted with the plot all the same.
   explicit TrendPlot(std::string seriesFileName);
   ~TrendPlot();
   TrendPlot(const TrendPlot&) = delete;
@@ -72,7 +76,9 @@ class TrendPlot {
   void plotPoints(std::optional<GraphRows>& rows);
   void message(const char* text);
 
+  store::TemporaryFile seriesFile_;
   std::string seriesFileName_;
+  bool namedFile_ = false;
   std::vector<Point> points_;
   std::vector<Cell> scaled_;
   int width_ = 0;

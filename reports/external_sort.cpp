@@ -7,7 +7,6 @@
 
 #include "reports/line_source.h"
 #include "reports/text_lines.h"
-#include "store/files.h"
 #include "store/notices.h"
 
 namespace mura {
@@ -116,16 +115,12 @@ ExternalSorter::ExternalSorter(const std::string& outputName, const std::string&
   ready_ = true;
 }
 
-ExternalSorter::~ExternalSorter() {
-  if (mergeFileMade_) store::removeFile(mergeName);
-  if (secondFileMade_) store::removeFile(secondMergeName);
-}
+ExternalSorter::~ExternalSorter() = default;
 
 void ExternalSorter::fail(const char* text) {
   input_.close();
-  if (mergeFileMade_) store::removeFile(mergeName);
-  if (secondFileMade_) store::removeFile(secondMergeName);
-  mergeFileMade_ = secondFileMade_ = false;
+  merge_.remove();
+  secondMerge_.remove();
   fatalError(text);
 }
 
@@ -175,10 +170,10 @@ int ExternalSorter::sort() {
     if (line.empty()) continue;
     if (line.size() > maxRecordLength) fail("Record too long");
     if (slots_.size() == slotCount_ || used_ + line.size() > blockBytes_) {
-      if (!mergeFileMade_) {
-        merge.open(mergeName, std::ios::binary | std::ios::trunc);
+      if (!merge_) {
+        merge_ = store::TemporaryFile::create(mergeName);
+        if (merge_) merge.open(merge_.path(), std::ios::binary | std::ios::trunc);
         if (!merge) fail(mergeName);
-        mergeFileMade_ = true;
       }
       writeRun(merge);
     }
@@ -187,7 +182,7 @@ int ExternalSorter::sort() {
     used_ += line.size();
   }
 
-  if (!mergeFileMade_) {
+  if (!merge_) {
     // Everything fit one run: sorted in memory, no merge file.
     sortSlots();
     writeSlots(output_, lineEnd);
@@ -201,10 +196,8 @@ int ExternalSorter::sort() {
   if (!merge) fail(mergeName);
   mergeAll();
   output_.flush();
-  store::removeFile(mergeName);
-  mergeFileMade_ = false;
-  if (secondFileMade_) store::removeFile(secondMergeName);
-  secondFileMade_ = false;
+  merge_.remove();
+  secondMerge_.remove();
   return 1;
 }
 
@@ -216,12 +209,11 @@ void ExternalSorter::mergeAll() {
   bool inFirst = true;
   while (runs.count() - 1 > fanIn) {
     // Too many runs for one pass: merge groups of them into the other file, and go on from there.
-    const char* fromName = inFirst ? mergeName : secondMergeName;
-    const char* toName = inFirst ? secondMergeName : mergeName;
-    std::ifstream from(fromName, std::ios::binary);
-    std::ofstream to(toName, std::ios::binary | std::ios::trunc);
+    if (!secondMerge_) secondMerge_ = store::TemporaryFile::create(secondMergeName);
+    if (!secondMerge_) fail(mergeName);
+    std::ifstream from(inFirst ? merge_.path() : secondMerge_.path(), std::ios::binary);
+    std::ofstream to(inFirst ? secondMerge_.path() : merge_.path(), std::ios::binary | std::ios::trunc);
     if (!from || !to) fail(mergeName);
-    (inFirst ? secondFileMade_ : mergeFileMade_) = true;
     OffsetTable next(16, 16);
     for (std::size_t first = 0; first + 1 < runs.count(); first += fanIn) {
       const std::size_t last = std::min(first + fanIn, runs.count() - 1);
@@ -234,7 +226,7 @@ void ExternalSorter::mergeAll() {
     runs = std::move(next);
     inFirst = !inFirst;
   }
-  std::ifstream from(inFirst ? mergeName : secondMergeName, std::ios::binary);
+  std::ifstream from(inFirst ? merge_.path() : secondMerge_.path(), std::ios::binary);
   if (!from) fail(mergeName);
   mergeRuns(from, runs, 0, runs.count() - 1, output_, lineEnd);
 }

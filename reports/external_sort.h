@@ -1,9 +1,10 @@
 #pragma once
 // The external sort: orders the lines of a text file into another text file with bounded memory.
 // It cuts the input into runs that fit its slot block, sorts each run in memory, writes the runs to
-// the merge file "$$$mrg.tmp" in the current directory and merges them with a heap into the output
-// (when there are more runs than the block can serve at once, groups of runs are merged first through
-// "$$$mrg2.tmp"). Both files are deleted before sort() returns, and before a fatal stop.
+// a merge file of its own named after "$$$mrg.tmp" in the current directory and merges them with a heap
+// into the output (when there are more runs than the block can serve at once, groups of runs are merged
+// first through a second one, after "$$$mrg2.tmp"). Both files are deleted before sort() returns, and
+// before a fatal stop.
 //
 // Records: the input's lines, without the line end (LF, or CR LF); empty lines are dropped. A record
 // holds up to maxRecordLength bytes, room for the longest change line the analysis writes; a longer
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "reports/offset_table.h"
+#include "store/temporary_file.h"
 
 namespace mura {
 
@@ -83,8 +85,8 @@ class ExternalSorter {
   OffsetTable runStarts_{16, 16};
   std::size_t runs_ = 0;
   bool ready_ = false;
-  bool mergeFileMade_ = false;
-  bool secondFileMade_ = false;
+  store::TemporaryFile merge_;
+  store::TemporaryFile secondMerge_;
 };
 
 }  // namespace mura

@@ -12,7 +12,7 @@
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
 #include "reports/print_log.h"
-#include "store/files.h"
+#include "store/temporary_file.h"
 #include "store/notices.h"
 #include "tv/message_box.h"
 #include "viewer/text_viewer.h"
@@ -32,29 +32,29 @@ void fileError() {
   messageBox("File error", mfWarning | mfOKButton);
 }
 
-// Writes a report into a temporary file; false (after the message, the file gone) when it could not
-// be made or written whole, so that a cut report is never shown as if it were complete.
+// Writes a report into a work file of its own; none (after the message, the file gone) when it could
+// not be made or written whole, so that a cut report is never shown as if it were complete.
 template <class Write>
-bool writeTemporary(const char* name, Write write) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+store::TemporaryFile writeTemporary(const char* pattern, Write write) {
+  store::TemporaryFile file = store::TemporaryFile::create(pattern);
+  std::ofstream out;
+  if (file) out.open(file.path(), std::ios::binary | std::ios::trunc);
   if (!out) {
     fileError();
-    return false;
+    return {};
   }
   write(out);
   out.close();
   if (out.fail()) {
-    store::removeFile(name);
     fileError();
-    return false;
+    return {};
   }
-  return true;
+  return file;
 }
 
-void show(const char* name, const std::string& title) {
-  viewTextFile(name, title, true);
-  // The viewer deletes it; when it could not show it, the file is still ours to remove.
-  if (store::fileExists(name)) store::removeFile(name);
+void show(const store::TemporaryFile& file, const std::string& title) {
+  // The file is the command's to remove, so that no other run's file of the same name is touched.
+  viewTextFile(file.path(), title, false);
 }
 
 }  // namespace
@@ -64,8 +64,8 @@ void logSummaryCommand() {
   if (!promptForFile(logName, logWildcard, logTitle)) return;
   std::string title = fileNameOf(logName);
   LogReader reader(logName);
-  if (writeTemporary("logsum.tmp", [&](std::ostream& out) { writeLogSummary(reader, out); }))
-    show("logsum.tmp", title);
+  if (auto file = writeTemporary("logsum.tmp", [&](std::ostream& out) { writeLogSummary(reader, out); }))
+    show(file, title);
 }
 
 void printLogSummaryCommand() {
@@ -82,13 +82,13 @@ void directorySummaryCommand(int mode) {
   if (!promptForFile(logName, logWildcard, logTitle)) return;
   std::string title = fileNameOf(logName);
   PathOrder order = mode == 1 ? PathOrder::byBytes : PathOrder::byFiles;
-  bool written;
+  store::TemporaryFile file;
   {
     BusyScope busy("Loading");
     LogReader reader(logName);
-    written = writeTemporary("pathsum.tmp", [&](std::ostream& out) { writePathSummary(reader, out, order); });
+    file = writeTemporary("pathsum.tmp", [&](std::ostream& out) { writePathSummary(reader, out, order); });
   }
-  if (written) show("pathsum.tmp", title);
+  if (file) show(file, title);
 }
 
 void printPathSummaryCommand() {
@@ -108,12 +108,10 @@ void printLogCommand() {
   if (!promptForFile(logName, logWildcard, logTitle)) return;
   LogReader reader(logName);
   // The printout goes through a file, so that a log of any size can be printed.
-  if (!writeTemporary("muraprn.tmp", [&](std::ostream& out) { printLog(reader, out); })) return;
-  {
-    std::ifstream printout("muraprn.tmp", std::ios::binary);
-    runPrintDestination(printout);
-  }
-  store::removeFile("muraprn.tmp");
+  const auto file = writeTemporary("muraprn.tmp", [&](std::ostream& out) { printLog(reader, out); });
+  if (!file) return;
+  std::ifstream printout(file.path(), std::ios::binary);
+  runPrintDestination(printout);
 }
 
 }  // namespace mura

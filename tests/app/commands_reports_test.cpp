@@ -2,6 +2,8 @@
 // to the print destination, and no temporary file left behind.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "app/app_commands.h"
@@ -49,9 +51,10 @@ class ReportCommands : public AppScreen {
     screen->pushKey(kbEnter);
     screen->pushKey(kbEsc);
   }
+  // Only the log's own files and the printouts are left.
   void expectNoTemporaryFiles() {
-    for (const char* name : {"logsum.tmp", "pathsum.tmp", "muraprn.tmp"})
-      EXPECT_FALSE(folder.exists(name)) << name;
+    for (const std::string& name : folder.names())
+      EXPECT_TRUE(name.starts_with("MURAC.") || name.ends_with(".txt")) << name;
   }
 };
 
@@ -92,11 +95,14 @@ TEST_F(ReportCommands, PrintoutsGoToTheNamedFile) {
 }
 
 TEST_F(ReportCommands, TemporaryFileThatCannotBeMadeIsReported) {
-  folder.makeDir("logsum.tmp");
-  folder.makeDir("muraprn.tmp");
+  // A current folder that is gone takes no file at all, not even for root.
+  const std::string gone = folder.makeDir("gone");
+  ASSERT_EQ(chdir(gone.c_str()), 0);
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
   for (auto handler : {&logSummaryCommand, &printLogCommand}) {
     later([handler] { handler(); });
-    chooseLog();
+    screen->pushText(folder / "MURAC.LOG");
+    screen->pushKey(kbEnter);
     later([this] { EXPECT_TRUE(shows("File error")); });
     screen->pushKey(kbEnter);
   }

@@ -49,6 +49,13 @@ class LogDetailScreen : public ::testing::Test {
   // n cells of the window's row y from column x.
   std::string cells(int x, int windowY, int n) const { return screen.text(x, windowY + desktopTop, n); }
   bool screenShows(std::string_view text) const { return screen.rowOf(text) >= 0; }
+  std::vector<std::string> workFiles() const { return dir.workFiles(); }
+  // The one work file made after the pattern's stem and extension, or "".
+  std::string workFile(const std::string& stem, const std::string& extension) const {
+    for (const std::string& name : workFiles())
+      if (name.starts_with(stem + "-") && name.ends_with(extension)) return name;
+    return {};
+  }
 
   mura::testing::TempDir dir;
   mura::testing::CurrentDirectoryScope cwd_;
@@ -74,7 +81,7 @@ TEST_F(LogDetailScreen, LayoutHeaderAndSortedItems) {
   const std::string log = writeLog(dir, "MURAC.LOG", recs);
   TLogDetailWindow* w = open(log);
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->changeFileName(), dir / "MURAC.REC");
+  EXPECT_EQ(w->changeFileName(), dir / workFile("MURAC", ".REC"));  // beside the log
   EXPECT_EQ(w->currentIndex(), 2u);
 
   check([&] {
@@ -317,6 +324,14 @@ TEST_F(LogDetailScreen, ItemsInSkippedDirectoriesTakeColourFive) {
     EXPECT_TRUE(list->inSkippedDirectory("A    \\TEMP\\X\\Y.TXT   new") == false);
     EXPECT_TRUE(list->inSkippedDirectory("A    \\WIN\\B\\Y.TXT   new"));
   });
+  // Moves between records and through the list draw every item again from the one reading.
+  for (ushort key : {kbDown, kbDown, kbUp}) screen.pushKey(key);
+  screen.pushCommand(cmPrevRecord);
+  screen.pushCommand(cmNextRecord);
+  check([&] {
+    EXPECT_EQ(w->skipList().reads(), 1u);
+    EXPECT_EQ(screen.cell(3 + 1 + 6, desktopTop + 8).attr, static_cast<uint8_t>(w->changeList()->getColor(5)));
+  });
   run(w);
 }
 
@@ -336,7 +351,7 @@ TEST_F(LogDetailScreen, HistoryOfOneFileAcrossTheLog) {
   screen.pushKey(kbEnter);
   check([&] {
     EXPECT_FALSE(w->state & sfVisible);
-    EXPECT_EQ(dir.readFile("dhist.tmp"), expected);
+    EXPECT_EQ(dir.readFile(workFile("dhist", ".tmp")), expected);
     // 32 by 14, centred on the desktop; the list inside its frame.
     shown = screen.rowText(desktopTop + 4).find("Logged Changes") != std::string::npos;
     EXPECT_EQ(screen.text(26, desktopTop + 5, 13), "\\DOS\\EDIT.COM");
@@ -348,13 +363,12 @@ TEST_F(LogDetailScreen, HistoryOfOneFileAcrossTheLog) {
   check([&] {
     EXPECT_TRUE(w->state & sfVisible);
     EXPECT_NE(row(2).find("RECORD: 3 of 3"), std::string::npos);
-    EXPECT_TRUE(dir.exists("dhist.tmp"));
+    EXPECT_EQ(workFile("dhist", ".tmp"), "");  // gone with its window
+    EXPECT_NE(workFile("MURAC", ".REC"), "");
   });
   run(w);
   EXPECT_TRUE(shown);
-  EXPECT_FALSE(dir.exists("dhist.tmp"));
-  EXPECT_FALSE(dir.exists("MURAC.REC"));
-  EXPECT_FALSE(dir.exists(mura::recordTempName));
+  EXPECT_EQ(workFiles(), std::vector<std::string>{});
 }
 
 TEST_F(LogDetailScreen, HistoryOfTheBlankItemIsEmpty) {
@@ -364,7 +378,7 @@ TEST_F(LogDetailScreen, HistoryOfTheBlankItemIsEmpty) {
   screen.pushKey(kbDown);
   screen.pushKey(kbEnter);
   check([&] {
-    EXPECT_EQ(dir.readFile("dhist.tmp"), "");
+    EXPECT_EQ(dir.readFile(workFile("dhist", ".tmp")), "");
     EXPECT_TRUE(screenShows("Logged Changes"));
     EXPECT_FALSE(screenShows("<empty>"));
   });
@@ -394,7 +408,7 @@ TEST_F(LogDetailScreen, RecordThatCannotBeReadIsTold) {
   });
   run(w);
   EXPECT_EQ(boxes, (std::vector<std::string>{"Cannot read files", "File opening error 58"}));
-  EXPECT_TRUE(dir.exists(mura::recordTempName));  // left for a look after the failed read
+  EXPECT_EQ(workFiles(), std::vector<std::string>{});  // the failed read's work file too
 }
 
 TEST_F(LogDetailScreen, LogWithoutRecordIsRefused) {
@@ -402,7 +416,7 @@ TEST_F(LogDetailScreen, LogWithoutRecordIsRefused) {
   check([&] {});
   screen.pushKey(kbEnter);
   EXPECT_EQ(open(log), nullptr);
-  EXPECT_FALSE(dir.exists("MURAC.REC"));
+  EXPECT_EQ(workFiles(), std::vector<std::string>{});
 }
 
 // Memory running short while a record is read: the reader gives up, the window says so and keeps
@@ -429,7 +443,7 @@ TEST_F(LogDetailScreen, RecordCutShortByLowMemoryKeepsTheList) {
     EXPECT_NE(row(8).find("\\R3\\X.TXT"), std::string::npos);
     EXPECT_NE(row(2).find("RECORD: 2 of 3"), std::string::npos);
     EXPECT_TRUE(notices.saw("Low Memory; action incomplete"));
-    EXPECT_TRUE(dir.exists(mura::recordTempName));
+    EXPECT_EQ(workFile("mura@@@", ".gr!"), "");
   });
   screen.pushCommand(cmPrevRecord);
   check([&] {

@@ -51,7 +51,7 @@ TEST_F(CliGraphTest, PrintsTheGridWithItsMarkersAndTheLabels) {
             "MIN:             1000\n"
             "RANGE:           4000\n");
   EXPECT_EQ(err(), "");
-  EXPECT_FALSE(folder.exists("MURAC.GRF"));
+  EXPECT_EQ(folder.workFiles(), std::vector<std::string>{});
 }
 
 TEST_F(CliGraphTest, DefaultSizeMessagesAndExitStatus) {

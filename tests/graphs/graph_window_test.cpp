@@ -80,7 +80,7 @@ TEST_F(GraphWindowTest, DrawsTheGridTheMarkersAndTheTexts) {
     EXPECT_EQ(screen->text(39, 18, 21), "MAX:             5000");
     EXPECT_EQ(screen->text(39, 19, 21), "MIN:             1000");
     EXPECT_EQ(screen->text(39, 20, 21), "RANGE:           4000");
-    EXPECT_FALSE(folder.exists("MURAC.GRF"));
+    EXPECT_EQ(folder.workFiles(), std::vector<std::string>{});
   });
   EXPECT_EQ(notices.busyTexts, std::vector<std::string>{"Counting"});
   EXPECT_TRUE(notices.messages.empty());
@@ -104,7 +104,7 @@ TEST_F(GraphWindowTest, BlankGraphShowsTheUpTriangleInItsTopLeftCell) {
       EXPECT_EQ(gridRow(y).find("\u25BC"), std::string::npos) << y;
       EXPECT_EQ(gridRow(y).find('*'), std::string::npos) << y;
     }
-    EXPECT_FALSE(folder.exists("MURAC.GRF"));
+    EXPECT_EQ(folder.workFiles(), std::vector<std::string>{});
   });
   ASSERT_EQ(notices.messages.size(), 1u);
   EXPECT_EQ(notices.messages[0].text, "\x03Insufficient data");

@@ -229,6 +229,13 @@ TEST_F(TrendPlotTest, FirstUsedPointWithDateZeroEndsTheProgram) {
       ::testing::ExitedWithCode(1), "Date out of range");
 }
 
+TEST_F(TrendPlotTest, DateOutOfRangeFromALogLeavesNoSeriesFile) {
+  testing::CurrentDirectoryScope here(dir.path());
+  const std::string log = writeLog(dir, {{0, 5000, 10, 300}, {start, 4000, 12, 250}});
+  EXPECT_EXIT(TrendPlot().build(log, 10, 5, 0), ::testing::ExitedWithCode(1), "Date out of range");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"MURAC.LOG", "MURAC.LRC", "MURAC.PTH"}));
+}
+
 TEST_F(TrendPlotTest, BuildsEachSeriesFromALogAndLeavesNoSeriesFile) {
   testing::CurrentDirectoryScope here(dir.path());
   const std::string log =
@@ -249,7 +256,7 @@ TEST_F(TrendPlotTest, BuildsEachSeriesFromALogAndLeavesNoSeriesFile) {
       EXPECT_EQ(plot.lastDate(), start + 2 * day);
       EXPECT_EQ((*rows)[0], c.top) << c.series;
     }
-    EXPECT_FALSE(dir.exists("MURAC.GRF"));
+    EXPECT_EQ(dir.workFiles(), std::vector<std::string>{});
   }
   EXPECT_TRUE(notices.messages.empty());
 }

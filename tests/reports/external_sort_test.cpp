@@ -43,8 +43,7 @@ class ExternalSortTest : public ::testing::Test {
       EXPECT_EQ(sorter.sort(), 1);
       runs = sorter.runCount();
     }
-    EXPECT_FALSE(dir.exists("$$$mrg.tmp"));
-    EXPECT_FALSE(dir.exists("$$$mrg2.tmp"));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.txt", "out.txt"}));  // no merge file left
     return dir.readFile("out.txt");
   }
 
@@ -107,7 +106,7 @@ TEST_F(ExternalSortTest, FailuresEndTheProgramAndLeaveNoMergeFile) {
   dir.writeFile("long.txt", "a\nb\nc\n" + std::string(maxRecordLength + 1, 'x') + "\n");
   EXPECT_EXIT(ExternalSorter("out.txt", "long.txt", 6, 'A', {.slotCount = 2}).sort(),
               ::testing::ExitedWithCode(1), "^fatal: Record too long\n$");
-  EXPECT_FALSE(dir.exists("$$$mrg.tmp"));
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"long.txt", "out.txt"}));
   EXPECT_EXIT(ExternalSorter("out.txt", "missing.txt", 6, 'A'), ::testing::ExitedWithCode(1),
               "^fatal: missing.txt\n$");
   dir.writeFile("in.txt", "x\n");

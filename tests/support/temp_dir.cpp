@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -58,6 +59,14 @@ std::vector<std::string> TempDir::names() const {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(path_, ec)) result.push_back(entry.path().filename().string());
   std::sort(result.begin(), result.end());
+  return result;
+}
+
+std::vector<std::string> TempDir::workFiles() const {
+  static const std::regex form(R"(.+-[A-Za-z0-9]{6}(\.[^.]*)?)");
+  std::vector<std::string> result;
+  for (const std::string& name : names())
+    if (std::regex_match(name, form)) result.push_back(name);
   return result;
 }
 

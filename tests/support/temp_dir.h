@@ -26,6 +26,8 @@ class TempDir {
   bool exists(std::string_view relative) const;
   // The names in the folder itself, sorted.
   std::vector<std::string> names() const;
+  // The names that have the form of a work file of store/temporary_file.h ("logsum-q3ZxT0.tmp").
+  std::vector<std::string> workFiles() const;
 
  private:
   std::string path_;
