@@ -233,7 +233,8 @@ TEST_F(TrendPlotTest, DateOutOfRangeFromALogLeavesNoSeriesFile) {
   testing::CurrentDirectoryScope here(dir.path());
   const std::string log = writeLog(dir, {{0, 5000, 10, 300}, {start, 4000, 12, 250}});
   EXPECT_EXIT(TrendPlot().build(log, 10, 5, 0), ::testing::ExitedWithCode(1), "Date out of range");
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"MURAC.LOG", "MURAC.LRC", "MURAC.PTH"}));
+  EXPECT_EQ(dir.workFiles(), std::vector<std::string>{});
+  EXPECT_FALSE(dir.exists("MURAC.GRF"));
 }
 
 TEST_F(TrendPlotTest, BuildsEachSeriesFromALogAndLeavesNoSeriesFile) {
