@@ -102,10 +102,14 @@ void runDrive(DriveAnalysis& analysis, bool writeRootFile) {
   writeRecordHead(analysis);
   bool compared = false;
   if (store::fileExists(analysis.files.driveFile) && store::fileExists(analysis.files.pathList)) {
+    analysis.growth.start();
     compared = compareStoredTree(analysis);
     if (compared) addNewDirectories(analysis);
   }
-  if (!compared) walkFirstAnalysis(analysis, analysis.root, analysis.hostRoot);
+  if (!compared) {
+    analysis.growth.stop();
+    walkFirstAnalysis(analysis, analysis.root, analysis.hostRoot);
+  }
   writeTotals(analysis);
   closeDriveFiles(analysis);
 }

@@ -395,8 +395,10 @@ std::vector<bool> compareDirectory(DriveAnalysis& analysis, const FileCollection
   auto m = store::getWideWord(stored);
   if (!m) damagedDriveFile();
   std::vector<bool> matched(files.count(), false);
+  std::uint64_t storedBytes = 0;
   for (std::uint64_t k = 0; k < *m; ++k) {
     FileRecord record = readStoredRecord(stored);
+    storedBytes += record.size;
     std::size_t index;
     if (files.search(record.name, index) && !matched[index]) {
       matched[index] = true;
@@ -407,6 +409,7 @@ std::vector<bool> compareDirectory(DriveAnalysis& analysis, const FileCollection
       writeChange(analysis, record.attribute, path, record.name, changelog::tagAbsent);
     }
   }
+  analysis.growth.add(path, -static_cast<std::int64_t>(*m), -static_cast<std::int64_t>(storedBytes));
   return matched;
 }
 

@@ -30,6 +30,7 @@ void writeDirectoryEntry(DriveAnalysis& analysis, const FileCollection& files, c
     store::putLong(out, static_cast<std::uint32_t>(sum));  // the format's sum wraps
     store::putWideLong(out, position);
   }
+  analysis.growth.add(path, static_cast<std::int64_t>(n), static_cast<std::int64_t>(sum));
   store::crashPoint("directory");
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/growth_accumulator.h"
 #include "analysis/output_file.h"
 #include "analysis/path_key.h"
 #include "analysis/read_ahead.h"
@@ -53,6 +54,8 @@ struct DriveAnalysis {
   std::int64_t fileCount = 0;
   std::int64_t pathsSkipped = 0;  // directories left out because their path cannot be stored
   ChangeCounts changes;
+  std::int64_t recordTime = 0;    // calendar seconds of the record's "</d>" line
+  GrowthAccumulator growth;       // per-directory changes, while the drive is compared
   std::unique_ptr<ProgressScope> progress;
   std::unique_ptr<ReadAheadPool> readAhead;
   StoredTreeIndex storedTree;

@@ -6,6 +6,7 @@
 #include "store/change_log_format.h"
 #include "store/drive_file_format.h"
 #include "store/files.h"
+#include "store/growth_file.h"
 #include "store/notices.h"
 #include "store/path_list_format.h"
 #include "store/stored_fields.h"
@@ -18,6 +19,22 @@ std::string wordBytes(std::uint64_t count) {
   std::ostringstream out;
   store::putWordSaturated(out, count);
   return out.str();
+}
+
+// The growth work file: the stored blocks and this record's. The record starts where the log ended
+// when its count was read, or right after the head of a new log.
+void writeGrowth(DriveAnalysis& analysis) {
+  store::GrowthBlock block;
+  block.recordOffset = analysis.plan.newLog ? changelog::headSize : analysis.plan.logLength;
+  block.recordTime = analysis.recordTime;
+  const bool known = analysis.growth.active();
+  const auto& side = analysis.files.sideFiles[store::DriveFiles::growthSide];
+  if (known) block.changes = analysis.growth.changes();
+  analysis.growth.stop();
+  if (!store::writeGrowthFile(side.final, side.work, block, known)) {
+    store::removeFile(side.work);
+    fatalError(" 438 ");
+  }
 }
 
 }  // namespace
@@ -81,6 +98,7 @@ void closeDriveFiles(DriveAnalysis& analysis) {
       !analysis.newPathList.close())
     fatalError(" 445 ");
   if (!analysis.record.close()) fatalError(analysis.plan.newLog ? " Log 040" : "Can't open log");
+  writeGrowth(analysis);
 
   switch (store::commitAnalysis(analysis.files, analysis.plan)) {
     case store::CommitResult::committed:

@@ -48,6 +48,7 @@ std::string totalsText(bool error, std::int64_t pathsSkipped, std::int64_t direc
 
 void writeRecordHead(DriveAnalysis& analysis) {
   std::int64_t now = store::nowSeconds();
+  analysis.recordTime = now;
   DriveSpace space = readFreeSpace(analysis.root[0]);
   analysis.log() << recordHeadText(now, space);
 }

@@ -70,6 +70,7 @@ LogReader::LogReader(const std::string& logPath) : logName_(logPath) {
   indexName_ = besideLog(logPath, dot, "LRC");
   wideIndexName_ = besideLog(logPath, dot, "LRW");
   pathListName_ = besideLog(logPath, dot, "PTH");
+  growthName_ = besideLog(logPath, dot, "GRW");
 
   pathStream_.open(pathListName_, std::ios::binary);
   if (!pathStream_) fatalError(" QLR 001");

@@ -43,6 +43,8 @@ class LogReader {
   const std::string& indexName() const { return indexName_; }
   const std::string& wideIndexName() const { return wideIndexName_; }
   const std::string& pathListName() const { return pathListName_; }
+  // The growth file beside the log (extension GRW, cased as the others); it may be missing.
+  const std::string& growthName() const { return growthName_; }
   // The head's count. 65535 means "this many or more": the index then holds every record of the body.
   unsigned recordCount() const { return recordCount_; }
   // The path list head's count; 65535 means "this many or more": entries are then read to the end.
@@ -96,6 +98,7 @@ class LogReader {
   std::string indexName_;
   std::string wideIndexName_;
   std::string pathListName_;
+  std::string growthName_;
   std::uint64_t pathCount_ = 0;
   unsigned recordCount_ = 0;
   std::int64_t logSize_ = 0;

@@ -48,6 +48,10 @@ void putWideLong(std::ostream& out, std::uint64_t v) {
   putLittle(out, v, 8);
 }
 
+void putQuad(std::ostream& out, std::uint64_t v) {
+  putLittle(out, v, 8);
+}
+
 void putString(std::ostream& out, std::string_view s) {
   std::size_t n = std::min<std::size_t>(s.size(), 254);
   putByte(out, static_cast<std::uint8_t>(n));
@@ -83,6 +87,10 @@ std::optional<std::uint64_t> getWideLong(std::istream& in) {
   auto v = getLong(in);
   if (!v) return std::nullopt;
   if (*v != 0xFFFFFFFFu) return *v;
+  return getLittle(in, 8);
+}
+
+std::optional<std::uint64_t> getQuad(std::istream& in) {
   return getLittle(in, 8);
 }
 

@@ -7,7 +7,7 @@
 // more as 0xFFFFFFFF followed by 8 bytes. A value that fits keeps the exact old layout. Two fields
 // keep their old rule instead: the head count words saturate at 65535 (putWordSaturated; readers then
 // read entries up to the end), and the path list's per-directory byte sum wraps (putLong of the low
-// 32 bits).
+// 32 bits). A quad is 8 bytes little-endian, used only by formats newer than these two.
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -23,6 +23,7 @@ void putLong(std::ostream& out, std::uint32_t v);
 void putWordSaturated(std::ostream& out, std::uint64_t v);
 void putWideWord(std::ostream& out, std::uint64_t v);  // word, or 0xFFFF + 8 bytes
 void putWideLong(std::ostream& out, std::uint64_t v);  // long, or 0xFFFFFFFF + 8 bytes
+void putQuad(std::ostream& out, std::uint64_t v);      // always 8 bytes
 // At most 254 bytes are written (callers pass stored forms, which fit).
 void putString(std::ostream& out, std::string_view s);
 
@@ -32,6 +33,7 @@ std::optional<std::uint16_t> getWord(std::istream& in);
 std::optional<std::uint32_t> getLong(std::istream& in);
 std::optional<std::uint64_t> getWideWord(std::istream& in);
 std::optional<std::uint64_t> getWideLong(std::istream& in);
+std::optional<std::uint64_t> getQuad(std::istream& in);
 // A string, or nullopt for the length byte 255 (no string) or a short read.
 std::optional<std::string> getString(std::istream& in);
 

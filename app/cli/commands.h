@@ -14,5 +14,6 @@ int dirs(const Args& args);     // dirs LOG --by files|bytes
 int print(const Args& args);    // print LOG
 int history(const Args& args);  // history LOG PATH
 int graph(const Args& args);    // graph LOG free|files|dirs [WIDTH [HEIGHT]]
+int growth(const Args& args);   // growth LOG [--since DATE | --last N] [--by bytes|files] [--subtree] ...
 
 }  // namespace mura::cli

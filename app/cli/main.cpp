@@ -20,6 +20,9 @@ constexpr char usage[] =
     "  history LOG PATH                every logged change of one file (PATH as \\dir\\name)\n"
     "  graph LOG free|files|dirs [WIDTH [HEIGHT]]\n"
     "                                  the trend graph as a character grid (default 78 by 15)\n"
+    "  growth LOG [--since DATE | --last N] [--by bytes|files] [--subtree] [--top N]\n"
+    "                                  the directories that grew and shrank most since a record\n"
+    "                                  (DATE as YYYY-MM-DD[THH:MM[:SS]]; default the whole log)\n"
     "  --help                          this text\n"
     "\n"
     "Exit status: 0 success, 1 fatal error or unreadable input, 2 wrong call, 3 a drive skipped\n"
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
   if (command == "print") return mura::cli::print(args);
   if (command == "history") return mura::cli::history(args);
   if (command == "graph") return mura::cli::graph(args);
+  if (command == "growth") return mura::cli::growth(args);
   std::fprintf(stderr, "mura-cli: unknown command '%s'\n%s", command.c_str(), usage);
   return 2;
 }

@@ -1,0 +1,122 @@
+#include "reports/growth.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "store/growth_file.h"
+
+namespace mura {
+
+namespace {
+
+// Records the log really holds: entries past the body's last record are zeros.
+std::size_t realRecords(const std::vector<RecordIndexEntry>& index) {
+  std::size_t n = 0;
+  while (n < index.size() && index[n].offset > 0) ++n;
+  return n;
+}
+
+struct Totals {
+  std::int64_t files = 0, bytes = 0;
+};
+using TotalsByPath = std::unordered_map<std::string, Totals>;
+
+std::string parentOf(const std::string& path) {
+  if (path.size() < 2) return {};
+  const std::size_t cut = path.rfind('\\', path.size() - 2);
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+TotalsByPath withSubtrees(const TotalsByPath& own) {
+  TotalsByPath all;
+  for (const auto& [path, t] : own)
+    for (std::string p = path; !p.empty(); p = parentOf(p)) {
+      Totals& sum = all[p];
+      sum.files += t.files;
+      sum.bytes += t.bytes;
+    }
+  return all;
+}
+
+std::vector<GrowthRow> ranked(const TotalsByPath& totals, GrowthKey by, int sign, std::size_t top) {
+  auto key = [by](const GrowthRow& r) { return by == GrowthKey::bytes ? r.bytes : r.files; };
+  std::vector<GrowthRow> rows;
+  for (const auto& [path, t] : totals) {
+    GrowthRow row{path, t.files, t.bytes};
+    if ((sign > 0 && key(row) > 0) || (sign < 0 && key(row) < 0)) rows.push_back(std::move(row));
+  }
+  auto before = [&](const GrowthRow& a, const GrowthRow& b) {
+    const std::int64_t ka = key(a) * sign, kb = key(b) * sign;
+    return ka != kb ? ka > kb : a.path < b.path;
+  };
+  if (top > 0 && top < rows.size()) {
+    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(top), rows.end(), before);
+    rows.resize(top);
+  } else {
+    std::sort(rows.begin(), rows.end(), before);
+  }
+  return rows;
+}
+
+}  // namespace
+
+unsigned baselineSince(LogReader& reader, std::int64_t time) {
+  const auto& index = reader.index();
+  const std::size_t n = realRecords(index);
+  unsigned baseline = 1;
+  for (std::size_t i = 0; i < n && index[i].time <= time; ++i) baseline = static_cast<unsigned>(i + 1);
+  return baseline;
+}
+
+unsigned baselineForLast(LogReader& reader, unsigned n) {
+  const auto records = static_cast<unsigned>(realRecords(reader.index()));
+  return records > n ? records - n : 1;
+}
+
+Growth computeGrowth(LogReader& reader, unsigned baseline, const GrowthOptions& options) {
+  const auto& index = reader.index();
+  const std::size_t n = realRecords(index);
+  Growth g;
+  if (n == 0) return g;
+  g.last = static_cast<unsigned>(n);
+  g.baseline = std::clamp(baseline, 1u, g.last);
+  g.baselineTime = index[g.baseline - 1].time;
+  g.lastTime = index[n - 1].time;
+  g.analyses = g.last - g.baseline;
+
+  // Records (from 0) in the span are baseline .. n-1; each counts once, matched by offset and time.
+  std::vector<bool> known(n, false);
+  TotalsByPath own;
+  store::GrowthFileReader file(reader.growthName());
+  store::GrowthBlock block;
+  while (file.readHead(block)) {
+    auto at = std::lower_bound(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(n),
+                               static_cast<std::int64_t>(block.recordOffset),
+                               [](const RecordIndexEntry& e, std::int64_t offset) { return e.offset < offset; });
+    const auto i = static_cast<std::size_t>(at - index.begin());
+    const bool wanted = i < n && i >= g.baseline && at->offset == static_cast<std::int64_t>(block.recordOffset) &&
+                        at->time == block.recordTime && !known[i];
+    if (!file.readChanges(block, wanted)) break;
+    if (!wanted) continue;
+    known[i] = true;
+    for (const auto& c : block.changes) {
+      Totals& t = own[c.path];
+      t.files += c.files;
+      t.bytes += c.bytes;
+      g.files += c.files;
+      g.bytes += c.bytes;
+    }
+  }
+  g.damaged = file.damaged();
+  for (std::size_t i = g.baseline; i < n; ++i)
+    if (!known[i]) ++g.unknown;
+  // Directories whose changes cancelled over the span did not grow.
+  std::erase_if(own, [](const auto& item) { return item.second.files == 0 && item.second.bytes == 0; });
+
+  const TotalsByPath& totals = options.subtree ? withSubtrees(own) : own;
+  g.grown = ranked(totals, options.by, 1, options.top);
+  g.shrunk = ranked(totals, options.by, -1, options.top);
+  return g;
+}
+
+}  // namespace mura
