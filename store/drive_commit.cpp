@@ -135,8 +135,10 @@ CommitResult rollForward(const DriveFiles& files, const Mark& mark) {
   if (fileExists(files.newPathList) && !renameFile(files.newPathList, files.pathList))
     return CommitResult::pending;
   crashPoint("path list");
-  for (const SideFile& side : files.sideFiles)
+  for (const SideFile& side : files.sideFiles) {
     if (fileExists(side.work) && !renameFile(side.work, side.final)) return CommitResult::pending;
+    crashPoint("side file");
+  }
   if (!syncDirectory(files.folder)) return CommitResult::pending;
   removeFile(files.newRecord);
   removeFile(files.commitMark);

@@ -76,7 +76,7 @@ void recoverInterruptedAnalysis(const DriveFiles& files, const DriveLock& lock);
 void removeWorkFiles(const DriveFiles& files);
 
 // Tests: a function called at named points of an analysis and its commit ("directory", "begin",
-// "marked", "log", "drive file", "path list", "done"), which may end the process there.
+// "marked", "log", "drive file", "path list", "side file" after each, "done"), which may end the process there.
 using CrashPointHook = void (*)(const char* point);
 void setCrashPointHook(CrashPointHook hook);
 void crashPoint(const char* point);

@@ -176,8 +176,17 @@ TEST_F(GrowthTest, ALogMadeBeforeGrowthWasKeptHasGrowthFromItsNextAnalysis) {
 }
 
 const char* crashAt = nullptr;
+int crashCountdown = 0;
 void crashHere(const char* point) {
-  if (std::strcmp(point, crashAt) == 0) std::_Exit(9);
+  if (std::strcmp(point, crashAt) == 0 && --crashCountdown <= 0) std::_Exit(9);
+}
+
+// Fills the disk for the growth work file once the analysis is under way (a run removes stale work
+// files when it starts).
+std::string growthWork;
+void fillDiskForGrowth(const char* point) {
+  if (std::strcmp(point, "directory") == 0 && !fs::is_symlink(growthWork))
+    fs::create_symlink("/dev/full", growthWork);
 }
 
 TEST_F(GrowthTest, KilledAtAnyStepOfTheCommitTheGrowthFileStaysInStepWithTheLog) {
@@ -191,12 +200,15 @@ TEST_F(GrowthTest, KilledAtAnyStepOfTheCommitTheGrowthFileStaysInStepWithTheLog)
   remove("a/g");
   const Rows third = {{"C:\\a\\", {-1, -20}}, {"C:\\b\\", {1, 30}}};
 
-  for (const char* point : {"directory", "begin", "marked", "log", "drive file", "path list", "growth file",
-                            "done"}) {
-    SCOPED_TRACE(point);
+  const std::pair<const char*, int> points[] = {{"directory", 1}, {"begin", 1},      {"marked", 1},
+                                               {"log", 1},       {"drive file", 1}, {"path list", 1},
+                                               {"side file", 1}, {"side file", 2},  {"done", 1}};
+  for (const auto& [point, nth] : points) {
+    SCOPED_TRACE(std::string(point) + " " + std::to_string(nth));
     fs::remove_all(data);
     fs::copy(before, data, fs::copy_options::recursive);
     crashAt = point;
+    crashCountdown = nth;
     EXPECT_EXIT(
         {
           store::setCrashPointHook(crashHere);
@@ -228,9 +240,10 @@ TEST_F(GrowthTest, AFullDiskForTheGrowthFileStopsTheRunAndChangesNothing) {
   analyze();
   const std::string log = this->log(), grw = dataFile("MURAC.GRW"), fil = dataFile("MURAC.FIL");
   file("b/f", 30);
-  fs::create_symlink("/dev/full", data + "/MURAC.$$G");
+  growthWork = data + "/MURAC.$$G";
   EXPECT_EXIT(
       {
+        store::setCrashPointHook(fillDiskForGrowth);
         analyzeDrives("C", data);
         std::_Exit(0);
       },
@@ -238,7 +251,6 @@ TEST_F(GrowthTest, AFullDiskForTheGrowthFileStopsTheRunAndChangesNothing) {
   EXPECT_EQ(this->log(), log);
   EXPECT_EQ(dataFile("MURAC.GRW"), grw);
   EXPECT_EQ(dataFile("MURAC.FIL"), fil);
-  fs::remove(data + "/MURAC.$$G");
   analyze();
   EXPECT_EQ(rows(growth(2)), (Rows{{"C:\\b\\", {1, 30}}}));
 }
