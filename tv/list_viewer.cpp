@@ -183,6 +183,14 @@ void TListViewer::setState(ushort aState, bool enable) {
   }
 }
 
+void TListViewer::scrollSideways(TEvent& event, int by) {
+  // A one-column list has no other use for the sideways keys: they scroll its long items.
+  if (hScrollBar == nullptr) return;
+  hScrollBar->setValue(static_cast<int>(
+      std::clamp<std::int64_t>(static_cast<std::int64_t>(hScrollBar->value) + by, INT32_MIN, INT32_MAX)));
+  clearEvent(event);
+}
+
 int TListViewer::itemAt(TPoint local) const {
   const int colWidth = size.x / numCols + 1;
   std::int64_t item =
@@ -229,13 +237,19 @@ void TListViewer::handleEvent(TEvent& event) {
           newItem = static_cast<std::int64_t>(focused) + 1;
           break;
         case kbRight:
-          if (numCols == 1) return;
+          if (numCols == 1) return scrollSideways(event, hScrollBar ? hScrollBar->arStep : 0);
           newItem = static_cast<std::int64_t>(focused) + size.y;
           break;
         case kbLeft:
-          if (numCols == 1) return;
+          if (numCols == 1) return scrollSideways(event, hScrollBar ? -hScrollBar->arStep : 0);
           newItem = static_cast<std::int64_t>(focused) - size.y;
           break;
+        case kbCtrlRight:
+          if (numCols != 1) return;
+          return scrollSideways(event, hScrollBar ? hScrollBar->pgStep : 0);
+        case kbCtrlLeft:
+          if (numCols != 1) return;
+          return scrollSideways(event, hScrollBar ? -hScrollBar->pgStep : 0);
         case kbPgDn:
           newItem = focused + perPage;
           break;

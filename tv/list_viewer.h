@@ -2,7 +2,8 @@
 // A list of range items in one or more columns, read through getText. focused is the item with the
 // cursor, topItem the first one shown; both are int, so lists of any length work. Space or a double
 // click selects the focused item: the owner hears cmListItemSelected with the list as infoPtr.
-// Palette: 1 active, 2 inactive, 3 focused, 4 selected, 5 divider.
+// In a one-column list Left and Right scroll the items sideways by a column, Ctrl-Left and
+// Ctrl-Right by the horizontal bar's page. Palette: 1 active, 2 inactive, 3 focused, 4 selected, 5 divider.
 #include "tv/view.h"
 
 class TScrollBar;
@@ -36,6 +37,8 @@ class TListViewer : public TView {
 
  protected:
   int itemAt(TPoint local) const;
+  // Moves the horizontal bar by the given columns and takes the key.
+  void scrollSideways(TEvent& event, int by);
   // The colour of an item's text; the row's blank background keeps the state colour.
   virtual ushort textColor(int item, ushort stateColor);
 };

@@ -174,6 +174,27 @@ TEST_F(LogDetailScreen, FollowsTheTerminalSizeWithTheListGrowingAndTheButtonsAtT
   run(w);
 }
 
+TEST_F(LogDetailScreen, SidewaysKeysBringTheEndOfALongItemIntoView) {
+  auto recs = records(2);
+  const std::string longPath = "\\srv\\" + std::string(100, 'd') + "\\report.pdf";
+  recs[1].changes = {changeLine("A", longPath, "</b>+1024")};
+  TLogDetailWindow* w = open(writeLog(dir, "MURAC.LOG", recs));
+  ASSERT_NE(w, nullptr);
+  const std::string item = "A    " + longPath + "  +1024 bytes";
+  std::vector<std::string> shown;
+  for (ushort key : {kbRight, kbCtrlRight, kbCtrlRight, kbLeft}) {
+    screen.pushKey(key);
+    check([&] { shown.push_back(cells(4, 8, 20)); });
+  }
+  run(w);
+  // One column, then a page of the list's width less one (73), then up to the end of the range.
+  const std::size_t range = item.size() + 1 - 74;
+  const std::size_t at[] = {1, 74, range, range - 1};
+  ASSERT_EQ(shown.size(), std::size(at));
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(shown[i], (item + std::string(20, ' ')).substr(at[i], 20)) << i;
+}
+
 TEST_F(LogDetailScreen, OneRecordLogHasNoPriorDataAndLastReloads) {
   const std::string log = writeLog(dir, "MURAC.LOG", records(1));
   bool boxAtOpen = false, boxAtLast = false;

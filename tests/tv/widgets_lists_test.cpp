@@ -121,6 +121,46 @@ TEST_F(Lists, KeysMoveTheFocusAcrossMoreThan32767Items) {
   }
 }
 
+TEST_F(Lists, SidewaysKeysScrollAOneColumnListsLongItems) {
+  struct Case {
+    std::vector<ushort> keys;
+    int value;
+  } cases[] = {
+      {{kbRight, kbRight}, 2},
+      {{kbRight, kbLeft, kbLeft}, 0},
+      {{kbCtrlRight}, 19},
+      {{kbCtrlRight, kbCtrlRight, kbCtrlRight, kbCtrlRight}, 70},
+      {{kbCtrlRight, kbCtrlLeft, kbRight}, 1},
+  };
+  for (const Case& c : cases) {
+    auto* d = new ListDialog;
+    auto* h = new TScrollBar(TRect(2, 8, 22, 9));
+    d->insert(h);
+    class Long : public TListViewer {
+     public:
+      using TListViewer::TListViewer;
+      void getText(char* dest, int, int maxLen) override {
+        std::snprintf(dest, static_cast<std::size_t>(maxLen) + 1, "%s",
+                      std::string(90, 'x').append("END").c_str());
+      }
+    };
+    auto* list = new Long(TRect(2, 2, 22, 8), 1, h, nullptr);
+    d->insert(list);
+    list->setRange(10);
+    h->setParams(0, 0, 70, 19, 1);
+    d->selectNext(false);
+    for (ushort k : c.keys) screen.pushKey(k);
+    std::string first;
+    screen.pushCallback([&] { first = at(listX + 1, listY, 19); });
+    screen.pushKey(kbEsc);
+    TProgram::application->execView(d);
+    EXPECT_EQ(h->value, c.value);
+    EXPECT_EQ(list->focused, 0);  // the focus stays on its item
+    EXPECT_EQ(first, (std::string(90, 'x') + "END").substr(static_cast<std::size_t>(c.value)).substr(0, 19));
+    TObject::destroy(d);
+  }
+}
+
 TEST_F(Lists, SpaceAndDoubleClickSelectAndTellTheOwner) {
   ListRun r = makeList(100);
   screen.pushKey(kbDown);
