@@ -9,6 +9,7 @@
 #include "store/notices.h"
 #include "tv/dialog.h"
 #include "tv/draw_buffer.h"
+#include "tv/message_box.h"
 #include "tv/program.h"
 #include "tv/scroll_bar.h"
 #include "tv/static_text.h"
@@ -184,10 +185,96 @@ void TTextFileScroller::draw() {
       readLine(&line);
       b.moveStr(0, textCells(line, delta.x, size.x), color);
     }
+    if (match_ && match_->row == delta.y + y) {
+      const int from = std::max(0, match_->column - delta.x);
+      const int to = std::min(size.x, match_->column + match_->width - delta.x);
+      for (int x = from; x < to; ++x) b.putAttribute(x, static_cast<uchar>(getColor(3)));
+    }
     writeLine(0, y, size.x, 1, b);
   }
   showIndicator();
   helpCtx = helpContext;
+}
+
+TPalette& TTextFileScroller::getPalette() const {
+  // The scroller's two colours, and a found text in the colour of a focused list item.
+  static TPalette palette("\x06\x07\x1B", 3);
+  return palette;
+}
+
+void TTextFileScroller::handleEvent(TEvent& event) {
+  TScroller::handleEvent(event);
+  if (event.what != evKeyDown) return;
+  const ushort key = event.keyDown.keyCode;
+  const char ch = event.keyDown.charScan.charCode;
+  if (key == kbCtrlHome || key == kbCtrlEnd) {
+    if (vScrollBar != nullptr)
+      vScrollBar->setValue(key == kbCtrlHome ? vScrollBar->minVal : vScrollBar->maxVal);
+  } else if (key == kbCtrlF || ch == '/') {
+    char text[searchLimit + 1] = {};
+    searchText_.copy(text, searchLimit);
+    if (inputBox("Find", "~T~ext to find", text, sizeof text) != cmCancel && text[0] != '\0') {
+      searchText_ = text;
+      findNext();
+    }
+  } else if (key == kbF3 || ch == 'n') {
+    if (searchText_.empty()) return;  // nothing asked for yet: the key is not taken
+    findNext();
+  } else {
+    return;
+  }
+  clearEvent(event);
+}
+
+namespace {
+
+std::string asciiLower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The byte where the given cell of a row starts (the row's length when it is shorter).
+std::size_t byteOfCell(std::string_view row, int cell) {
+  std::size_t i = 0;
+  for (int n = 0; n < cell && i < row.size(); ++n) i += unitLength(row, i);
+  return i;
+}
+
+}  // namespace
+
+bool TTextFileScroller::findNext() {
+  if (!hasText() || searchText_.empty()) return false;
+  std::int64_t row = delta.y;
+  int fromCell = 0;
+  if (match_ && match_->row >= delta.y && match_->row < delta.y + size.y) {
+    row = match_->row;
+    fromCell = match_->column + 1;
+  }
+  const std::string needle = asciiLower(searchText_);
+  moveToRow(row);
+  std::string line;
+  for (;; ++row, fromCell = 0) {
+    line.clear();
+    if (!readLine(&line)) break;
+    const std::string lower = asciiLower(line);
+    const std::size_t at = lower.find(needle, byteOfCell(lower, fromCell));
+    if (at == std::string::npos) continue;
+    const std::string_view found(line.data() + at, needle.size());
+    match_ = Match{row, textWidth(std::string_view(line).substr(0, at)), textWidth(found)};
+    // Shown from the top row unless it is on screen already; sideways, the line is shown from its
+    // start when the match fits, else so that the match ends at the right edge.
+    const int y = row >= delta.y && row < delta.y + size.y
+                      ? delta.y
+                      : static_cast<int>(std::min<std::int64_t>(row, INT_MAX));
+    const int x = std::max(0, match_->column + match_->width - size.x);
+    scrollTo(x, y);
+    drawView();
+    return true;
+  }
+  notices().message("\x03Search string not found", NoticeKind::information, buttonOk);
+  drawView();
+  return false;
 }
 
 std::string TTextFileScroller::indicatorText() const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,33 @@ class TTextFileScroller : public TScroller {
   static constexpr int rowWidth = 133;
   static constexpr std::int64_t rowsPerMark = 256;
   static constexpr ushort helpContext = 102;
+  static constexpr std::size_t searchLimit = 80;
 
   TTextFileScroller(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
                     const std::string& path);
   ~TTextFileScroller() override;
 
   void draw() override;
+  TPalette& getPalette() const override;
+  // Beside the scroll bars' keys: Ctrl-Home and Ctrl-End go to the start and the end of the text;
+  // "/" or Ctrl-F asks for a text to find, "n" or F3 finds it again.
+  void handleEvent(TEvent& event) override;
   void shutDown() override;
+
+  // A found text: its row, and its first cell and width in cells in that row.
+  struct Match {
+    std::int64_t row;
+    int column;
+    int width;
+  };
+  // The text that "/" asks for and "n" looks for.
+  void setSearchText(std::string text) { searchText_ = std::move(text); }
+  const std::string& searchText() const { return searchText_; }
+  // Looks for the search text, without regard to ASCII case, after the match on screen (or from the
+  // first row on screen), brings it into view and marks it. A text that runs over from one row to
+  // the next is not found. Tells the user and gives false when there is no further match.
+  bool findNext();
+  const std::optional<Match>& match() const { return match_; }
 
   // Whether the file was opened and the buffer allocated.
   bool hasText() const { return buffer_ != nullptr; }
@@ -85,6 +106,8 @@ class TTextFileScroller : public TScroller {
   std::vector<Mark> marks_;
   TStaticText* indicator_ = nullptr;
   std::string indicatorShown_;
+  std::string searchText_;
+  std::optional<Match> match_;
 };
 
 // Shows the file in the modal viewer titled title; deletes it afterwards when deleteFile is set (also

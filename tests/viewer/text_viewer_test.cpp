@@ -243,6 +243,61 @@ TEST_F(TextViewerTest, FillsTheDesktopAtEverySizeOfTheTerminal) {
   EXPECT_TRUE(view("r.txt"));
 }
 
+TEST_F(TextViewerTest, FindsAndMarksATextOnALaterPageThenTheNextOne) {
+  std::string text = numberedLines(60, 20);
+  text += "  the Graph menu\n" + numberedLines(10, 20) + std::string(100, '-') + "graph\n" +
+          numberedLines(30, 20);
+  folder.writeFile("r.txt", text);
+  screen->pushText("/");
+  screen->pushText("GRAPH");  // into the prompt, then Enter
+  screen->pushKey(kbEnter);
+  check([&](TTextFileScroller& s) {
+    ASSERT_TRUE(s.match());
+    EXPECT_EQ(s.match()->row, 60);
+    EXPECT_EQ(s.delta.y, 60);  // brought to the top row
+    EXPECT_EQ(shown(0).substr(0, 16), "  the Graph menu");
+    EXPECT_EQ(screen->cell(1 + 6, firstRow).attr, s.getColor(3) & 0xFF);
+    EXPECT_EQ(screen->cell(1 + 10, firstRow).attr, s.getColor(3) & 0xFF);
+    EXPECT_EQ(screen->cell(1 + 11, firstRow).attr, s.getColor(1) & 0xFF);
+  });
+  screen->pushText("n");
+  check([&](TTextFileScroller& s) {
+    // On the same page, far to the right: the view moves sideways so that the match ends at its edge.
+    ASSERT_TRUE(s.match());
+    EXPECT_EQ(s.match()->row, 71);
+    EXPECT_EQ(s.match()->column, 100);
+    EXPECT_EQ(s.delta.y, 60);
+    EXPECT_EQ(s.delta.x, 105 - viewWidth);
+    EXPECT_EQ(shown(11).substr(viewWidth - 6), "-graph");
+  });
+  screen->pushKey(kbF3);
+  check([&](TTextFileScroller& s) {
+    EXPECT_EQ(s.match()->row, 71);  // nothing further: the match stays
+    EXPECT_EQ(notices.texts(), std::vector<std::string>{"\x03Search string not found"});
+  });
+  EXPECT_TRUE(view("r.txt"));
+}
+
+TEST_F(TextViewerTest, EndGoesToTheEndOfTheLineAndCtrlEndToTheEndOfTheText) {
+  folder.writeFile("r.txt", numberedLines(100, 120));
+  const struct {
+    std::vector<ushort> keys;
+    TPoint delta;
+  } cases[] = {
+      {{kbEnd}, {133 - viewWidth, 0}},
+      {{kbCtrlEnd}, {0, 101 - textRows}},
+      {{kbCtrlEnd, kbEnd, kbCtrlHome}, {133 - viewWidth, 0}},
+      {{kbEnd, kbHome}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    for (ushort k : c.keys) screen->pushKey(k);
+    TPoint delta;
+    check([&](TTextFileScroller& s) { delta = s.delta; });
+    EXPECT_TRUE(view("r.txt"));
+    EXPECT_EQ(delta, c.delta);
+  }
+}
+
 TEST_F(TextViewerTest, MissingFileSaysSoAndShowsAnEmptyViewer) {
   check([&](TTextFileScroller& s) {
     EXPECT_FALSE(s.hasText());
