@@ -1,47 +1,93 @@
 #!/usr/bin/env bash
-# Whole-process timing of the analysis beside find and ncdu on the same tree, warm cache.
+# Whole-process timing of the analysis beside gdu and find on the same tree, warm cache, side by side
+# in one hyperfine run: on all cores, then on two (taskset -c 0,1). Prints the ratios to gdu and the
+# peak memory of every command.
 #
-#   bench/analysis_bench.sh TREE [ANALYSIS_BENCH]
+#   bench/analysis_bench.sh [TREE [ANALYSIS_BENCH]]
 #
-# TREE: made by scripts/make_bench_tree (the script changes a few hundred of its files: use a copy). ANALYSIS_BENCH: the bench_analysis_bench program (default: the one
-# in build/bench). Prints wall times, the peak memory of each analysis, and the per-file cost of the
-# comparison in one directory of 100,000 files against 1,000 directories of 100.
+# TREE: default /tmp/mura-bench-tree, made by scripts/make_bench_tree when missing. The script changes
+# about 400 of its files (re-dated, grown, deleted and new files), so use a tree of its own.
+# ANALYSIS_BENCH: the bench_analysis_bench program (default: the one in build/bench).
+# RUNS (environment): hyperfine runs per command, default 10.
 set -euo pipefail
-tree=${1:?usage: analysis_bench.sh TREE [ANALYSIS_BENCH]}
-bench=${2:-$(dirname "$0")/../build/bench/bench_analysis_bench}
+here=$(cd "$(dirname "$0")" && pwd)
+tree=${1:-/tmp/mura-bench-tree}
+bench=${2:-$here/../build/bench/bench_analysis_bench}
+runs=${RUNS:-10}
+
+missing=()
+for tool in gdu hyperfine taskset; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ]; then
+    packages=()
+    for tool in "${missing[@]}"; do [ "$tool" = taskset ] && packages+=(util-linux) || packages+=("$tool"); done
+    apt-get update -qq && apt-get install -y -qq "${packages[@]}" >/dev/null
+  else
+    echo "analysis_bench: missing ${missing[*]}; install them or run as root" >&2
+    exit 1
+  fi
+fi
+[ -x "$bench" ] || { echo "analysis_bench: no $bench; build the target bench_analysis_bench" >&2; exit 1; }
+[ -d "$tree" ] || python3 "$here/../scripts/make_bench_tree" "$tree"
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-wall() {  # prints the wall seconds of a command
-  /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -1
-}
-
+echo "machine: $(nproc) cores available, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 find "$tree" -xdev -printf '%y %s %T@ %p\n' >/dev/null  # warm the cache
-echo "find -printf:        $(wall find "$tree" -xdev -printf '%y %s %T@ %p\n') s"
-if command -v ncdu >/dev/null; then
-  echo "ncdu -o /dev/null:   $(wall ncdu -o /dev/null -x "$tree") s"
-fi
-mkdir "$work/data"
-echo "first analysis:      $("$bench" "$tree" "$work/data")"
 
-# A few hundred changes: re-dated files, grown files, new files, deleted files.
-mapfile -t files < <(find "$tree" -xdev -type f | awk 'NR % 1000 == 0' | head -400)
+# The drive files as they were before the changes: every second analysis starts from them.
+mkdir "$work/before"
+"$bench" "$tree" "$work/before" >/dev/null
+mapfile -t files < <(find "$tree" -xdev -type f ! -name 'bench-new-*' | awk 'NR % 1000 == 0' | head -300)
 for f in "${files[@]:0:100}"; do touch "$f"; done
 for f in "${files[@]:100:100}"; do truncate -s +10 "$f"; done
 for f in "${files[@]:200:100}"; do rm -f "$f"; done
-for i in $(seq 100); do : >"$(dirname "${files[300]}")/bench-new-$i"; done
-echo "second analysis:     $("$bench" "$tree" "$work/data")"
-lines=$(tr -c '\n' x <"$work/data/MURAC.LOG" | grep -c . || true)
-echo "log lines after two analyses: $lines"
+newdir=$(dirname "${files[0]}")
+for i in $(seq 100); do : >"$newdir/bench-new-$RANDOM-$i"; done
 
-# The comparison per file: one directory of 100,000 files against 1,000 of 100, on one thread so that
-# reading ahead (which helps many small directories more) does not hide the comparison's own cost.
-mkdir -p "$work/flat/one" "$work/flat/many"
-(cd "$work/flat/one" && seq -f 'f%06g' 100000 | xargs touch)
-for d in $(seq 1000); do mkdir "$work/flat/many/d$d"; done
-(cd "$work/flat/many" && for d in d*; do (cd "$d" && seq -f 'f%03g' 100 | xargs touch); done)
-for shape in one many; do
-  mkdir "$work/data-$shape"
-  "$bench" "$work/flat/$shape" "$work/data-$shape" 0 >/dev/null
-  echo "second analysis of 100,000 files ($shape), no read-ahead: $("$bench" "$work/flat/$shape" "$work/data-$shape" 0)"
-done
+first="$bench $tree $work/first"
+second="$bench $tree $work/second"
+gdu="gdu -n -p -x $tree"
+find="find $tree -xdev -printf '%y %s %T@ %p\n'"
+fresh_first="rm -rf $work/first && mkdir $work/first"
+fresh_second="rm -rf $work/second && cp -r $work/before $work/second"
+
+# One hyperfine run for a core set; its results go to a JSON file for the ratios.
+side_by_side() {  # label prefix
+  local label=$1 prefix=$2
+  hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$work/$label.json" \
+    --prepare "$fresh_first" --prepare "$fresh_second" --prepare true --prepare true \
+    -n "first analysis" "$prefix$first" -n "second analysis" "$prefix$second" \
+    -n "gdu -n -p -x" "$prefix$gdu" -n "find -printf" "$prefix$find"
+}
+echo "== all cores"
+side_by_side all ""
+echo "== two cores (taskset -c 0,1)"
+side_by_side two "taskset -c 0,1 "
+
+eval "$fresh_second"
+changes=$("$bench" "$tree" "$work/second" >/dev/null && tr -c '\n' x <"$work/second/MURAC.LOG" | grep -c . || true)
+echo "log lines after the second analysis: $changes"
+
+echo "== ratios to gdu (mean wall time; below 1: faster than gdu)"
+python3 - "$work/all.json" "$work/two.json" <<'EOF'
+import json, sys
+for label, path in zip(("all cores", "two cores"), sys.argv[1:]):
+    results = {r["command"]: r for r in json.load(open(path))["results"]}
+    gdu = results["gdu -n -p -x"]["mean"]
+    for name, r in results.items():
+        print(f"{label:10} {name:16} {r['mean']:7.3f} s +- {r['stddev']:.3f}  {r['mean'] / gdu:5.2f} x gdu")
+EOF
+
+echo "== peak memory (one run each, all cores)"
+peak() {  # label command...
+  local label=$1
+  shift
+  echo "$label: $( { /usr/bin/time -f %M "$@" >/dev/null; } 2>&1 | tail -1) KB"
+}
+eval "$fresh_first" && peak "first analysis" $first
+eval "$fresh_second" && peak "second analysis" $second
+peak "gdu -n -p -x" $gdu
+peak "find -printf" find "$tree" -xdev -printf '%y %s %T@ %p\n'
+echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"
