@@ -81,6 +81,21 @@ std::string withoutTrailingBackslash(const std::string& path) {
   return path;
 }
 
+// Host paths of the stored paths of the analyzed drive, its root looked up once rather than per path.
+class HostPaths {
+ public:
+  explicit HostPaths(const std::string& dosRoot)
+      : drive_(dosRoot.substr(0, 2)), root_(store::driveRoot(dosRoot[0])) {}
+  std::optional<std::string> operator()(std::string_view path) const {
+    if (!root_ || path.substr(0, 2) != drive_) return store::hostPath(path);
+    return store::hostPathBelow(*root_, path);
+  }
+
+ private:
+  std::string drive_;
+  std::optional<std::string> root_;
+};
+
 std::string parentPath(const std::string& path) {
   if (path.size() < 2) return {};
   std::size_t cut = path.rfind('\\', path.size() - 2);
@@ -297,33 +312,37 @@ void addNewDirectoriesByScan(DriveAnalysis& analysis) {
 // directories ahead of the comparison, reading paths and passing over records.
 class StoredOrderReadAhead {
  public:
-  StoredOrderReadAhead(ReadAheadPool& pool, const std::string& driveFile, std::uint16_t count,
-                       std::uint64_t length)
-      : pool_(pool), count_(count), length_(length) {
+  StoredOrderReadAhead(ReadAheadPool& pool, const HostPaths& hosts, const std::string& driveFile,
+                       std::uint16_t count, std::uint64_t length)
+      : pool_(pool), hosts_(hosts), count_(count), length_(length) {
     in_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     in_.open(driveFile, std::ios::binary);
     in_.seekg(drivefile::firstEntryOffset);
   }
 
-  // The listing of the next stored directory when it was read ahead for this path.
-  std::optional<Listing> take(const std::string& path) {
+  // The host path and listing of the next stored directory when it was read ahead for this path (no
+  // listing when the path names no host directory); false when it was not.
+  bool take(const std::string& path, std::optional<std::string>& host, std::optional<Listing>& listing) {
     topUp();
-    if (ahead_.empty() || ahead_.front().path != path) return std::nullopt;
+    if (ahead_.empty() || ahead_.front().path != path) return false;
     Ahead next = std::move(ahead_.front());
     ahead_.pop_front();
     records_ -= next.records;
-    if (!next.handle) return Listing{};
-    return pool_.take(next.handle);
+    host = std::move(next.host);
+    if (host) listing = pool_.take(next.handle);
+    return true;
   }
 
  private:
   // At most this many directories ahead, and while one is ahead no more than this many stored records:
-  // a run of large directories must not hold many large listings at once.
-  static constexpr std::size_t window = 64;
+  // a run of large directories must not hold many large listings at once. Directories are asked for in
+  // batches, once the ahead has fallen to half of either bound.
+  static constexpr std::size_t window = 256;
   static constexpr std::uint64_t recordWindow = 32 * 1024;
   struct Ahead {
     std::string path;
-    ReadAheadPool::Handle handle;  // none when the path names no host directory
+    std::optional<std::string> host;  // none when the path names no host directory
+    ReadAheadPool::Handle handle;
     std::uint64_t records = 0;
   };
 
@@ -336,30 +355,39 @@ class StoredOrderReadAhead {
 
   // Stops at the first fault: the comparison itself reports it when it gets there.
   void topUp() {
+    if (!ahead_.empty() && (ahead_.size() > window / 2 || records_ > recordWindow / 2)) return;
+    const std::size_t first = ahead_.size();
+    std::vector<std::string> hosts;
     while (ahead_.size() < window && (ahead_.empty() || records_ < recordWindow) && more()) {
       auto path = store::getString(in_);
       auto m = path ? store::getWideWord(in_) : std::nullopt;
       if (!m) {
         done_ = true;
-        return;
+        break;
       }
-      for (std::uint64_t k = 0; k < *m; ++k) {
+      bool damaged = false;
+      for (std::uint64_t k = 0; k < *m && !damaged; ++k) {
         in_.ignore(5);
-        auto size = store::getWideLong(in_);
-        auto name = store::getString(in_);
-        if (!size || !name) {
-          done_ = true;
-          return;
-        }
+        damaged = !store::getWideLong(in_) || !store::getString(in_);
+      }
+      if (damaged) {
+        done_ = true;
+        break;
       }
       ++read_;
-      auto host = store::hostPath(withoutTrailingBackslash(*path));
-      ahead_.push_back({*path, host ? pool_.inOrder(*host) : nullptr, *m});
+      auto host = hosts_(withoutTrailingBackslash(*path));
+      if (host) hosts.push_back(*host);
+      ahead_.push_back({std::move(*path), std::move(host), nullptr, *m});
       records_ += *m;
     }
+    auto handles = pool_.inOrder(std::move(hosts), true);
+    auto handle = handles.begin();
+    for (std::size_t i = first; i < ahead_.size(); ++i)
+      if (ahead_[i].host) ahead_[i].handle = std::move(*handle++);
   }
 
   ReadAheadPool& pool_;
+  const HostPaths& hosts_;
   std::uint16_t count_;
   std::uint64_t length_;
   std::vector<char> buffer_ = std::vector<char>(1 << 16);
@@ -438,7 +466,8 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     return at >= 0 && static_cast<std::uint64_t>(at) + 1 < length;
   };
   if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
-  StoredOrderReadAhead ahead(*analysis.readAhead, analysis.files.driveFile, *count, length);
+  const HostPaths hosts(analysis.root);
+  StoredOrderReadAhead ahead(*analysis.readAhead, hosts, analysis.files.driveFile, *count, length);
   FileCollection files;
   const FileCollection none;
   std::vector<store::DirEntry> entries;
@@ -448,16 +477,20 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     const PathKey key = pathKey(*path);
     noteInDriveFile(analysis.storedTree, key);
     const std::string directory = withoutTrailingBackslash(*path);
-    auto host = store::hostPath(directory);
-    std::optional<Listing> listing = ahead.take(*path);
-    if (host && !listing) listing = readListing(*host);
+    std::optional<std::string> host;
+    std::optional<Listing> listing;
+    if (!ahead.take(*path, host, listing)) host = hosts(directory);
+    if (host && !listing) listing = readListing(*host, true);
     // A directory that cannot be opened may still exist (unreadable): it is compared as empty.
     if (!host || (!listing->ok && !store::directoryExists(directory))) {
       compareDirectory(analysis, none, in, *path);
       continue;
     }
     entries = std::move(listing->entries);
-    takeFiles(entries, files);
+    if (store::memoryLow())
+      takeFiles(entries, files);
+    else
+      files = std::move(listing->files);
     writeDirectoryEntry(analysis, files, *path);
     std::vector<bool> matched = compareDirectory(analysis, files, in, *path);
     for (std::size_t k = 0; k < files.count(); ++k)

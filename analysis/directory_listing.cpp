@@ -46,4 +46,12 @@ void takeFiles(const std::vector<store::DirEntry>& entries, FileCollection& file
   files.seal();
 }
 
+FileCollection recordedFiles(const std::vector<store::DirEntry>& entries) {
+  FileCollection files;
+  for (const auto& entry : entries)
+    if (isRecordedFile(entry)) files.add(fileRecordOf(entry));
+  files.seal();
+  return files;
+}
+
 }  // namespace mura

@@ -35,5 +35,8 @@ void listDirectory(const std::string& hostDirectory, FileCollection& files,
                    std::vector<store::DirEntry>& entries);
 // The same for entries already read.
 void takeFiles(const std::vector<store::DirEntry>& entries, FileCollection& files);
+// The recorded files of entries, sealed, without the memory check: for the read-ahead threads, whose
+// result the analysis takes only while memory is not low.
+FileCollection recordedFiles(const std::vector<store::DirEntry>& entries);
 
 }  // namespace mura

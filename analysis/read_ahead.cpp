@@ -3,20 +3,21 @@
 #include <algorithm>
 
 #include "analysis/directory_listing.h"
+#include "store/processors.h"
 
 namespace mura {
 
 namespace {
-// A directory takes some microseconds to read; waiting that long awake is cheaper than a sleep and a
-// wake-up on either side.
-constexpr int spins = 2000;
 // Entries read ahead and not yet taken, at most (some megabytes).
 constexpr std::size_t budget = 32 * 1024;
+// Threads beyond this many only add contention on the directory cache.
+constexpr unsigned maxThreads = 32;
 }  // namespace
 
-Listing readListing(const std::string& hostDirectory) {
+Listing readListing(const std::string& hostDirectory, bool collectFiles) {
   Listing listing;
   listing.ok = store::readHostDirectory(hostDirectory, listing.entries);
+  if (collectFiles) listing.files = recordedFiles(listing.entries);
   return listing;
 }
 
@@ -35,7 +36,7 @@ ReadAheadPool::~ReadAheadPool() {
 }
 
 unsigned ReadAheadPool::defaultThreads() {
-  return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
+  return std::min(store::availableProcessors(), maxThreads);
 }
 
 ReadAheadPool::Handle ReadAheadPool::walk(std::string hostDirectory) {
@@ -46,21 +47,31 @@ ReadAheadPool::Handle ReadAheadPool::walk(std::string hostDirectory) {
   return slot;
 }
 
-ReadAheadPool::Handle ReadAheadPool::inOrder(std::string hostDirectory) {
-  auto slot = std::make_shared<Slot>();
-  slot->path = std::move(hostDirectory);
-  if (!threads_.empty()) {
-    slot->state = 1;
-    std::lock_guard lock(mutex_);
-    jobs_.push_front(slot);
-    queued_.fetch_add(1, std::memory_order_release);
+std::vector<ReadAheadPool::Handle> ReadAheadPool::inOrder(std::vector<std::string> hostDirectories,
+                                                          bool collectFiles) {
+  std::vector<Handle> slots;
+  slots.reserve(hostDirectories.size());
+  for (auto& path : hostDirectories) {
+    slots.push_back(std::make_shared<Slot>());
+    slots.back()->path = std::move(path);
+    slots.back()->collect = collectFiles;
   }
-  wake_.notify_one();
-  return slot;
+  if (threads_.empty() || slots.empty()) return slots;
+  std::size_t idle;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& slot : slots) {
+      slot->state.store(queued, std::memory_order_relaxed);
+      jobs_.push_front(slot);
+    }
+    idle = idle_;
+  }
+  wake(slots.size(), idle);
+  return slots;
 }
 
 void ReadAheadPool::read(Slot& slot, bool byWorker) {
-  Listing listing = readListing(slot.path);
+  Listing listing = readListing(slot.path, slot.collect);
   std::vector<Handle> children;
   if (slot.expand) {
     for (const auto& entry : listing.entries) {
@@ -72,48 +83,55 @@ void ReadAheadPool::read(Slot& slot, bool byWorker) {
     }
   }
   std::size_t n = byWorker ? listing.entries.size() + 1 : 0;
+  bool waited;
   {
     std::lock_guard lock(slot.mutex);
     slot.listing = std::move(listing);
     slot.children = children;
     slot.counted = n;
     outstanding_.fetch_add(n, std::memory_order_relaxed);
-    slot.state.store(2, std::memory_order_release);
+    slot.state.store(done, std::memory_order_release);
+    waited = slot.waited;
   }
-  slot.ready.notify_one();
+  if (waited) slot.ready.notify_one();
   if (byWorker) queueChildren(children);
 }
 
 // Children go on top of the jobs, the first on the very top: the walk wants it next.
 void ReadAheadPool::queueChildren(const std::vector<Handle>& children) {
   if (threads_.empty() || outstanding_.load(std::memory_order_relaxed) > budget) return;
-  std::size_t added = 0;
+  std::size_t added = 0, idle;
   {
     std::lock_guard lock(mutex_);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      int expected = 0;
-      if (!(*it)->state.compare_exchange_strong(expected, 1)) continue;
+      int expected = unclaimed;
+      if (!(*it)->state.compare_exchange_strong(expected, queued)) continue;
       jobs_.push_back(*it);
       ++added;
     }
-    queued_.fetch_add(added, std::memory_order_release);
+    idle = idle_;
   }
-  if (added == 1)
-    wake_.notify_one();
-  else if (added > 1)
-    wake_.notify_all();
+  wake(added, idle);
+}
+
+// One idle worker is woken; each worker that takes a job wakes the next while jobs are left, so that
+// the wake-ups, each a system call, are spread over the workers rather than made by the analysis.
+void ReadAheadPool::wake(std::size_t jobs, std::size_t idle) {
+  if (jobs > 0 && idle > 0) wake_.notify_one();
 }
 
 Listing ReadAheadPool::take(const Handle& handle, std::vector<Handle>* subdirectories) {
   Slot& slot = *handle;
-  int expected = 0;
-  if (slot.state.compare_exchange_strong(expected, 1)) {
+  // A directory no worker has started is read here rather than waited for.
+  int expected = unclaimed;
+  bool claimed = slot.state.compare_exchange_strong(expected, reading);
+  if (!claimed && expected == queued) claimed = slot.state.compare_exchange_strong(expected, reading);
+  if (claimed) {
     read(slot, false);
-  } else {
-    for (int i = 0; i < spins && slot.state.load(std::memory_order_acquire) != 2; ++i)
-      std::this_thread::yield();
+  } else if (slot.state.load(std::memory_order_acquire) != done) {
     std::unique_lock lock(slot.mutex);
-    slot.ready.wait(lock, [&] { return slot.state.load(std::memory_order_acquire) == 2; });
+    slot.waited = true;
+    slot.ready.wait(lock, [&] { return slot.state.load(std::memory_order_acquire) == done; });
   }
   std::lock_guard lock(slot.mutex);
   outstanding_.fetch_sub(slot.counted, std::memory_order_relaxed);
@@ -128,17 +146,22 @@ Listing ReadAheadPool::take(const Handle& handle, std::vector<Handle>* subdirect
 
 void ReadAheadPool::work() {
   for (;;) {
-    for (int i = 0; i < spins && queued_.load(std::memory_order_acquire) == 0; ++i) std::this_thread::yield();
     Handle slot;
+    bool passOn;
     {
       std::unique_lock lock(mutex_);
+      ++idle_;
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      --idle_;
       if (stopping_) return;
       slot = std::move(jobs_.back());
       jobs_.pop_back();
-      queued_.fetch_sub(1, std::memory_order_relaxed);
+      passOn = !jobs_.empty() && idle_ > 0;
     }
-    read(*slot, true);
+    if (passOn) wake_.notify_one();
+    // The analysis may have taken it meanwhile.
+    int expected = queued;
+    if (slot->state.compare_exchange_strong(expected, reading)) read(*slot, true);
   }
 }
 

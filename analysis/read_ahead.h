@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/file_collection.h"
 #include "store/directory_search.h"
 
 namespace mura {
@@ -26,9 +27,10 @@ namespace mura {
 struct Listing {
   bool ok = false;  // false: the directory could not be opened
   std::vector<store::DirEntry> entries;
+  FileCollection files;  // the recorded files of the entries, sealed, when asked for
 };
 
-Listing readListing(const std::string& hostDirectory);
+Listing readListing(const std::string& hostDirectory, bool collectFiles);
 
 class ReadAheadPool {
   struct Slot;
@@ -44,33 +46,41 @@ class ReadAheadPool {
 
   // A directory of a walk: its subdirectories are read ahead as well.
   Handle walk(std::string hostDirectory);
-  // A directory wanted after those asked before it.
-  Handle inOrder(std::string hostDirectory);
+  // Directories wanted in this order, after those asked before them: one hand-over for the whole batch,
+  // so that the workers are woken once per batch rather than once per directory.
+  // With collectFiles, each listing comes with its recorded files.
+  std::vector<Handle> inOrder(std::vector<std::string> hostDirectories, bool collectFiles);
   // The listing (waiting for it when needed). For a walk directory, subdirectories receives one handle
   // per directory entry of the listing, in its order.
   Listing take(const Handle& handle, std::vector<Handle>* subdirectories = nullptr);
 
+  // One thread per processor the process may run on. The analysis thread itself mostly waits for
+  // listings and writes; a single reader beside it would read just the directory it waits for.
   static unsigned defaultThreads();
 
  private:
+  enum State { unclaimed, queued, reading, done };
   struct Slot {
     std::string path;
     bool expand = false;
-    std::atomic<int> state{0};  // 0 not claimed, 1 claimed (queued or being read), 2 read
+    bool collect = false;
+    std::atomic<int> state{unclaimed};
     std::mutex mutex;
     std::condition_variable ready;
+    bool waited = false;  // the analysis waits on ready
     Listing listing;
     std::vector<Handle> children;
     std::size_t counted = 0;  // entries added to the read-ahead budget
   };
   void read(Slot& slot, bool byWorker);
   void queueChildren(const std::vector<Handle>& children);
+  void wake(std::size_t jobs, std::size_t idle);
   void work();
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Handle> jobs_;  // taken from the back
-  std::atomic<std::size_t> queued_{0};
+  std::size_t idle_ = 0;     // workers waiting for jobs
   std::atomic<std::size_t> outstanding_{0};  // entries read and not yet taken
   bool stopping_ = false;
   std::vector<std::thread> threads_;

@@ -216,11 +216,16 @@ std::optional<std::string> hostPath(std::string_view dosPath) {
   if (dosPath.size() < 2 || dosPath[1] != ':') return std::nullopt;
   auto root = driveRoot(dosPath[0]);
   if (!root) return std::nullopt;
+  return hostPathBelow(*root, dosPath);
+}
+
+std::optional<std::string> hostPathBelow(const std::string& root, std::string_view dosPath) {
+  if (dosPath.size() < 2 || dosPath[1] != ':') return std::nullopt;
   std::string_view rest = dosPath.substr(2);
   if (!rest.empty() && rest.front() == '\\') rest.remove_prefix(1);
   bool trailing = !rest.empty() && rest.back() == '\\';
   if (trailing) rest.remove_suffix(1);
-  std::string path = *root;
+  std::string path = root;
   if (rest.empty()) return path;
   std::size_t at = 0;
   while (at <= rest.size()) {

@@ -44,5 +44,8 @@ std::string listPresentDrives();
 // Host path of a DOS path on a mapped drive: "C:\home\ann\" -> "/home/ann/". Escaped name forms are
 // decoded (stored_names.h); nullopt when the drive is unmapped or a component cannot be decoded.
 std::optional<std::string> hostPath(std::string_view dosPath);
+// The same below a drive root already looked up (driveRoot), for walks that convert many paths of one
+// drive: the drive letter of the path is not looked at.
+std::optional<std::string> hostPathBelow(const std::string& root, std::string_view dosPath);
 
 }  // namespace mura::store
