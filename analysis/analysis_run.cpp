@@ -138,7 +138,7 @@ int exitStatusOf(const std::vector<DriveOutcome>& outcomes) {
 }
 
 std::optional<std::vector<DriveOutcome>> analyzeDrives(std::string_view letters, const AnalyzeOptions& options) {
-  std::string folder = store::programDirectory();
+  std::string folder = store::dataDirectory();
   if (folder.empty() || !store::changeDirectory(folder)) return std::nullopt;
   return analyzeLetters(letters, {}, options);
 }

@@ -21,7 +21,8 @@ struct AnalyzeOptions {
 // The Analyze command's work. Letters in either case; other characters (":" and spaces), A and B are
 // passed over; a letter given twice is analyzed twice. One outcome per letter from C to Z, in order (a
 // letter that is not mapped is notPresent, without a word to the user). The data files are kept in the
-// program's folder, which becomes the current directory; nullopt when that folder cannot be entered.
+// data folder (store::dataDirectory), which becomes the current directory; nullopt when that folder
+// cannot be entered.
 std::optional<std::vector<DriveOutcome>> analyzeDrives(std::string_view letters,
                                                        const AnalyzeOptions& options = {});
 // Same, with the data files in the given folder; the current directory is left as it is.

@@ -1,7 +1,9 @@
 #pragma once
 // Dates of calendar seconds in local time, by the same time-zone rule that wrote them.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace mura {
 
@@ -13,5 +15,10 @@ std::string formatShortDate(std::int64_t time);
 char* writeShortDate(char* at, std::int64_t time);
 // "Mon Jan 06 14:22:05 1992" (24 characters for years 1000 to 9999), no line end.
 std::string formatLongDate(std::int64_t time);
+// ISO 8601 with the local offset: "2023-11-14T22:13:20+01:00".
+std::string formatIsoDate(std::int64_t time);
+// A date given by a user: "2023-11-14", "2023-11-14T22:13", "2023-11-14 22:13:20", in local time
+// unless an offset ("Z", "+01:00", "-0500") follows. nullopt when the text is no such date.
+std::optional<std::int64_t> parseIsoDate(std::string_view text);
 
 }  // namespace mura

@@ -60,6 +60,13 @@ void putLittleEndian(std::string& out, std::uint64_t v, int bytes) {
 
 }  // namespace
 
+std::string fileBesideLog(const std::string& logPath, const char* upperExtension) {
+  const auto slash = logPath.find_last_of('/');
+  const auto dot = logPath.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return besideLog(logPath, dot, upperExtension);
+}
+
 LogReader::LogReader(const std::string& logPath) : logName_(logPath) {
   store::recoverInterruptedAnalysis(logPath);
 
@@ -71,6 +78,7 @@ LogReader::LogReader(const std::string& logPath) : logName_(logPath) {
   wideIndexName_ = besideLog(logPath, dot, "LRW");
   pathListName_ = besideLog(logPath, dot, "PTH");
   growthName_ = besideLog(logPath, dot, "GRW");
+  driveFileName_ = besideLog(logPath, dot, "FIL");
 
   pathStream_.open(pathListName_, std::ios::binary);
   if (!pathStream_) fatalError(" QLR 001");
@@ -331,7 +339,24 @@ void LogReader::writeSeries(int series, std::ostream& out) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void LogReader::forEachChangeOf(const std::string& path, const std::function<void(const FileChange&)>& visit) {
+void LogReader::forEachChangeIn(unsigned recordNumber,
+                                const std::function<void(const loglines::ChangeLine&)>& visit) {
+  const auto& entries = index();
+  if (recordNumber >= entries.size()) return;
+  const std::int64_t start = entries[recordNumber].offset;
+  if (start < bodyStart || start >= logSize_) return;  // an all-zero entry holds no record
+  const std::int64_t end = recordEnd(recordNumber);
+  LineSource source(logStream_, start, end - start);
+  std::string line;
+  while (source.next(line)) {
+    if (loglines::classify(line) != loglines::LineKind::change) continue;
+    const loglines::ChangeLine change = loglines::parseChangeLine(line);
+    if (change.tag >= 0) visit(change);
+  }
+}
+
+void LogReader::forEachChangeOf(const std::string& path,
+                                const std::function<void(const FileChange&)>& visit) {
   LineSource source(logStream_, bodyStart, std::max<std::int64_t>(0, logSize_ - bodyStart));
   std::string line;
   FileChange found;
@@ -348,13 +373,18 @@ void LogReader::forEachChangeOf(const std::string& path, const std::function<voi
   }
 }
 
-void LogReader::writeFileHistory(std::ostream& out, const std::string& path) {
-  if (path.size() < 2) return;
+std::uint64_t LogReader::writeFileHistory(std::ostream& out, const std::string& path,
+                                          const std::function<bool(unsigned record)>& keep) {
+  if (path.size() < 2) return 0;
   out << path << lineEnd << "YY/MM/DD  TIME  CHANGE" << lineEnd;
+  std::uint64_t changes = 0;
   forEachChangeOf(path, [&](const FileChange& c) {
-    out << formatShortDate(c.time) << ' ' << c.change.value << ' ' << changelog::changeTags[c.change.tag].label
-        << lineEnd;
+    ++changes;
+    if (keep && !keep(c.record)) return;
+    out << formatShortDate(c.time) << ' ' << c.change.value << ' '
+        << changelog::changeTags[c.change.tag].label << lineEnd;
   });
+  return changes;
 }
 
 }  // namespace mura

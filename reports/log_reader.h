@@ -34,6 +34,10 @@
 
 namespace mura {
 
+// The name of a file beside a log by the rule above ("PTH", "LRC", "FIL"); empty when the log's file
+// name has no ".".
+std::string fileBesideLog(const std::string& logPath, const char* upperExtension);
+
 class LogReader {
  public:
   // Finishes or discards an interrupted analysis of the log's drive first.
@@ -45,6 +49,8 @@ class LogReader {
   const std::string& pathListName() const { return pathListName_; }
   // The growth file beside the log (extension GRW, cased as the others); it may be missing.
   const std::string& growthName() const { return growthName_; }
+  // The drive file beside the log (FIL), named by the same rule.
+  const std::string& driveFileName() const { return driveFileName_; }
   // The head's count. 65535 means "this many or more": the index then holds every record of the body.
   unsigned recordCount() const { return recordCount_; }
   // The path list head's count; 65535 means "this many or more": entries are then read to the end.
@@ -71,6 +77,8 @@ class LogReader {
   std::unique_ptr<RecordHeader> readRecord(unsigned recordNumber, std::ostream& out);
   // The graph series of series_format.h to a binary stream.
   void writeSeries(int series, std::ostream& out);
+  // Every change line of one record (0 is the first), in log order.
+  void forEachChangeIn(unsigned recordNumber, const std::function<void(const loglines::ChangeLine&)>& visit);
   // One logged change of a file: the record (0 is the first) and its time, and the change line.
   struct FileChange {
     unsigned record = 0;
@@ -80,8 +88,10 @@ class LogReader {
   // Every change line whose whole path is path ("\dir\name", as stored), in log order; one scan of
   // the body, as the log was when it was opened.
   void forEachChangeOf(const std::string& path, const std::function<void(const FileChange&)>& visit);
-  // The history of one file as text: path, heading, and a line per change of that file.
-  void writeFileHistory(std::ostream& out, const std::string& path);
+  // The history of one file as text: path, heading, and a line per change of that file (of the
+  // records keep accepts, when given). Returns the number of changes of the file in the whole log.
+  std::uint64_t writeFileHistory(std::ostream& out, const std::string& path,
+                                 const std::function<bool(unsigned record)>& keep = {});
 
   // For the printout: the log stream, and where record n ends (the next record's offset, or the
   // log's size for the last real record).
@@ -99,6 +109,7 @@ class LogReader {
   std::string wideIndexName_;
   std::string pathListName_;
   std::string growthName_;
+  std::string driveFileName_;
   std::uint64_t pathCount_ = 0;
   unsigned recordCount_ = 0;
   std::int64_t logSize_ = 0;

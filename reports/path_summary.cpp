@@ -11,10 +11,8 @@
 
 namespace mura {
 
-void writePathSummary(LogReader& reader, std::ostream& out, PathOrder order) {
+std::vector<PathSummaryEntry> rankedPaths(LogReader& reader, PathOrder order) {
   const bool byFiles = order == PathOrder::byFiles;
-  out << (byFiles ? "FILES    BYTES  PATH" : "    BYTES FILES  PATH") << lineEnd;
-
   std::vector<PathSummaryEntry> entries;
   bool lowMemory = false;
   try {
@@ -31,7 +29,13 @@ void writePathSummary(LogReader& reader, std::ostream& out, PathOrder order) {
   else
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.bytes > b.bytes; });
+  return entries;
+}
 
+void writePathSummary(LogReader& reader, std::ostream& out, PathOrder order) {
+  const bool byFiles = order == PathOrder::byFiles;
+  out << (byFiles ? "FILES    BYTES  PATH" : "    BYTES FILES  PATH") << lineEnd;
+  const std::vector<PathSummaryEntry> entries = rankedPaths(reader, order);
   std::string line;
   for (const auto& e : entries) {
     line.clear();

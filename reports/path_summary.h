@@ -5,6 +5,7 @@
 // Equal keys keep the path list's order. A number wider than its column pushes the line right.
 // Lines end with CR LF (text_lines.h).
 #include <ostream>
+#include <vector>
 
 #include "reports/log_reader.h"
 
@@ -14,6 +15,8 @@ enum class PathOrder { byFiles, byBytes };
 
 // Reads the reader's remaining path list entries. When memory runs out while they are gathered,
 // the low-memory warning is given and the entries gathered so far are listed.
+// The reader's remaining path list entries in the order of the summary (same low-memory rule).
+std::vector<PathSummaryEntry> rankedPaths(LogReader& reader, PathOrder order);
 void writePathSummary(LogReader& reader, std::ostream& out, PathOrder order);
 
 }  // namespace mura

@@ -31,6 +31,11 @@ struct RecordIndexEntry {
   std::int64_t offset = 0;
 };
 
+// False for the all-zero entries past the body's last record (a head count above the records).
+inline bool holdsRecord(const RecordIndexEntry& e) {
+  return e.offset > 0;
+}
+
 namespace recordindex {
 
 inline constexpr std::size_t headSize = 2;

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "store/files.h"
 #include "store/stored_names.h"
 
 namespace mura::store {
@@ -242,6 +243,60 @@ std::optional<std::string> hostPathBelow(const std::string& root, std::string_vi
   }
   if (trailing) path += '/';
   return path;
+}
+
+namespace {
+
+// The names of an absolute path after "." and ".." are applied; nullopt for a relative one.
+std::optional<std::vector<std::string>> pathNames(std::string_view path) {
+  if (path.empty() || path.front() != '/') return std::nullopt;
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (at < path.size()) {
+    std::size_t end = path.find('/', at);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view name = path.substr(at, end - at);
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.emplace_back(name);
+    }
+    at = end + 1;
+  }
+  return names;
+}
+
+std::optional<std::string> storedUnder(const std::string& root, const std::vector<std::string>& names) {
+  const auto rootNames = pathNames(root);
+  if (!rootNames || rootNames->size() > names.size() ||
+      !std::equal(rootNames->begin(), rootNames->end(), names.begin()))
+    return std::nullopt;
+  std::string stored;
+  for (std::size_t i = rootNames->size(); i < names.size(); ++i) stored += "\\" + storedName(names[i]);
+  return stored.empty() ? "\\" : stored;
+}
+
+}  // namespace
+
+std::optional<std::string> storedPath(char letter, std::string_view hostPath) {
+  const DriveMapping* m = find(letter);
+  if (m == nullptr || hostPath.empty()) return std::nullopt;
+  std::string path(hostPath);
+  if (path.front() != '/') path = currentDirectory() + "/" + path;
+  auto names = pathNames(path);
+  if (!names) return std::nullopt;
+  if (auto stored = storedUnder(m->root, *names)) return stored;
+  if (names->empty()) return std::nullopt;
+  // A folder of the tree reached through a symbolic link: the real path of the file's folder.
+  std::string folder;
+  for (std::size_t i = 0; i + 1 < names->size(); ++i) folder += "/" + (*names)[i];
+  char* real = ::realpath(folder.empty() ? "/" : folder.c_str(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  auto realNames = pathNames(real);
+  std::free(real);
+  if (!realNames) return std::nullopt;
+  realNames->push_back(names->back());
+  return storedUnder(m->root, *realNames);
 }
 
 }  // namespace mura::store

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace mura::store {
 
@@ -28,6 +31,27 @@ bool syncPath(const std::string& path, int flags) {
 bool fileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string readProblem(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "is a folder";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return {};
+  }
+  switch (errno) {
+    case ENOENT:
+      return "no such file";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case ENOTDIR:
+      return "a part of the path is not a folder";
+    default:
+      return std::strerror(errno);
+  }
 }
 
 bool removeFile(const std::string& path) {
@@ -98,6 +122,14 @@ std::string programDirectory() {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return currentDirectory();
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string dataDirectory() {
+  const std::string program = programDirectory();
+  if (fileExists(program + "/m")) return program;
+  const char* home = std::getenv("MURA_HOME");
+  if (home != nullptr && *home != '\0') return home;
+  return program;
 }
 
 }  // namespace mura::store

@@ -7,6 +7,9 @@
 namespace mura::store {
 
 bool fileExists(const std::string& path);
+// Why a file cannot be opened for reading, in a few plain words ("no such file", "permission
+// denied", "is a folder"); empty when it can.
+std::string readProblem(const std::string& path);
 bool removeFile(const std::string& path);
 // Gives from the name to; an existing file of that name is replaced.
 bool renameFile(const std::string& from, const std::string& to);
@@ -26,5 +29,9 @@ std::string currentDirectory();
 bool changeDirectory(const std::string& path);
 // The folder that holds the running program's own file.
 std::string programDirectory();
+// The folder of the per-drive data files: the program's own folder when it is a program folder (it
+// holds the launcher "m", as dist/ does), else $MURA_HOME when set (the installed launchers set it),
+// else the program's own folder.
+std::string dataDirectory();
 
 }  // namespace mura::store

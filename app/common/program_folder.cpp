@@ -28,7 +28,7 @@ int driveHolding(const std::string& path) {
 }  // namespace
 
 void restoreProgramFolder() {
-  const std::string folder = store::programDirectory();
+  const std::string folder = store::dataDirectory();
   if (folder.empty()) return;
   const int drive = driveHolding(folder);
   if (drive >= 0) store::setCurrentDrive(drive);

@@ -1,0 +1,53 @@
+#include "reports/stored_files.h"
+
+#include <fstream>
+
+#include "store/path_list_format.h"
+#include "store/stored_fields.h"
+
+namespace mura {
+
+namespace {
+
+// The drive file position of the folder's entry, from the path list.
+std::optional<std::uint64_t> folderEntry(const std::string& pathListName, const std::string& folder) {
+  std::ifstream in(pathListName, std::ios::binary);
+  in.seekg(pathlist::firstEntryOffset);
+  while (in) {
+    auto path = store::getString(in);
+    auto files = path ? store::getWideWord(in) : std::nullopt;
+    auto bytes = files ? store::getLong(in) : std::nullopt;
+    auto offset = bytes ? store::getWideLong(in) : std::nullopt;
+    if (!offset) break;
+    if (*path == folder) return offset;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool storedFileExists(const std::string& pathListName, const std::string& driveFileName, char drive,
+                      std::string_view path) {
+  const auto slash = path.rfind('\\');
+  if (slash == std::string_view::npos || slash + 1 == path.size()) return false;
+  const std::string folder = std::string(1, drive) + ":" + std::string(path.substr(0, slash + 1));
+  const std::string_view name = path.substr(slash + 1);
+  const auto offset = folderEntry(pathListName, folder);
+  if (!offset || *offset == 0) return false;
+  std::ifstream in(driveFileName, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(*offset));
+  auto entryPath = store::getString(in);
+  auto count = entryPath && *entryPath == folder ? store::getWideWord(in) : std::nullopt;
+  if (!count) return false;
+  for (std::uint64_t i = 0; i < *count; ++i) {
+    auto attribute = store::getByte(in);
+    auto stamp = attribute ? store::getLong(in) : std::nullopt;
+    auto size = stamp ? store::getWideLong(in) : std::nullopt;
+    auto fileName = size ? store::getString(in) : std::nullopt;
+    if (!fileName) return false;
+    if (*fileName == name) return true;
+  }
+  return false;
+}
+
+}  // namespace mura
