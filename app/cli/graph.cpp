@@ -1,11 +1,16 @@
 // mura-cli graph LOG free|files|dirs [WIDTH [HEIGHT]]: the trend graph as the graph window shows it,
-// on standard output: the grid with its two markers, then the date lines and the value lines.
+// on standard output: the grid with its two markers, then the date lines and the value lines. With
+// --format tsv|json: the series itself, one value per record.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/cli/commands.h"
+#include "app/cli/lf_output.h"
+#include "app/cli/log_files.h"
+#include "app/cli/report_fields.h"
+#include "app/cli/report_options.h"
 #include "graphs/graph_labels.h"
 #include "graphs/trend_plot.h"
 
@@ -13,7 +18,8 @@ namespace mura::cli {
 
 namespace {
 
-constexpr char graphUsage[] = "usage: mura-cli graph LOG free|files|dirs [WIDTH [HEIGHT]]\n";
+constexpr char graphUsage[] =
+    "usage: mura-cli graph LOG free|files|dirs [WIDTH [HEIGHT]] [--format text|tsv|json]\n";
 constexpr int maxSide = 10000;
 
 bool parseSide(const std::string& text, int& out) {
@@ -25,26 +31,65 @@ bool parseSide(const std::string& text, int& out) {
   return true;
 }
 
-int wrongCall(const char* what) {
-  std::fprintf(stderr, "mura-cli graph: %s\n%s", what, graphUsage);
+int wrongCall(const std::string& what) {
+  std::fprintf(stderr, "mura-cli graph: %s\n%s", what.c_str(), graphUsage);
   return 2;
+}
+
+std::int64_t seriesValue(const RecordIndexEntry& e, int series) {
+  return series == 0 ? e.bytesFree : series == 1 ? e.files : e.directories;
+}
+
+int writeSeries(LogReader& reader, const std::string& name, int series, Format format) {
+  std::ostream& out = reportOutput();
+  const auto& index = reader.index();
+  if (format == Format::tsv) {
+    TsvWriter tsv(out, {"record", "date", "value"});
+    for (unsigned i = 0; i < index.size(); ++i) {
+      if (!holdsRecord(index[i])) continue;
+      auto row = recordFields(i, index[i].time);
+      row.push_back(std::to_string(seriesValue(index[i], series)));
+      tsv.row(row);
+    }
+    return finishReport();
+  }
+  Json document = logDocument(reader.logName());
+  document["series"] = name;
+  Json points = Json::array();
+  for (unsigned i = 0; i < index.size(); ++i) {
+    if (!holdsRecord(index[i])) continue;
+    Json p;
+    putRecord(p, i, index[i].time);
+    p["value"] = seriesValue(index[i], series);
+    points.push_back(std::move(p));
+  }
+  document["points"] = std::move(points);
+  writeJson(out, document);
+  return finishReport();
 }
 
 }  // namespace
 
 int graph(const Args& args) {
-  if (args.size() < 2 || args.size() > 4) return wrongCall("wrong number of arguments");
+  ReportOptions options;
+  if (auto problem = parseReportOptions(args, optionFormat, options)) return wrongCall(*problem);
+  const Args& words = options.operands;
+  if (words.size() < 2 || words.size() > 4) return wrongCall("wrong number of arguments");
   int series = -1;
-  if (args[1] == "free") series = 0;
-  if (args[1] == "files") series = 1;
-  if (args[1] == "dirs") series = 2;
+  if (words[1] == "free") series = 0;
+  if (words[1] == "files") series = 1;
+  if (words[1] == "dirs") series = 2;
   if (series < 0) return wrongCall("the series is free, files or dirs");
   int width = 78, height = 15;
-  if (args.size() > 2 && !parseSide(args[2], width)) return wrongCall("WIDTH is a number from 1 to 10000");
-  if (args.size() > 3 && !parseSide(args[3], height)) return wrongCall("HEIGHT is a number from 1 to 10000");
+  if (words.size() > 2 && !parseSide(words[2], width)) return wrongCall("WIDTH is a number from 1 to 10000");
+  if (words.size() > 3 && !parseSide(words[3], height))
+    return wrongCall("HEIGHT is a number from 1 to 10000");
+
+  auto reader = openLog(words[0]);
+  if (options.format != Format::text) return writeSeries(*reader, words[1], series, options.format);
 
   TrendPlot plot;
-  const std::optional<GraphRows> rows = plot.build(args[0], width, height, series);
+  const std::optional<GraphRows> rows = plot.build(reader->logName(), width, height, series);
   if (!rows) return 1;  // "Graph unavailable" has been said
   const GraphMarkers m = findMarkers(*rows, width, height);
   std::string out;
@@ -63,9 +108,8 @@ int graph(const Args& args) {
   for (const std::string& line : graphDateLines(plot.hasPoints(), plot.firstDate(), plot.lastDate()))
     out += line + '\n';
   for (const std::string& line : graphValueLines(plot.highestValue(), plot.lowestValue())) out += line + '\n';
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
-  if (std::ferror(stdout)) return 1;
+  reportOutput() << out;
+  if (finishReport() != 0) return 1;
   return plot.outcome() == TrendPlot::Outcome::cannotOpen ? 1 : 0;
 }
 

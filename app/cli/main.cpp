@@ -5,25 +5,36 @@
 #include <string>
 
 #include "app/cli/commands.h"
+#include "app/cli/log_files.h"
 
 namespace {
 
 constexpr char usage[] =
     "usage: mura-cli COMMAND [ARGUMENTS]\n"
-    "Runs in the current folder, where the drives' data files are kept (the program folder).\n"
+    "The drives' data files are kept in the data folder: the program folder when mura-cli is run from\n"
+    "one, else $MURA_HOME (see mura-cli(1)). A LOG given by a bare name is looked for in the current\n"
+    "folder, then in the data folder.\n"
     "\n"
     "commands:\n"
     "  analyze LETTERS                 analyze the drives named by the letters (as the Analyze command)\n"
     "  summary LOG                     the log summary of a change log\n"
     "  dirs LOG --by files|bytes       the directories of the last analysis, ranked\n"
     "  print LOG                       the whole change log in words\n"
-    "  history LOG PATH                every logged change of one file (PATH as \\dir\\name)\n"
+    "  history LOG PATH                every logged change of one file (PATH as \\dir\\name, or a path\n"
+    "                                  of the host under the drive's root)\n"
     "  graph LOG free|files|dirs [WIDTH [HEIGHT]]\n"
     "                                  the trend graph as a character grid (default 78 by 15)\n"
     "  growth LOG [--since DATE | --last N] [--by bytes|files] [--subtree] [--top N]\n"
     "                                  the directories that grew and shrank most since a record\n"
     "                                  (DATE as YYYY-MM-DD[THH:MM[:SS]]; default the whole log)\n"
     "  --help                          this text\n"
+    "\n"
+    "options of the reports:\n"
+    "  --format text|tsv|json          summary, dirs, print, history, graph: the report text (default),\n"
+    "                                  tab-separated rows with a header row, or one JSON document\n"
+    "  --last N                        print, history: only the last N records\n"
+    "  --since DATE                    print, history: only records of DATE or later (2024-03-01,\n"
+    "                                  2024-03-01T08:00, local time unless an offset follows)\n"
     "\n"
     "Exit status: 0 success, 1 fatal error or unreadable input, 2 wrong call, 3 a drive skipped\n"
     "(not present, mapped to another tree than its log, or being analyzed by another run).\n";
@@ -35,6 +46,7 @@ int main(int argc, char** argv) {
     std::fputs(usage, argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
   }
+  mura::cli::useCliNotices();
   const std::string command = argv[1];
   const mura::cli::Args args(argv + 2, argv + argc);
   if (command == "analyze") return mura::cli::analyze(args);

@@ -1,65 +1,273 @@
-// mura-cli summary, dirs, print and history: the reports of the full-screen program, the same text
-// byte for byte (lines end with CR LF), on standard output. The reader's fatal texts go to standard
-// error with exit status 1 (the command-line notices).
+// mura-cli summary, dirs, print and history. The text form is the report of the full-screen program
+// with LF line ends; --format tsv|json gives the same facts in the fields of report_fields.h. The
+// reader's fatal texts go to standard error, naming the file (log_files.h), with exit status 1.
+#include <cmath>
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "app/cli/commands.h"
+#include "app/cli/lf_output.h"
+#include "app/cli/log_files.h"
+#include "app/cli/report_fields.h"
+#include "app/cli/report_options.h"
 #include "reports/log_reader.h"
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
 #include "reports/print_log.h"
+#include "reports/stored_files.h"
+#include "store/change_log_format.h"
+#include "store/drives.h"
 
 namespace mura::cli {
 
 namespace {
 
-int wrongCall(const char* usage) {
+int wrongCall(const std::string& problem, const char* usage) {
+  if (!problem.empty()) std::fprintf(stderr, "mura-cli: %s\n", problem.c_str());
   std::fprintf(stderr, "usage: mura-cli %s\n", usage);
   return 2;
 }
 
-// A report that could not be written whole (a full disk, a closed pipe) is no success.
-int finish() {
-  std::cout.flush();
-  if (!std::cout) {
-    std::fprintf(stderr, "mura-cli: standard output could not be written\n");
-    return 1;
-  }
-  return 0;
+Json number(std::optional<std::int64_t> v) {
+  return v ? Json(*v) : Json(nullptr);
+}
+
+// "-999" is the log's word for a free space that could not be read.
+std::optional<std::int64_t> bytesFree(const RecordIndexEntry& e) {
+  if (e.bytesFree == -999) return std::nullopt;
+  return e.bytesFree;
+}
+
+double percent(const RecordIndexEntry& e) {
+  // The log's own two-decimal form, not the single float's binary digits.
+  return std::strtod(changelog::percentText(e.percentUnused).c_str(), nullptr);
+}
+
+std::optional<std::int64_t> change(std::optional<std::int64_t> now, std::optional<std::int64_t> before) {
+  if (!now || !before) return std::nullopt;
+  return *now - *before;
 }
 
 }  // namespace
 
 int summary(const Args& args) {
-  if (args.size() != 1) return wrongCall("summary LOG");
-  LogReader reader(args[0]);
-  writeLogSummary(reader, std::cout);
-  return finish();
+  constexpr char usage[] = "summary LOG [--format text|tsv|json]";
+  ReportOptions options;
+  if (auto problem = parseReportOptions(args, optionFormat, options)) return wrongCall(*problem, usage);
+  if (options.operands.size() != 1) return wrongCall("", usage);
+  auto reader = openLog(options.operands[0]);
+  std::ostream& out = reportOutput();
+  if (options.format == Format::text) {
+    writeLogSummary(*reader, out);
+    return finishReport();
+  }
+  const auto& index = reader->index();
+  Json records = Json::array();
+  TsvWriter* tsv = nullptr;
+  std::optional<TsvWriter> writer;
+  if (options.format == Format::tsv) {
+    writer.emplace(
+        out, std::vector<std::string>{"record", "date", "bytes_free", "bytes_free_change", "percent_unused",
+                                      "files", "files_change", "directories", "changed"});
+    tsv = &*writer;
+  }
+  const RecordIndexEntry* previous = nullptr;
+  for (unsigned i = 0; i < index.size(); ++i) {
+    const RecordIndexEntry& e = index[i];
+    if (!holdsRecord(e)) continue;
+    const auto freeChange = previous ? change(bytesFree(e), bytesFree(*previous)) : std::nullopt;
+    const auto filesChange = previous ? std::optional<std::int64_t>(e.files - previous->files) : std::nullopt;
+    if (tsv) {
+      auto row = recordFields(i, e.time);
+      row.insert(row.end(),
+                 {tsvField(bytesFree(e)), tsvField(freeChange), changelog::percentText(e.percentUnused),
+                  std::to_string(e.files), tsvField(filesChange), std::to_string(e.directories),
+                  std::to_string(e.changes)});
+      tsv->row(row);
+    } else {
+      Json r;
+      putRecord(r, i, e.time);
+      r["bytes_free"] = number(bytesFree(e));
+      r["bytes_free_change"] = number(freeChange);
+      r["percent_unused"] = percent(e);
+      r["files"] = e.files;
+      r["files_change"] = number(filesChange);
+      r["directories"] = e.directories;
+      r["changed"] = e.changes;
+      records.push_back(std::move(r));
+    }
+    previous = &e;
+  }
+  if (!tsv) {
+    Json document = logDocument(reader->logName());
+    document["records"] = std::move(records);
+    writeJson(out, document);
+  }
+  return finishReport();
 }
 
 int dirs(const Args& args) {
-  constexpr char usage[] = "dirs LOG --by files|bytes";
-  if (args.size() != 3 || args[1] != "--by" || (args[2] != "files" && args[2] != "bytes"))
-    return wrongCall(usage);
-  LogReader reader(args[0]);
-  writePathSummary(reader, std::cout, args[2] == "files" ? PathOrder::byFiles : PathOrder::byBytes);
-  return finish();
+  constexpr char usage[] = "dirs LOG --by files|bytes [--format text|tsv|json]";
+  ReportOptions options;
+  std::string by;
+  if (auto problem = parseReportOptions(args, optionFormat, options, &by)) return wrongCall(*problem, usage);
+  if (options.operands.size() != 1 || (by != "files" && by != "bytes")) return wrongCall("", usage);
+  auto reader = openLog(options.operands[0]);
+  std::ostream& out = reportOutput();
+  const PathOrder order = by == "files" ? PathOrder::byFiles : PathOrder::byBytes;
+  if (options.format == Format::text) {
+    writePathSummary(*reader, out, order);
+    return finishReport();
+  }
+  const std::vector<PathSummaryEntry> entries = rankedPaths(*reader, order);
+  const char drive = logDrive(reader->logName());
+  // The path list holds "C:\dir\"; the reports give the path without its drive, as change lines do.
+  auto withoutDrive = [](const std::string& path) {
+    return path.size() >= 2 && path[1] == ':' ? std::string_view(path).substr(2) : std::string_view(path);
+  };
+  if (options.format == Format::tsv) {
+    TsvWriter tsv(out, {"path", "host", "files", "bytes"});
+    for (const auto& e : entries) {
+      auto row = pathFields(drive, withoutDrive(e.path));
+      row.insert(row.end(), {std::to_string(e.files), std::to_string(e.bytes)});
+      tsv.row(row);
+    }
+    return finishReport();
+  }
+  Json list = Json::array();
+  for (const auto& e : entries) {
+    Json d;
+    putPath(d, drive, withoutDrive(e.path));
+    d["files"] = e.files;
+    d["bytes"] = e.bytes;
+    list.push_back(std::move(d));
+  }
+  Json document = logDocument(reader->logName());
+  document["by"] = by;
+  document["directories"] = std::move(list);
+  writeJson(out, document);
+  return finishReport();
 }
 
 int print(const Args& args) {
-  if (args.size() != 1) return wrongCall("print LOG");
-  LogReader reader(args[0]);
-  printLog(reader, std::cout);
-  return finish();
+  constexpr char usage[] = "print LOG [--last N] [--since DATE] [--format text|tsv|json]";
+  ReportOptions options;
+  if (auto problem = parseReportOptions(args, optionFormat | optionSince | optionLast, options))
+    return wrongCall(*problem, usage);
+  if (options.operands.size() != 1) return wrongCall("", usage);
+  auto reader = openLog(options.operands[0]);
+  std::ostream& out = reportOutput();
+  const auto index = reader->index();
+  const std::vector<bool> selected = selectedRecords(index, options);
+  const char drive = logDrive(reader->logName());
+  std::optional<TsvWriter> tsv;
+  if (options.format == Format::tsv) {
+    std::vector<std::string> columns{"record", "date"};
+    columns.insert(columns.end(), changeColumns.begin(), changeColumns.end());
+    tsv.emplace(out, columns);
+  }
+  Json records = Json::array();
+  for (unsigned i = 0; i < index.size(); ++i) {
+    if (!selected[i] || !holdsRecord(index[i])) continue;
+    const RecordIndexEntry& e = index[i];
+    if (options.format == Format::text) {
+      printRecord(*reader, out, i);
+    } else if (tsv) {
+      reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) {
+        auto row = recordFields(i, e.time);
+        appendChangeFields(row, drive, c);
+        tsv->row(row);
+      });
+    } else {
+      Json r;
+      putRecord(r, i, e.time);
+      r["bytes_free"] = number(bytesFree(e));
+      r["percent_unused"] = percent(e);
+      r["files"] = e.files;
+      r["directories"] = e.directories;
+      Json changes = Json::array();
+      reader->forEachChangeIn(
+          i, [&](const loglines::ChangeLine& c) { changes.push_back(changeJson(drive, c)); });
+      r["changes"] = std::move(changes);
+      records.push_back(std::move(r));
+    }
+  }
+  if (options.format == Format::json) {
+    Json document = logDocument(reader->logName());
+    document["records"] = std::move(records);
+    writeJson(out, document);
+  }
+  return finishReport();
 }
 
 int history(const Args& args) {
-  if (args.size() != 2) return wrongCall("history LOG PATH");
-  LogReader reader(args[0]);
-  reader.writeFileHistory(std::cout, args[1]);
-  return finish();
+  constexpr char usage[] = "history LOG PATH [--last N] [--since DATE] [--format text|tsv|json]";
+  ReportOptions options;
+  if (auto problem = parseReportOptions(args, optionFormat | optionSince | optionLast, options))
+    return wrongCall(*problem, usage);
+  if (options.operands.size() != 2) return wrongCall("", usage);
+  auto reader = openLog(options.operands[0]);
+  const char drive = logDrive(reader->logName());
+  const std::string& asked = options.operands[1];
+  // "\dir\name" (or "C:\dir\name") is the stored form; anything else is a path of the host.
+  std::string path = asked;
+  if (path.size() > 2 && path[1] == ':' && path[2] == '\\') path.erase(0, 2);
+  if (path.empty() || path.front() != '\\') {
+    const auto stored = drive ? store::storedPath(drive, asked) : std::nullopt;
+    if (!stored) {
+      std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(),
+                   drive ? drive : '?',
+                   drive && store::driveRoot(drive) ? store::driveRoot(drive)->c_str() : "not mapped");
+      return 1;
+    }
+    path = *stored;
+  }
+  const std::vector<bool> selected = selectedRecords(reader->index(), options);
+  auto keep = [&](unsigned record) { return record < selected.size() && selected[record]; };
+
+  // Held back until it is known that the file is one the drive has had.
+  std::ostringstream buffer;
+  std::uint64_t logged = 0;
+  if (options.format == Format::text) {
+    logged = reader->writeFileHistory(buffer, path, keep);
+  } else {
+    Json changes = Json::array();
+    std::optional<TsvWriter> tsv;
+    if (options.format == Format::tsv) {
+      std::vector<std::string> columns{"record", "date"};
+      columns.insert(columns.end(), changeColumns.begin(), changeColumns.end());
+      tsv.emplace(buffer, columns);
+    }
+    reader->forEachChangeOf(path, [&](const LogReader::FileChange& c) {
+      ++logged;
+      if (!keep(c.record)) return;
+      if (tsv) {
+        auto row = recordFields(c.record, c.time);
+        appendChangeFields(row, drive, c.change);
+        tsv->row(row);
+      } else {
+        Json j;
+        putRecord(j, c.record, c.time);
+        j.update(changeJson(drive, c.change));
+        changes.push_back(std::move(j));
+      }
+    });
+    if (!tsv) {
+      Json document = logDocument(reader->logName());
+      putPath(document, drive, path);
+      document["changes"] = std::move(changes);
+      writeJson(buffer, document);
+    }
+  }
+  if (logged == 0 && !storedFileExists(reader->pathListName(), reader->driveFileName(), drive, path)) {
+    std::fprintf(stderr, "mura-cli: %s: never logged in %s and not among the drive's stored files\n",
+                 path.c_str(), reader->logName().c_str());
+    return 1;
+  }
+  reportOutput() << buffer.str();
+  return finishReport();
 }
 
 }  // namespace mura::cli

@@ -1,33 +1,14 @@
 // mura-cli analyze, run as a program from a copy in a program folder of its own: exit status, the
 // texts on standard error, and runs killed with SIGKILL at random moments.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
 
-#include "analysis_fixture.h"
+#include "cli_fixture.h"
 
 namespace mura::testing {
 namespace {
-
-class Cli : public AnalysisTest {
- public:
-  void SetUp() override {
-    const std::string built = std::string(MURA_DIST_DIR) + "/mura-cli";
-    if (!fs::exists(built)) GTEST_SKIP() << "mura-cli is not built";
-    fs::copy_file(built, data + "/mura-cli");
-  }
-  // Runs the copy with drive C: mapped to the tree; returns the exit status.
-  int run(const std::string& arguments, const std::string& prefix = "") {
-    std::string command = "cd / && MURA_DRIVES=C=" + tree + " " + prefix + data + "/mura-cli " + arguments +
-                          " 2>" + data + "/stderr.txt";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  std::string errors() const { return dataFile("stderr.txt"); }
-};
 
 TEST_F(Cli, AnalyzesInTheProgramFolderAndReportsThroughItsExitStatus) {
   file("a/b", 1);

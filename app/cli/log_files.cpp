@@ -1,0 +1,105 @@
+#include "app/cli/log_files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "store/files.h"
+#include "store/notices.h"
+
+namespace mura::cli {
+
+namespace {
+
+// The log being opened, and its path list, for the reader's fatal texts.
+std::string currentLog, currentPathList;
+
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\003')) text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+void say(std::string_view text) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  std::fflush(stderr);
+}
+
+void sayAbout(const std::string& file, const std::string& reason, std::string_view code) {
+  std::string text = "mura-cli: " + file + ": " + reason;
+  if (!code.empty()) text += " (" + trimmed(code) + ")";
+  say(text);
+}
+
+std::string unreadable(const std::string& file, const char* fallback) {
+  const std::string problem = store::readProblem(file);
+  return problem.empty() ? fallback : problem;
+}
+
+class CliNotices : public Notices {
+ public:
+  NoticeReply message(std::string_view text, NoticeKind, unsigned buttons) override {
+    say(trimmed(text));
+    if (buttons & buttonOk) return NoticeReply::ok;
+    if (buttons & buttonYes) return NoticeReply::yes;
+    return NoticeReply::cancel;
+  }
+  [[noreturn]] void fatal(std::string_view text) override {
+    const std::string code = trimmed(text);
+    if (currentLog.empty()) {
+      say(code);
+    } else if (code == "QLR ctr 010") {
+      sayAbout(currentLog, "the name has no extension", text);
+    } else if (code == "QLR 001") {
+      sayAbout(currentPathList, unreadable(currentPathList, "cannot be opened"), text);
+    } else if (code == "QLR path 002" || code == "QLR path 003") {
+      sayAbout(currentPathList, "not a path list, or its head is cut short", text);
+    } else if (code == "QLR log 010") {
+      sayAbout(currentLog, unreadable(currentLog, "cannot be opened"), text);
+    } else if (code == "QLR log 030") {
+      sayAbout(currentLog, "not a change log, or its head is cut short", text);
+    } else if (code == "lr 010") {
+      sayAbout(currentLog, "not enough memory for its record index", text);
+    } else if (code.starts_with("Corrupt log!")) {
+      sayAbout(currentLog, "it holds more records than its head counts; the count is repaired, run again",
+               "");
+    } else {
+      sayAbout(currentLog, code, "");
+    }
+    std::exit(1);
+  }
+  void outOfMemory() override { say("Very low memory"); }
+  void progressBegin(std::string_view) override {}
+  void progressAdvance() override {}
+  void progressEnd() override {}
+  void busyBegin(std::string_view, bool) override {}
+  void busyEnd() override {}
+};
+
+}  // namespace
+
+void useCliNotices() {
+  static CliNotices cliNotices;
+  setNotices(&cliNotices);
+}
+
+std::string logPath(const std::string& operand) {
+  if (operand.find('/') != std::string::npos || store::fileExists(operand)) return operand;
+  const std::string inData = store::dataDirectory() + "/" + operand;
+  return store::fileExists(inData) ? inData : operand;
+}
+
+std::unique_ptr<LogReader> openLog(const std::string& operand) {
+  const std::string path = logPath(operand);
+  currentLog = path;
+  currentPathList = fileBesideLog(path, "PTH");
+  // The reader opens the path list first; a log that is not there is the more useful news.
+  const std::string problem = store::readProblem(path);
+  if (!problem.empty()) {
+    sayAbout(path, problem, "QLR log 010");
+    std::exit(1);
+  }
+  return std::make_unique<LogReader>(path);
+}
+
+}  // namespace mura::cli

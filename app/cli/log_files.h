@@ -1,0 +1,23 @@
+#pragma once
+// The change logs mura-cli reads, and what it says when one cannot be read. Every such error names
+// the file and the reason, then the reader's code where it has one:
+//   mura-cli: MURAQ.LOG: no such file (QLR log 010)
+//   mura-cli: MURAC.PTH: not a path list (QLR path 003)
+#include <memory>
+#include <string>
+
+#include "reports/log_reader.h"
+
+namespace mura::cli {
+
+// Installs mura-cli's notices: messages and fatal texts on standard error, a fatal text of the log
+// reader in the form above.
+void useCliNotices();
+
+// The file a LOG operand names: the word as it stands, except that a bare name that is not in the
+// current folder is taken from the data folder (store::dataDirectory).
+std::string logPath(const std::string& operand);
+// A reader on the log; when the log cannot be read, says so and ends with exit status 1.
+std::unique_ptr<LogReader> openLog(const std::string& operand);
+
+}  // namespace mura::cli

@@ -1,0 +1,89 @@
+#include "app/cli/report_fields.h"
+
+#include "reports/log_dates.h"
+#include "store/change_log_format.h"
+#include "store/drives.h"
+
+namespace mura::cli {
+
+namespace {
+
+constexpr std::string_view kindNames[] = {"absent", "resized", "new", "redated"};  // change tag order
+
+std::string attributeLetters(std::string_view field) {
+  std::string letters;
+  for (char c : field)
+    if (c != ' ') letters.push_back(c);
+  return letters;
+}
+
+std::optional<std::int64_t> sizeChange(const loglines::ChangeLine& change) {
+  if (change.tag != changelog::tagBytes) return std::nullopt;
+  return loglines::parseInteger(change.value);
+}
+
+std::string_view kindOf(const loglines::ChangeLine& change) {
+  return change.tag >= 0 && change.tag < 4 ? kindNames[change.tag] : std::string_view();
+}
+
+}  // namespace
+
+char logDrive(const std::string& logName) {
+  const auto slash = logName.rfind('/');
+  const std::string_view name = std::string_view(logName).substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.size() < 5) return 0;
+  char c = name[4];
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return c >= 'C' && c <= 'Z' ? c : 0;
+}
+
+std::optional<std::string> hostOf(char drive, std::string_view storedPath) {
+  if (drive == 0) return std::nullopt;
+  return store::hostPath(std::string(1, drive) + ":" + std::string(storedPath));
+}
+
+Json logDocument(const std::string& logName) {
+  Json document;
+  putText(document, "log", std::string_view(logName));
+  const char drive = logDrive(logName);
+  document["drive"] = drive ? Json(std::string(1, drive)) : Json(nullptr);
+  return document;
+}
+
+void putRecord(Json& object, unsigned recordNumber, std::int64_t time) {
+  object["record"] = recordNumber + 1;
+  object["date"] = formatIsoDate(time);
+}
+
+std::vector<std::string> recordFields(unsigned recordNumber, std::int64_t time) {
+  return {std::to_string(recordNumber + 1), formatIsoDate(time)};
+}
+
+void putPath(Json& object, char drive, std::string_view storedPath) {
+  putText(object, "path", storedPath);
+  putText(object, "host", hostOf(drive, storedPath));
+}
+
+std::vector<std::string> pathFields(char drive, std::string_view storedPath) {
+  const auto host = hostOf(drive, storedPath);
+  return {tsvField(storedPath), host ? tsvField(*host) : std::string()};
+}
+
+Json changeJson(char drive, const loglines::ChangeLine& change) {
+  Json object;
+  object["kind"] = kindOf(change);
+  object["attributes"] = attributeLetters(change.attributes);
+  const auto size = sizeChange(change);
+  object["size_change"] = size ? Json(*size) : Json(nullptr);
+  putPath(object, drive, change.path);
+  return object;
+}
+
+void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change) {
+  row.emplace_back(kindOf(change));
+  row.push_back(tsvField(attributeLetters(change.attributes)));
+  row.push_back(tsvField(sizeChange(change)));
+  for (auto& field : pathFields(drive, change.path)) row.push_back(std::move(field));
+}
+
+}  // namespace mura::cli

@@ -1,0 +1,45 @@
+#pragma once
+// The fields of mura-cli's machine-readable reports that more than one command writes, named once
+// (the manual lists them all):
+//   record       the record's number, 1 for the first
+//   date         the moment of the analysis, ISO 8601 with its offset (2024-03-01T08:00:00+01:00)
+//   kind         new, absent, redated or resized
+//   attributes   the attribute letters of the change line (A archive, H hidden, R read-only,
+//                S system), blanks dropped
+//   size_change  the signed size difference of a resized file; null (empty) for other kinds
+//   path         the stored path without drive, "\dir\name", names in their stored form
+//   host         the host path under the drive's root as mapped now, with the stored escapes of
+//                names undone; null (empty) when the drive is not mapped or a name is shortened
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/cli/report_output.h"
+#include "reports/log_lines.h"
+
+namespace mura::cli {
+
+// The drive letter of a log's name (the fifth character of MURAC.LOG), upper case; 0 when none.
+char logDrive(const std::string& logName);
+// The host path of a stored path without drive ("\src\" or "\src\new.c").
+std::optional<std::string> hostOf(char drive, std::string_view storedPath);
+
+// A document's head: "log" (the file read) and "drive" (its letter, or null).
+Json logDocument(const std::string& logName);
+
+// "record" and "date".
+void putRecord(Json& object, unsigned recordNumber, std::int64_t time);
+std::vector<std::string> recordFields(unsigned recordNumber, std::int64_t time);
+
+// "path" and "host".
+void putPath(Json& object, char drive, std::string_view storedPath);
+std::vector<std::string> pathFields(char drive, std::string_view storedPath);
+
+// kind, attributes, size_change, path, host.
+Json changeJson(char drive, const loglines::ChangeLine& change);
+inline const std::vector<std::string> changeColumns{"kind", "attributes", "size_change", "path", "host"};
+void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change);
+
+}  // namespace mura::cli

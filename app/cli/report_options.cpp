@@ -1,0 +1,71 @@
+#include "app/cli/report_options.h"
+
+#include "reports/log_dates.h"
+
+namespace mura::cli {
+
+namespace {
+
+std::optional<std::uint64_t> parseCount(const std::string& text) {
+  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoull(text);
+}
+
+}  // namespace
+
+std::optional<std::string> parseReportOptions(const Args& args, unsigned allowed, ReportOptions& out,
+                                              std::string* by) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word.size() < 2 || word.compare(0, 2, "--") != 0) {
+      out.operands.push_back(word);
+      continue;
+    }
+    std::string name = word, value;
+    const auto equals = word.find('=');
+    if (equals != std::string::npos) {
+      name = word.substr(0, equals);
+      value = word.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return name + " needs a value";
+    }
+    if (name == "--format" && (allowed & optionFormat)) {
+      if (value == "text")
+        out.format = Format::text;
+      else if (value == "tsv")
+        out.format = Format::tsv;
+      else if (value == "json")
+        out.format = Format::json;
+      else
+        return "--format is text, tsv or json";
+    } else if (name == "--since" && (allowed & optionSince)) {
+      out.since = parseIsoDate(value);
+      if (!out.since) return "--since takes a date such as 2024-03-01 or 2024-03-01T08:00";
+    } else if (name == "--last" && (allowed & optionLast)) {
+      out.last = parseCount(value);
+      if (!out.last) return "--last takes a number of records";
+    } else if (name == "--by" && by) {
+      *by = value;
+    } else {
+      return "unknown option " + name;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<bool> selectedRecords(const std::vector<RecordIndexEntry>& index, const ReportOptions& options) {
+  std::vector<bool> selected(index.size(), true);
+  if (options.since)
+    for (std::size_t i = 0; i < index.size(); ++i) selected[i] = index[i].time >= *options.since;
+  if (options.last) {
+    std::uint64_t kept = 0;
+    for (std::size_t i = index.size(); i-- > 0;)
+      if (selected[i] && ++kept > *options.last) selected[i] = false;
+  }
+  return selected;
+}
+
+}  // namespace mura::cli

@@ -1,0 +1,37 @@
+#pragma once
+// The options mura-cli's reports share, parsed in one place so that every command reads them alike:
+//   --format text|tsv|json   text is the report as the program writes it; tsv a header row and rows
+//                            of as many fields; json one document (report_output.h)
+//   --since DATE             only the records of DATE or later (forms of parseIsoDate, log_dates.h)
+//   --last N                 only the last N records (of those --since leaves)
+// "--option value" and "--option=value" are both taken; every other word is an operand.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cli/commands.h"
+#include "reports/record_index.h"
+
+namespace mura::cli {
+
+enum class Format { text, tsv, json };
+
+enum ReportOption : unsigned { optionFormat = 1, optionSince = 2, optionLast = 4 };
+
+struct ReportOptions {
+  Format format = Format::text;
+  std::optional<std::int64_t> since;
+  std::optional<std::uint64_t> last;
+  std::vector<std::string> operands;
+};
+
+// Parses the words after the command, taking only the allowed options (and "--by" when byAllowed is
+// given: its value goes to *by). Returns the problem in words, or nullopt when the words are good.
+std::optional<std::string> parseReportOptions(const Args& args, unsigned allowed, ReportOptions& out,
+                                              std::string* by = nullptr);
+
+// Whether each record of the index is selected by --since and --last.
+std::vector<bool> selectedRecords(const std::vector<RecordIndexEntry>& index, const ReportOptions& options);
+
+}  // namespace mura::cli

@@ -1,0 +1,121 @@
+#include "app/cli/report_output.h"
+
+#include <cassert>
+
+namespace mura::cli {
+
+namespace {
+
+constexpr char hexDigits[] = "0123456789abcdef";
+
+// The length of the valid UTF-8 sequence at text[at], 0 when none starts there.
+std::size_t sequenceAt(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char b = byte(at);
+  if (b < 0x80) return 1;
+  std::size_t n;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    if (b == 0xE0) low = 0xA0;   // no overlong forms
+    if (b == 0xED) high = 0x9F;  // no surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (at + n > text.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (std::size_t i = 2; i < n; ++i)
+    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+  return n;
+}
+
+}  // namespace
+
+bool validUtf8(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t n = sequenceAt(bytes, at);
+    if (n == 0) return false;
+    at += n;
+  }
+  return true;
+}
+
+void putText(Json& object, const std::string& key, std::string_view bytes) {
+  if (validUtf8(bytes)) {
+    object[key] = std::string(bytes);
+    return;
+  }
+  std::string text, hex;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t n = sequenceAt(bytes, at);
+    if (n == 0) {
+      text += "\xEF\xBF\xBD";  // U+FFFD
+      ++at;
+    } else {
+      text.append(bytes.substr(at, n));
+      at += n;
+    }
+  }
+  for (unsigned char c : bytes) {
+    hex.push_back(hexDigits[c >> 4]);
+    hex.push_back(hexDigits[c & 15]);
+  }
+  object[key] = text;
+  object[key + "_hex"] = hex;
+}
+
+void putText(Json& object, const std::string& key, const std::optional<std::string>& bytes) {
+  if (bytes)
+    putText(object, key, std::string_view(*bytes));
+  else
+    object[key] = nullptr;
+}
+
+void writeJson(std::ostream& out, const Json& document) {
+  out << document.dump(2) << '\n';
+}
+
+std::string tsvField(std::string_view bytes) {
+  static constexpr char upper[] = "0123456789ABCDEF";
+  std::string field;
+  field.reserve(bytes.size());
+  for (unsigned char c : bytes) {
+    if (c < 0x20 || c == 0x7F || c == '%') {
+      field.push_back('%');
+      field.push_back(upper[c >> 4]);
+      field.push_back(upper[c & 15]);
+    } else {
+      field.push_back(static_cast<char>(c));
+    }
+  }
+  return field;
+}
+
+std::string tsvField(std::optional<std::int64_t> number) {
+  return number ? std::to_string(*number) : std::string();
+}
+
+TsvWriter::TsvWriter(std::ostream& out, std::vector<std::string> columns)
+    : out_(out), width_(columns.size()) {
+  line(columns);
+}
+
+void TsvWriter::row(const std::vector<std::string>& fields) {
+  assert(fields.size() == width_);
+  line(fields);
+}
+
+void TsvWriter::line(const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) out_ << '\t';
+    out_ << fields[i];
+  }
+  out_ << '\n';
+}
+
+}  // namespace mura::cli

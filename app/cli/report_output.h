@@ -1,0 +1,46 @@
+#pragma once
+// Writing mura-cli's machine-readable reports. Names hold any bytes, so texts are carried this way:
+//   JSON  a text that is valid UTF-8 is the string itself (the library escapes control characters);
+//         otherwise the string has U+FFFD for each invalid byte, and a field KEY_hex beside it holds
+//         every byte of the text as two lower-case hex digits, so nothing is lost.
+//   TSV   every byte as it is, except control bytes (below 0x20 and 0x7F) and "%", which are written
+//         as "%" and two upper-case hex digits: a tab or line end never splits a row, and decoding
+//         every "%HH" gives the bytes back.
+// Numbers are plain numbers; a value the log does not have is JSON null and an empty TSV field.
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace mura::cli {
+
+using Json = nlohmann::ordered_json;
+
+bool validUtf8(std::string_view bytes);
+// object[key] = the text, by the rule above (and object[key + "_hex"] when it is not UTF-8).
+void putText(Json& object, const std::string& key, std::string_view bytes);
+// object[key] = the text, or null.
+void putText(Json& object, const std::string& key, const std::optional<std::string>& bytes);
+// The document and a line end.
+void writeJson(std::ostream& out, const Json& document);
+
+std::string tsvField(std::string_view bytes);
+std::string tsvField(std::optional<std::int64_t> number);
+
+// A header row and rows of exactly as many fields (fields already in TSV form), LF line ends.
+class TsvWriter {
+ public:
+  TsvWriter(std::ostream& out, std::vector<std::string> columns);
+  void row(const std::vector<std::string>& fields);
+
+ private:
+  void line(const std::vector<std::string>& fields);
+  std::ostream& out_;
+  std::size_t width_;
+};
+
+}  // namespace mura::cli

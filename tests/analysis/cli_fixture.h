@@ -1,0 +1,45 @@
+#pragma once
+// mura-cli run as a program from a copy in a folder of its own (its data folder), with drive C:
+// mapped to the fixture's tree. Skipped until mura-cli is built.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "analysis_fixture.h"
+
+namespace mura::testing {
+
+class Cli : public AnalysisTest {
+ public:
+  void SetUp() override {
+    const std::string built = std::string(MURA_DIST_DIR) + "/mura-cli";
+    if (!fs::exists(built)) GTEST_SKIP() << "mura-cli is not built";
+    fs::copy_file(built, data + "/mura-cli");
+  }
+  // A word for the shell, whatever its bytes.
+  static std::string quoted(const std::string& word) {
+    std::string q = "'";
+    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  }
+  // Runs the copy from the root folder; returns the exit status. Standard output and error are kept.
+  int run(const std::string& arguments, const std::string& prefix = "") {
+    std::string command = "cd / && TZ=UTC MURA_DRIVES=C=" + tree + " " + prefix + data + "/mura-cli " +
+                          arguments + " >" + data + "/stdout.txt 2>" + data + "/stderr.txt";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  int run(const std::vector<std::string>& words) {
+    std::string arguments;
+    for (const auto& w : words) arguments += quoted(w) + " ";
+    return run(arguments);
+  }
+  std::string output() const { return dataFile("stdout.txt"); }
+  std::string errors() const { return dataFile("stderr.txt"); }
+};
+
+}  // namespace mura::testing

@@ -1,0 +1,273 @@
+// mura-cli's reports on logs made by real analyses: the JSON and TSV forms read back with a real
+// parser and checked against the log, names with control bytes and invalid UTF-8 included; the
+// history of one file; line ends; errors that name the file.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "cli_fixture.h"
+
+namespace mura::testing {
+namespace {
+
+using nlohmann::json;
+
+// A JSON text field back to its bytes: the _hex form when there is one.
+std::string bytesOf(const json& object, const std::string& key) {
+  if (object.contains(key + "_hex")) {
+    const std::string hex = object[key + "_hex"];
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+      bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+  }
+  return object[key].is_null() ? "(null)" : object[key].get<std::string>();
+}
+
+// A TSV field back to its bytes: every %HH decoded.
+std::string unescapeTsv(const std::string& field) {
+  std::string bytes;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '%' && i + 2 < field.size()) {
+      bytes.push_back(static_cast<char>(std::stoi(field.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      bytes.push_back(field[i]);
+    }
+  }
+  return bytes;
+}
+
+std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    for (;;) {
+      const auto tab = line.find('\t', at);
+      fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+      if (tab == std::string::npos) break;
+      at = tab + 1;
+    }
+    rows.push_back(std::move(fields));
+  }
+  return rows;
+}
+
+class CliReports : public Cli {
+ public:
+  // Two analyses: the second finds one file of each kind of change, two of them with strange names.
+  void makeTwoRecords() {
+    file("src/keep.txt", 10);
+    file("src/grow.txt", 10);
+    file("src/touch.txt", 10);
+    file("src/gone.txt", 10);
+    analyze();
+    file("src/grow.txt", 25, baseTime + 100);
+    setTime("src/touch.txt", baseTime + 100);
+    remove("src/gone.txt");
+    file(controlName, 3);
+    file(invalidName, 4);
+    analyze();
+  }
+  const std::string controlName = "src/tab\there\nand line";
+  const std::string invalidName = "src/caf\xe9 100%41.txt";
+};
+
+TEST_F(CliReports, JsonAndTsvHoldEveryChangeWithBothPathForms) {
+  makeTwoRecords();
+  // kind -> host path of the change, as the tree has it.
+  const std::map<std::string, std::string> expected = {{"resized", tree + "/src/grow.txt"},
+                                                       {"redated", tree + "/src/touch.txt"},
+                                                       {"absent", tree + "/src/gone.txt"}};
+  const std::set<std::string> newHosts = {tree + "/" + controlName, tree + "/" + invalidName};
+
+  ASSERT_EQ(run("print MURAC.LOG --format json"), 0) << errors();
+  const json printed = json::parse(output());
+  EXPECT_EQ(printed["drive"], "C");
+  ASSERT_EQ(printed["records"].size(), 2u);
+  EXPECT_TRUE(printed["records"][0]["changes"].empty());
+  const json& second = printed["records"][1];
+  EXPECT_EQ(second["record"], 2);
+  EXPECT_EQ(second["files"].get<std::int64_t>(), std::stoll(lastTotal("</nf>")));
+  EXPECT_EQ(second["directories"].get<std::int64_t>(), std::stoll(lastTotal("</nd>")));
+  std::set<std::string> hosts;
+  std::vector<std::string> lines = lastChanges();
+  ASSERT_EQ(second["changes"].size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const json& c = second["changes"][i];
+    const std::string kind = c["kind"];
+    // The stored path is the change line's text between the attribute field and the tag.
+    EXPECT_EQ(lines[i].substr(5, lines[i].rfind(" </") - 5), bytesOf(c, "path")) << i;
+    EXPECT_EQ(c["attributes"], "A");
+    if (kind == "new") {
+      hosts.insert(bytesOf(c, "host"));
+    } else {
+      EXPECT_EQ(bytesOf(c, "host"), expected.at(kind));
+    }
+    EXPECT_EQ(c["size_change"].is_null(), kind != "resized");
+    if (kind == "resized") {
+      EXPECT_EQ(c["size_change"], 15);
+    }
+  }
+  EXPECT_EQ(hosts, newHosts);
+
+  ASSERT_EQ(run("print MURAC.LOG --format tsv"), 0) << errors();
+  const auto rows = tsvRows(output());
+  ASSERT_EQ(rows.size(), 1 + lines.size());
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"record", "date", "kind", "attributes", "size_change", "path",
+                                               "host"}));
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), rows[0].size()) << i;
+    EXPECT_EQ(rows[i][0], "2");
+    EXPECT_EQ(unescapeTsv(rows[i][5]), bytesOf(second["changes"][i - 1], "path"));
+    EXPECT_EQ(unescapeTsv(rows[i][6]), bytesOf(second["changes"][i - 1], "host"));
+  }
+}
+
+TEST_F(CliReports, SummaryFieldsMatchTheLogAndEveryRowIsAsWide) {
+  makeTwoRecords();
+  auto all = records(log());
+  ASSERT_EQ(run("summary MURAC.LOG --format json"), 0) << errors();
+  const json summary = json::parse(output());
+  ASSERT_EQ(summary["records"].size(), 2u);
+  auto total = [&](std::size_t r, const std::string& tag) {
+    for (const auto& line : all[r])
+      if (line.rfind(tag, 0) == 0) return std::stoll(line.substr(tag.size()));
+    return -1LL;
+  };
+  for (std::size_t r = 0; r < 2; ++r) {
+    const json& s = summary["records"][r];
+    EXPECT_EQ(s["bytes_free"].get<std::int64_t>(), total(r, "</bf>"));
+    EXPECT_EQ(s["files"].get<std::int64_t>(), total(r, "</nf>"));
+    EXPECT_EQ(s["directories"].get<std::int64_t>(), total(r, "</nd>"));
+    // The date is ISO 8601 with its offset (TZ is UTC here) and the record's own second.
+    const std::int64_t seconds = std::stoll(all[r][0].substr(4));
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", std::gmtime(&t));
+    EXPECT_EQ(s["date"], text);
+  }
+  EXPECT_TRUE(summary["records"][0]["bytes_free_change"].is_null());
+  EXPECT_EQ(summary["records"][1]["files_change"], 1);  // two new, one absent
+  EXPECT_EQ(summary["records"][1]["changed"], 5);
+
+  ASSERT_EQ(run("summary MURAC.LOG --format tsv"), 0);
+  const auto rows = tsvRows(output());
+  ASSERT_EQ(rows.size(), 3u);
+  for (const auto& row : rows) EXPECT_EQ(row.size(), 9u);
+  EXPECT_EQ(rows[1][3], "");  // no difference for the first record
+
+  for (const std::string command : {"summary MURAC.LOG", "print MURAC.LOG", "dirs MURAC.LOG --by files",
+                                    "history MURAC.LOG '\\src\\grow.txt'", "graph MURAC.LOG files 20 5"}) {
+    ASSERT_EQ(run(command), 0) << command << errors();
+    EXPECT_EQ(output().find('\r'), std::string::npos) << command;
+    EXPECT_EQ(output().back(), '\n') << command;
+  }
+}
+
+TEST_F(CliReports, DirsAndGraphInTheMachineForms) {
+  makeTwoRecords();
+  ASSERT_EQ(run("dirs MURAC.LOG --by files --format json"), 0) << errors();
+  const json dirs = json::parse(output());
+  EXPECT_EQ(dirs["by"], "files");
+  ASSERT_EQ(dirs["directories"].size(), 2u);
+  EXPECT_EQ(dirs["directories"][0]["path"], "\\src\\");
+  EXPECT_EQ(dirs["directories"][0]["host"], tree + "/src/");
+  EXPECT_EQ(dirs["directories"][0]["files"], 5);
+  EXPECT_EQ(dirs["directories"][0]["bytes"], 10 + 25 + 10 + 3 + 4);
+  EXPECT_EQ(dirs["directories"][1]["path"], "\\");
+
+  ASSERT_EQ(run("graph MURAC.LOG files --format tsv"), 0) << errors();
+  const auto rows = tsvRows(output());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"record", "date", "value"}));
+  EXPECT_EQ(rows[1][2], "4");
+  EXPECT_EQ(rows[2][2], "5");
+}
+
+TEST_F(CliReports, HistoryIsOneFilesChangesByStoredOrHostPath) {
+  for (const char* name : {"src/new.c", "src/new.cc", "old/src/new.c", "src/my new.c", "src/quiet.c"})
+    file(name, 1);
+  analyze();
+  for (const char* name : {"src/new.c", "src/new.cc", "old/src/new.c", "src/my new.c"})
+    file(name, 2, baseTime + 10);
+  analyze();
+  remove("src/new.c");
+  analyze();
+
+  struct Case {
+    std::string path;
+    int status;
+    std::vector<std::string> kinds;  // of the JSON history, in order
+  };
+  const std::vector<Case> cases = {
+      {"\\src\\new.c", 0, {"resized", "absent"}},
+      {"C:\\src\\new.c", 0, {"resized", "absent"}},
+      {tree + "/src/new.c", 0, {"resized", "absent"}},  // a host path, of a file that is gone
+      {tree + "/src/../src/./new.c", 0, {"resized", "absent"}},
+      {"\\src\\my new.c", 0, {"resized"}},
+      {"\\src\\quiet.c", 0, {}},  // stored, never changed
+      {"\\src\\never.c", 1, {}},
+      {"/elsewhere/new.c", 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_EQ(run({"history", "MURAC.LOG", c.path, "--format", "json"}), c.status) << errors();
+    if (c.status != 0) {
+      EXPECT_EQ(output(), "");
+      EXPECT_EQ(errors().rfind("mura-cli: ", 0), 0u);
+      continue;
+    }
+    const json h = json::parse(output());
+    std::vector<std::string> kinds;
+    for (const auto& change : h["changes"]) {
+      kinds.push_back(change["kind"]);
+      EXPECT_EQ(change["path"], h["path"]);
+    }
+    EXPECT_EQ(kinds, c.kinds);
+  }
+  EXPECT_EQ(errors(), "mura-cli: /elsewhere/new.c: not in the tree of drive C: (" + tree + ")\n");
+  run({"history", "MURAC.LOG", "\\src\\never.c"});
+  EXPECT_EQ(errors(), "mura-cli: \\src\\never.c: never logged in " + data +
+                          "/MURAC.LOG and not among the drive's stored files\n");
+
+  // Text, limited to the records asked for.
+  ASSERT_EQ(run({"history", "MURAC.LOG", "\\src\\new.c", "--last", "1"}), 0);
+  EXPECT_EQ(output().substr(output().find("CHANGE\n") + 7).substr(14), "  absent\n");
+  ASSERT_EQ(run({"history", "MURAC.LOG", "\\src\\new.c", "--since", "2999-01-01"}), 0);
+  EXPECT_EQ(output(), "\\src\\new.c\nYY/MM/DD  TIME  CHANGE\n");
+  ASSERT_EQ(run({"print", "MURAC.LOG", "--last", "2", "--format", "json"}), 0);
+  const json printed = json::parse(output());
+  ASSERT_EQ(printed["records"].size(), 2u);
+  EXPECT_EQ(printed["records"][0]["record"], 2);
+}
+
+TEST_F(CliReports, ErrorsNameTheFileAndTheReason) {
+  file("a", 1);
+  EXPECT_EQ(run("summary MURAQ.LOG"), 1);
+  EXPECT_EQ(errors(), "mura-cli: MURAQ.LOG: no such file (QLR log 010)\n");
+  analyze();
+  fs::remove(data + "/MURAC.PTH");
+  EXPECT_EQ(run("summary MURAC.LOG"), 1);
+  EXPECT_EQ(errors(), "mura-cli: " + data + "/MURAC.PTH: no such file (QLR 001)\n");
+  analyze();
+  temp.writeFile("data/MURAD.LOG", "not a log at all");
+  fs::copy_file(data + "/MURAC.PTH", data + "/MURAD.PTH");
+  EXPECT_EQ(run("print MURAD.LOG"), 1);
+  EXPECT_EQ(errors(),
+            "mura-cli: " + data + "/MURAD.LOG: not a change log, or its head is cut short (QLR log 030)\n");
+
+  for (const std::string wrong : {"summary MURAC.LOG --format xml", "print MURAC.LOG --last x",
+                                  "history MURAC.LOG \\\\a --since yesterday", "dirs MURAC.LOG --by size"})
+    EXPECT_EQ(run(wrong), 2) << wrong;
+}
+
+}  // namespace
+}  // namespace mura::testing
