@@ -53,6 +53,15 @@ class DriveStopNotices : public Notices {
   Notices& outer_;
 };
 
+// A fatal error before the drive's run began: the end of the program, or of this drive only.
+DriveOutcome stopped(DriveOutcome outcome, const AnalyzeOptions& options, const std::string& text) {
+  if (!options.fatalEndsDrive) fatalError(text);
+  outcome.result = DriveOutcome::Result::fatal;
+  outcome.message = text;
+  notices().message(text, NoticeKind::error, buttonOk);
+  return outcome;
+}
+
 DriveOutcome skipped(DriveOutcome outcome, DriveOutcome::Result result, const std::string& text) {
   outcome.result = result;
   outcome.message = text;
@@ -176,19 +185,15 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
       return skipped(outcome, DriveOutcome::Result::locked,
                      "Drive " + letterColon + " is being analyzed by another run");
     case store::DriveLock::State::none:
-    case store::DriveLock::State::unavailable: {
+    case store::DriveLock::State::unavailable:
       // The folder takes no lock file, so it would take no work file either.
-      const char* text = store::fileExists(files.log) ? "Can't open log" : " Log 040";
-      if (!options.fatalEndsDrive) fatalError(text);
-      outcome.result = DriveOutcome::Result::fatal;
-      outcome.message = text;
-      notices().message(text, NoticeKind::error, buttonOk);
-      return outcome;
-    }
+      return stopped(outcome, options, store::fileExists(files.log) ? "Can't open log" : " Log 040");
   }
   // A run that was killed after its commit mark is finished before this one reads anything; the work
-  // files of one that stopped before it are removed.
-  store::recoverInterruptedAnalysis(files, lock);
+  // files of one that stopped before it are removed. While a commit cannot be finished (a full disk)
+  // its work files are kept for the next try and this run stops.
+  if (store::recoverInterruptedAnalysis(files, lock) == store::CommitResult::pending)
+    return stopped(outcome, options, "Last analysis not finished: " + store::lastCommitFailure());
   store::removeWorkFiles(files);
   bool writeRootFile = false;
   if (std::string refusal = checkSameTree(files, letterColon, *mapped, writeRootFile); !refusal.empty())
@@ -217,8 +222,8 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
       analysis.record.close();
       analysis.newDriveFile.close();
       analysis.newPathList.close();
-      store::recoverInterruptedAnalysis(files, lock);
-      store::removeWorkFiles(files);
+      if (store::recoverInterruptedAnalysis(files, lock) != store::CommitResult::pending)
+        store::removeWorkFiles(files);
       outcome.result = DriveOutcome::Result::fatal;
       outcome.message = stop.text;
       notices().message(stop.text, NoticeKind::error, buttonOk);

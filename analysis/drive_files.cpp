@@ -100,12 +100,14 @@ void closeDriveFiles(DriveAnalysis& analysis) {
   if (!analysis.record.close()) fatalError(analysis.plan.newLog ? " Log 040" : "Can't open log");
   writeGrowth(analysis);
 
+  // A commit that cannot be made (a full disk) is no success: the run says so and ends with status 1.
   switch (store::commitAnalysis(analysis.files, analysis.plan)) {
     case store::CommitResult::committed:
-    case store::CommitResult::pending:  // finished by the next start
       break;
     case store::CommitResult::notMade:
-      fatalError(" 438 ");
+      fatalError("Analysis not stored: " + store::lastCommitFailure());
+    case store::CommitResult::pending:
+      fatalError("Analysis not finished: " + store::lastCommitFailure() + "; the next run finishes it");
   }
 }
 

@@ -1,5 +1,8 @@
 #include "store/drive_commit.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -30,15 +33,19 @@ std::string withExtension(const std::string& path, const char* extension) {
   return base + extension;
 }
 
+int lastError = 0;
+
+// Records why a step failed (errno) and fails.
+bool failedWith(int error) {
+  lastError = error != 0 ? error : EIO;
+  return false;
+}
+
 bool writeMark(const DriveFiles& files, const Mark& mark) {
-  {
-    std::ofstream out(files.commitMark, std::ios::binary | std::ios::trunc);
-    out << markSignature << "\nnew " << (mark.plan.newLog ? 1 : 0) << "\nlength " << mark.plan.logLength
-        << "\ncount " << mark.plan.recordCount << "\nrecord " << mark.recordLength << "\nend\n";
-    out.close();
-    if (!out) return false;
-  }
-  return syncFile(files.commitMark) && syncDirectory(files.folder);
+  std::ostringstream text;
+  text << markSignature << "\nnew " << (mark.plan.newLog ? 1 : 0) << "\nlength " << mark.plan.logLength
+       << "\ncount " << mark.plan.recordCount << "\nrecord " << mark.recordLength << "\nend\n";
+  return (writeDurably(files.commitMark, text.str()) && syncDirectory(files.folder)) || failedWith(errno);
 }
 
 // A mark that does not read completely was cut short before it was synced: no commit was made.
@@ -60,63 +67,103 @@ bool readMark(const DriveFiles& files, Mark& mark) {
   return true;
 }
 
-bool copyRecord(std::istream& record, std::ostream& log) {
+// The record work file into the log at an offset, every byte of it.
+bool copyRecord(const DriveFiles& files, std::uint64_t length, WritableFile& log, std::uint64_t at) {
+  std::ifstream record(files.newRecord, std::ios::binary);
   std::vector<char> chunk(1 << 20);
-  while (record) {
-    record.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    if (record.gcount() > 0) log.write(chunk.data(), record.gcount());
+  for (std::uint64_t done = 0; done < length;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), length - done));
+    if (!record.read(chunk.data(), static_cast<std::streamsize>(n))) return failedWith(EIO);
+    if (!log.writeAt(at + done, std::string_view(chunk.data(), n))) return failedWith(log.error());
+    done += n;
   }
-  return record.eof() && static_cast<bool>(log);
+  return true;
+}
+
+// True when the log already ends with the whole record at the offset (a repeated roll forward).
+bool holdsRecord(const DriveFiles& files, std::uint64_t length, WritableFile& log, std::uint64_t at) {
+  std::ifstream record(files.newRecord, std::ios::binary);
+  std::vector<char> mine(1 << 16), theirs(1 << 16);
+  for (std::uint64_t done = 0; done < length;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(mine.size(), length - done));
+    if (!record.read(mine.data(), static_cast<std::streamsize>(n)) || !log.readAt(at + done, theirs.data(), n) ||
+        std::memcmp(mine.data(), theirs.data(), n) != 0)
+      return false;
+    done += n;
+  }
+  return true;
 }
 
 std::string countBytes(std::uint16_t count) {
   return std::string{static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
 }
 
-enum class LogStep { written, refused, failed };
+// The log as it was before the record: no log for a new one, else its old length and count. Readers
+// then never meet a cut record while the commit waits to be finished. True when that is on the disk.
+// On a full disk a truncation still works, and the count is written only when it changed.
+bool restoreLog(const DriveFiles& files, const Mark& mark) {
+  if (mark.plan.newLog) return (removeFile(files.log) || errno == ENOENT) && syncDirectory(files.folder);
+  const std::uint16_t before = mark.plan.recordCount == 0xFFFF ? 0xFFFF : mark.plan.recordCount - 1;
+  WritableFile log;
+  unsigned char head[2] = {0, 0};
+  bool ok = log.open(files.log, false) && log.truncate(mark.plan.logLength) &&
+            log.readAt(0, reinterpret_cast<char*>(head), 2);
+  if (ok && (head[0] | (head[1] << 8)) != before) ok = log.writeAt(0, countBytes(before));
+  ok = ok && log.sync();
+  return log.close() && ok;
+}
+
+enum class LogStep { written, refused, restored, unrestored };
 
 // Step 3. The log is refused when it is not the one the run appended to (erased or replaced meanwhile):
-// then the commit is dropped rather than written into a foreign file.
+// then the commit is dropped rather than written into a foreign file. A step that fails puts the log
+// back as it was (restored) as far as it can.
 LogStep writeRecordIntoLog(const DriveFiles& files, const Mark& mark) {
   auto recordSize = fileSize(files.newRecord);
   if (!recordSize || *recordSize != mark.recordLength) return LogStep::refused;
-  std::ifstream record(files.newRecord, std::ios::binary);
-  if (!record) return LogStep::failed;
+  WritableFile log;
+  bool ok;
   if (mark.plan.newLog) {
-    std::ofstream log(files.log, std::ios::binary | std::ios::trunc);
-    log << countBytes(mark.plan.recordCount);
-    log.write(changelog::signature, sizeof changelog::signature);
-    if (!copyRecord(record, log)) return LogStep::failed;
-    log.close();
-    if (!log) return LogStep::failed;
+    std::string head = countBytes(mark.plan.recordCount);
+    head.append(changelog::signature, sizeof changelog::signature);
+    ok = (log.open(files.log, true) && log.writeAt(0, head) &&
+          copyRecord(files, mark.recordLength, log, changelog::headSize) && log.sync()) ||
+         failedWith(log.error());
   } else {
     auto logSize = fileSize(files.log);
     if (!logSize || *logSize < mark.plan.logLength || mark.plan.logLength < changelog::headSize)
       return LogStep::refused;
-    std::fstream log(files.log, std::ios::binary | std::ios::in | std::ios::out);
     unsigned char head[2] = {0, 0};
-    if (!log.read(reinterpret_cast<char*>(head), 2)) return LogStep::failed;
+    if (!log.open(files.log, false) || !log.readAt(0, reinterpret_cast<char*>(head), 2)) {
+      failedWith(log.error());
+      return LogStep::restored;  // nothing was written
+    }
     unsigned count = head[0] | (head[1] << 8);
     if (count != mark.plan.recordCount && count + 1 != mark.plan.recordCount) return LogStep::refused;
-    log.seekp(static_cast<std::streamoff>(mark.plan.logLength));
-    if (!copyRecord(record, log)) return LogStep::failed;
-    log.flush();
-    if (!log || !truncateFile(files.log, mark.plan.logLength + mark.recordLength)) return LogStep::failed;
-    log.seekp(0);
-    log << countBytes(mark.plan.recordCount);
-    log.close();
-    if (!log) return LogStep::failed;
+    // Done before: nothing to write, so a disk that is still full does not undo it.
+    if (count == mark.plan.recordCount && *logSize == mark.plan.logLength + mark.recordLength &&
+        holdsRecord(files, mark.recordLength, log, mark.plan.logLength))
+      return LogStep::written;
+    ok = (copyRecord(files, mark.recordLength, log, mark.plan.logLength) &&
+          log.truncate(mark.plan.logLength + mark.recordLength) &&
+          log.writeAt(0, countBytes(mark.plan.recordCount)) && log.sync()) ||
+         failedWith(log.error());
   }
-  return syncFile(files.log) ? LogStep::written : LogStep::failed;
+  if (!log.close() && ok) ok = failedWith(log.error());
+  if (ok) return LogStep::written;
+  return restoreLog(files, mark) ? LogStep::restored : LogStep::unrestored;
 }
 
-void dropMark(const DriveFiles& files) {
-  removeFile(files.commitMark);
-  syncDirectory(files.folder);
+// The mark removed: the commit will never be made.
+bool dropMark(const DriveFiles& files) {
+  if (!removeFile(files.commitMark) && errno != ENOENT) return false;
+  syncDirectory(files.folder);  // the mark is gone for every later run of this system either way
+  return true;
 }
 
-// Steps 3 to 5.
-CommitResult rollForward(const DriveFiles& files, const Mark& mark) {
+// Steps 3 to 5. A failed log step of the run's own commit (ownCommit) drops the commit when the log
+// is as it was: the stored state stays the old one. Otherwise the commit is left to be finished.
+CommitResult rollForward(const DriveFiles& files, const Mark& mark, bool ownCommit) {
   if (fileExists(files.newRecord)) {
     switch (writeRecordIntoLog(files, mark)) {
       case LogStep::written:
@@ -124,22 +171,36 @@ CommitResult rollForward(const DriveFiles& files, const Mark& mark) {
       case LogStep::refused:
         dropMark(files);
         return CommitResult::notMade;
-      case LogStep::failed:
+      case LogStep::restored:
+        if (ownCommit && dropMark(files)) return CommitResult::notMade;
+        return CommitResult::pending;
+      case LogStep::unrestored:
         return CommitResult::pending;
     }
   }
   crashPoint("log");
-  if (fileExists(files.newDriveFile) && !renameFile(files.newDriveFile, files.driveFile))
+  if (fileExists(files.newDriveFile) && !renameFile(files.newDriveFile, files.driveFile)) {
+    failedWith(errno);
     return CommitResult::pending;
+  }
   crashPoint("drive file");
-  if (fileExists(files.newPathList) && !renameFile(files.newPathList, files.pathList))
+  if (fileExists(files.newPathList) && !renameFile(files.newPathList, files.pathList)) {
+    failedWith(errno);
     return CommitResult::pending;
+  }
   crashPoint("path list");
   for (const SideFile& side : files.sideFiles) {
-    if (fileExists(side.work) && !renameFile(side.work, side.final)) return CommitResult::pending;
+    if (fileExists(side.work) && !renameFile(side.work, side.final)) {
+      failedWith(errno);
+      return CommitResult::pending;
+    }
     crashPoint("side file");
   }
-  if (!syncDirectory(files.folder)) return CommitResult::pending;
+  if (!syncDirectory(files.folder)) {
+    failedWith(errno);
+    return CommitResult::pending;
+  }
+  // Everything is in place. A mark that stays behind only repeats what is done.
   removeFile(files.newRecord);
   removeFile(files.commitMark);
   syncDirectory(files.folder);
@@ -168,20 +229,27 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
 
 CommitResult commitAnalysis(const DriveFiles& files, const CommitPlan& plan) {
   crashPoint("begin");
+  lastError = 0;
   Mark mark{plan, 0};
   auto recordSize = fileSize(files.newRecord);
   if (!recordSize || !syncFile(files.newRecord) || !syncFile(files.newDriveFile) ||
-      !syncFile(files.newPathList))
-    return CommitResult::notMade;
-  for (const SideFile& side : files.sideFiles)
-    if (fileExists(side.work) && !syncFile(side.work)) return CommitResult::notMade;
-  mark.recordLength = *recordSize;
-  if (!writeMark(files, mark)) {
-    dropMark(files);
+      !syncFile(files.newPathList)) {
+    failedWith(errno);
     return CommitResult::notMade;
   }
+  for (const SideFile& side : files.sideFiles)
+    if (fileExists(side.work) && !syncFile(side.work)) {
+      failedWith(errno);
+      return CommitResult::notMade;
+    }
+  mark.recordLength = *recordSize;
+  if (!writeMark(files, mark)) return dropMark(files) ? CommitResult::notMade : CommitResult::pending;
   crashPoint("marked");
-  return rollForward(files, mark);
+  return rollForward(files, mark, true);
+}
+
+std::string lastCommitFailure() {
+  return std::strerror(lastError != 0 ? lastError : EIO);
 }
 
 void recoverInterruptedAnalysis(const std::string& logPath, std::chrono::milliseconds patience) {
@@ -205,14 +273,16 @@ void removeWorkFiles(const DriveFiles& files) {
   for (const SideFile& side : files.sideFiles) removeFile(side.work);
 }
 
-void recoverInterruptedAnalysis(const DriveFiles& files, const DriveLock& lock) {
-  if (!lock.held() || !fileExists(files.commitMark)) return;
+CommitResult recoverInterruptedAnalysis(const DriveFiles& files, const DriveLock& lock) {
+  if (!lock.held() || !fileExists(files.commitMark)) return CommitResult::committed;
+  lastError = 0;
   Mark mark;
   if (!readMark(files, mark)) {
-    dropMark(files);
-    return;
+    if (dropMark(files)) return CommitResult::notMade;
+    failedWith(errno);
+    return CommitResult::pending;
   }
-  rollForward(files, mark);
+  return rollForward(files, mark, false);
 }
 
 void setCrashPointHook(CrashPointHook hook) {

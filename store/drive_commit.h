@@ -10,7 +10,8 @@
 //   2. the mark MURAX.$$C is written and synced with the folder: from here on the analysis counts;
 //   3. the record is written into the log at the length the log had when the run read its count (so a
 //      repeated step writes the same bytes at the same place), the log is cut there and the new count is
-//      written; the log is synced;
+//      written; the log is synced. When any of it fails (a full disk) the log is put back as it was;
+//      the run's own commit is then dropped, a roll forward stays pending;
 //   4. MURAX.__S becomes MURAX.FIL and MURAX.$$P becomes MURAX.PTH, and each side file that was written
 //      takes its final name; the folder is synced;
 //   5. MURAX.$$R and the mark are removed.
@@ -52,13 +53,15 @@ struct CommitPlan {
 };
 
 enum class CommitResult {
-  committed,  // everything is in place
-  notMade,    // the work files could not be made durable: nothing stored has changed
+  committed,  // everything is in place (or nothing was pending)
+  notMade,    // the commit was not made: nothing stored has changed
   pending,    // the mark is written but a step failed: the next start finishes it
 };
 
-// Steps 1 to 5 for work files that are complete and closed. The caller holds the drive's lock.
+// Steps 1 to 5 for work files that are complete and closed. The caller holds the drive's lock. Every
+// write, truncation, sync and rename is checked; lastCommitFailure() then gives the system's reason.
 CommitResult commitAnalysis(const DriveFiles& files, const CommitPlan& plan);
+std::string lastCommitFailure();
 
 // Finishes or discards an interrupted analysis of the drive whose change log is logPath (the other
 // files are found beside it by their extensions); cheap when nothing is pending. The log reader calls
@@ -68,8 +71,9 @@ CommitResult commitAnalysis(const DriveFiles& files, const CommitPlan& plan);
 void recoverInterruptedAnalysis(const std::string& logPath,
                                 std::chrono::milliseconds patience = std::chrono::seconds(10));
 // Same, for a caller that already holds the drive's lock (the analysis before it reads anything, Erase
-// Log before it deletes); does nothing when `lock` is not held.
-void recoverInterruptedAnalysis(const DriveFiles& files, const DriveLock& lock);
+// Log before it deletes); does nothing when `lock` is not held. Pending when the commit still cannot be
+// finished (the log is then as it was before it).
+CommitResult recoverInterruptedAnalysis(const DriveFiles& files, const DriveLock& lock);
 
 // Removes the work files of a run that did not reach its commit (the record, the new drive file, path
 // list and side files). The caller holds the drive's lock.

@@ -14,15 +14,26 @@ namespace mura::store {
 
 namespace {
 
+FileFaultHook faultHook = nullptr;
+
+bool injectedFault(const char* operation) {
+  if (faultHook == nullptr || !faultHook(operation)) return false;
+  errno = ENOSPC;
+  return true;
+}
+
 std::int64_t nanoseconds(const struct timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 bool syncPath(const std::string& path, int flags) {
+  if (injectedFault("sync")) return false;
   int fd = ::open(path.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0;
+  int error = errno;
   ::close(fd);
+  errno = error;
   return ok;
 }
 
@@ -55,10 +66,12 @@ std::string readProblem(const std::string& path) {
 }
 
 bool removeFile(const std::string& path) {
+  if (injectedFault("remove")) return false;
   return ::unlink(path.c_str()) == 0;
 }
 
 bool renameFile(const std::string& from, const std::string& to) {
+  if (injectedFault("rename")) return false;
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
@@ -93,6 +106,7 @@ std::optional<std::uint64_t> fileSize(const std::string& path) {
 }
 
 bool truncateFile(const std::string& path, std::uint64_t size) {
+  if (injectedFault("truncate")) return false;
   return ::truncate(path.c_str(), static_cast<off_t>(size)) == 0;
 }
 
@@ -102,6 +116,83 @@ bool syncFile(const std::string& path) {
 
 bool syncDirectory(const std::string& path) {
   return syncPath(path, O_RDONLY | O_DIRECTORY);
+}
+
+WritableFile::~WritableFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool WritableFile::fail(int error) {
+  error_ = error != 0 ? error : EIO;
+  return false;
+}
+
+bool WritableFile::open(const std::string& path, bool create) {
+  if (fd_ >= 0) ::close(fd_);
+  error_ = 0;
+  fd_ = ::open(path.c_str(), create ? O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC : O_RDWR | O_CLOEXEC, 0644);
+  return fd_ >= 0 || fail(errno);
+}
+
+bool WritableFile::readAt(std::uint64_t offset, char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::pread(fd_, data, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(n < 0 ? errno : EIO);
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+bool WritableFile::writeAt(std::uint64_t offset, std::string_view bytes) {
+  if (faultHook != nullptr && faultHook("write")) {
+    // A full disk takes part of a write: the part must not pass for the whole.
+    if (fd_ >= 0 && bytes.size() > 1) {
+      ssize_t ignored = ::pwrite(fd_, bytes.data(), bytes.size() / 2, static_cast<off_t>(offset));
+      (void)ignored;
+    }
+    return fail(ENOSPC);
+  }
+  while (!bytes.empty()) {
+    ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+bool WritableFile::truncate(std::uint64_t size) {
+  if (injectedFault("truncate")) return fail(errno);
+  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 || fail(errno);
+}
+
+bool WritableFile::sync() {
+  if (injectedFault("sync")) return fail(errno);
+  return ::fsync(fd_) == 0 || fail(errno);
+}
+
+bool WritableFile::close() {
+  if (fd_ < 0) return error_ == 0;
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) fail(errno);
+  return error_ == 0;
+}
+
+bool writeDurably(const std::string& path, std::string_view bytes) {
+  WritableFile file;
+  bool ok = file.open(path, true) && file.writeAt(0, bytes) && file.sync();
+  ok = file.close() && ok;
+  if (!ok) errno = file.error();
+  return ok;
+}
+
+void setFileFaultHook(FileFaultHook hook) {
+  faultHook = hook;
 }
 
 std::string currentDirectory() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mura::store {
 
@@ -24,6 +25,38 @@ bool truncateFile(const std::string& path, std::uint64_t size);
 // Flush a file's data, or a folder's entries, to the disk.
 bool syncFile(const std::string& path);
 bool syncDirectory(const std::string& path);
+
+// A file written in place by offset, for the commit: every write, truncation and sync is checked, and a
+// short write is a failed one. After a failure, error() is the system's reason (errno).
+class WritableFile {
+ public:
+  WritableFile() = default;
+  ~WritableFile();
+  WritableFile(const WritableFile&) = delete;
+  WritableFile& operator=(const WritableFile&) = delete;
+
+  // An existing file for reading and writing, or (create) a new or emptied one.
+  bool open(const std::string& path, bool create);
+  bool readAt(std::uint64_t offset, char* data, std::size_t size);
+  bool writeAt(std::uint64_t offset, std::string_view bytes);
+  bool truncate(std::uint64_t size);
+  bool sync();
+  bool close();
+  int error() const { return error_; }
+
+ private:
+  bool fail(int error);
+  int fd_ = -1;
+  int error_ = 0;
+};
+// Creates or empties a file, writes the bytes and flushes them to the disk.
+bool writeDurably(const std::string& path, std::string_view bytes);
+
+// Tests: a function asked before every write, truncation, sync, rename and removal of a file (the
+// operation's name: "write", "truncate", "sync", "rename", "remove"); when it answers true the operation
+// fails as on a full disk (errno ENOSPC), a write after putting down half of its bytes.
+using FileFaultHook = bool (*)(const char* operation);
+void setFileFaultHook(FileFaultHook hook);
 
 std::string currentDirectory();
 bool changeDirectory(const std::string& path);

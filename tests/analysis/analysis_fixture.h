@@ -77,6 +77,18 @@ class AnalysisTest : public ::testing::Test {
     }
     return out;
   }
+  // Change lines and counts of every record, without the moments and free space.
+  static std::vector<std::string> summary(const std::string& log) {
+    std::vector<std::string> out;
+    for (const auto& record : records(log)) {
+      std::string text;
+      for (const auto& line : record)
+        if (line.rfind("</d>", 0) != 0 && line.rfind("</bf>", 0) != 0 && line.rfind("</u>", 0) != 0)
+          text += line + "|";
+      out.push_back(text);
+    }
+    return out;
+  }
   // The change lines of the last record (lines that are not totals lines).
   std::vector<std::string> lastChanges() const {
     auto all = records(log());

@@ -24,18 +24,6 @@ class Crash : public AnalysisTest {
     fs::remove_all(to);
     fs::copy(data, to, fs::copy_options::recursive);
   }
-  // Change lines and counts of every record, without the moments and free space.
-  static std::vector<std::string> summary(const std::string& log) {
-    std::vector<std::string> out;
-    for (const auto& record : records(log)) {
-      std::string text;
-      for (const auto& line : record)
-        if (line.rfind("</d>", 0) != 0 && line.rfind("</bf>", 0) != 0 && line.rfind("</u>", 0) != 0)
-          text += line + "|";
-      out.push_back(text);
-    }
-    return out;
-  }
 };
 
 TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
