@@ -41,23 +41,27 @@ class FullDisk : public AnalysisTest {
     fs::copy(data, before, fs::copy_options::recursive);
     const std::string reference = temp / "reference";
     fs::copy(data, reference, fs::copy_options::recursive);
-    ASSERT_EQ(analyzeDrives("C", reference), 1);
+    ASSERT_EQ(exitStatusOf(analyzeDrives("C", reference).value()), 0);
     refRecords = summary(temp.readFile("reference/MURAC.LOG"));
     ASSERT_EQ(refRecords.size(), 2u);
     refFil = temp.readFile("reference/MURAC.FIL");
     refPth = temp.readFile("reference/MURAC.PTH");
   }
 
-  // An analysis of C: into a data folder in a child process; its exit status and what it said.
-  int analyzeInChild(const std::string& folder, std::string* said = nullptr) {
+  // An analysis of C: into a data folder in a child process; its exit status and what it said. As the
+  // full-screen program runs it (a fatal error ends the process) or, with driveOnly, as the command-line
+  // companion does (a fatal error ends the drive's run, and the status tells).
+  int analyzeInChild(const std::string& folder, std::string* said = nullptr, bool driveOnly = false) {
     const std::string errors = temp / "stderr";
     pid_t pid = ::fork();
     if (pid == 0) {
-      std::freopen(errors.c_str(), "w", stderr);
+      if (!std::freopen(errors.c_str(), "w", stderr)) std::_Exit(99);
       store::setFileFaultHook(failAt > 0 ? injectFault : nullptr);
-      analyzeDrives("C", folder);
+      auto outcomes = analyzeDrives("C", folder, AnalyzeOptions{.fatalEndsDrive = driveOnly});
+      for (const auto& outcome : *outcomes)
+        if (outcome.result == DriveOutcome::Result::fatal) std::fprintf(stderr, "fatal: %s\n", outcome.message.c_str());
       std::fflush(stderr);
-      std::_Exit(0);
+      std::_Exit(exitStatusOf(*outcomes));
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -131,7 +135,7 @@ TEST_F(FullDisk, EveryFailedWriteSyncTruncationOrRenameIsReportedAndMendedByTheN
   failAt = 1 << 30;
   operationsSeen = 0;
   store::setFileFaultHook(injectFault);
-  ASSERT_EQ(analyzeDrives("C", folder), 1);
+  ASSERT_EQ(exitStatusOf(analyzeDrives("C", folder).value()), 0);
   store::setFileFaultHook(nullptr);
   const int operations = operationsSeen;
   ASSERT_GE(operations, 8);
@@ -144,7 +148,7 @@ TEST_F(FullDisk, EveryFailedWriteSyncTruncationOrRenameIsReportedAndMendedByTheN
       failFromThereOn = full;
       operationsSeen = 0;
       std::string said;
-      const int status = analyzeInChild(folder, &said);
+      const int status = analyzeInChild(folder, &said, n % 2 == 0);
       if (n > operations) {
         EXPECT_EQ(status, 0) << said;
       }
@@ -153,7 +157,7 @@ TEST_F(FullDisk, EveryFailedWriteSyncTruncationOrRenameIsReportedAndMendedByTheN
       if (full && fs::exists(folder + "/MURAC.$$C")) {
         const std::string stuck = read(folder + "/MURAC.LOG");
         failAt = 1;
-        EXPECT_EQ(analyzeInChild(folder, &said), 1);
+        EXPECT_EQ(analyzeInChild(folder, &said, n % 2 == 0), 1);
         EXPECT_NE(said.find("Last analysis not finished"), std::string::npos) << said;
         EXPECT_TRUE(read(folder + "/MURAC.LOG") == stuck) << "the stuck run changed the log";
       }
