@@ -102,6 +102,7 @@ void AppNotices::progressAdvance() {
 
 void AppNotices::progressEnd() {
   if (progress_ == nullptr) return;
+  progress_->finish();
   TObject::destroy(progress_);
   progress_ = nullptr;
 }

@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <chrono>
+
 namespace mura::store {
 
 namespace {
@@ -17,6 +19,11 @@ struct tm localOf(std::int64_t seconds) {
 
 std::int64_t nowSeconds() {
   return static_cast<std::int64_t>(::time(nullptr));
+}
+
+std::int64_t steadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 LocalTime toLocal(std::int64_t calendarSeconds) {

@@ -15,6 +15,8 @@ struct LocalTime {
 
 // Calendar seconds now.
 std::int64_t nowSeconds();
+// Milliseconds of a clock that never goes back (for intervals, not dates).
+std::int64_t steadyMilliseconds();
 LocalTime toLocal(std::int64_t calendarSeconds);
 std::int64_t fromLocal(const LocalTime& t);
 // strftime of the local time, e.g. "%y/%m/%d %H:%M".

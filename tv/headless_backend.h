@@ -34,6 +34,7 @@ class THeadlessBackend : public TBackend {
   int beeps() const { return beeps_; }
   int suspends() const { return suspends_; }
   int resumes() const { return resumes_; }
+  int flushes() const { return flushes_; }
 
   // Script.
   void pushKey(ushort keyCode, ushort controlKeyState = 0);

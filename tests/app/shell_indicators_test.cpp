@@ -21,6 +21,23 @@ namespace {
 constexpr char32_t medium = U'\u2592';  // 177
 constexpr char32_t dark = U'\u2593';    // 178
 
+// The progress windows' clock, in milliseconds, set by the test; stepping makes every reading a
+// whole redraw interval later than the one before, so that every advance is drawn.
+std::int64_t fakeNow = 0;
+bool stepping = false;
+std::int64_t fakeClock() {
+  if (stepping) fakeNow += TProgressWindow::redrawInterval;
+  return fakeNow;
+}
+struct FakeProgressClock {
+  explicit FakeProgressClock(bool step) {
+    fakeNow = 0;
+    stepping = step;
+    TProgressWindow::setClock(&fakeClock);
+  }
+  ~FakeProgressClock() { TProgressWindow::setClock(nullptr); }
+};
+
 TEST(Picture, FigureLiesInsideItsBounds) {
   int figure = 0;
   for (int y = 0; y < pictureRows; ++y)
@@ -144,6 +161,7 @@ TEST_F(ShellIndicators, ProgressWindowGeometryAndCount) {
     EXPECT_TRUE(window->options & ofCentered);
     TObject::destroy(window);
   }
+  FakeProgressClock clock(true);
   std::string shown[3];
   later([&] {
     notices().progressBegin("Scanning log");
@@ -162,6 +180,7 @@ TEST_F(ShellIndicators, ProgressWindowGeometryAndCount) {
 
 // An analysis of a real tree counts far more than 32767 directories; the count must not wrap.
 TEST_F(ShellIndicators, ProgressCountStaysTruePastSixteenBits) {
+  FakeProgressClock clock(true);
   std::string shown;
   later([&] {
     notices().progressBegin("C:\\ Paths");
@@ -175,6 +194,35 @@ TEST_F(ShellIndicators, ProgressCountStaysTruePastSixteenBits) {
   });
   run();
   EXPECT_EQ(shown.substr(0, 6), "32768 ");
+}
+
+// Counting costs nothing beside the work: advances within one redraw interval reach the terminal
+// once, and the last count is drawn when the job ends.
+TEST_F(ShellIndicators, ProgressRedrawsAtMostOncePerIntervalAndShowsTheLastCount) {
+  FakeProgressClock clock(false);
+  int flushes = -1;
+  std::string first, last, after;
+  later([&] {
+    const std::string before = screen->text(28, 11, 23);
+    notices().progressBegin("Scanning log");
+    fakeNow += TProgressWindow::redrawInterval;
+    const int start = screen->flushes();
+    for (int i = 0; i < 1000; ++i) notices().progressAdvance();
+    flushes = screen->flushes() - start;
+    first = screen->text(28 + 9, 12, 5);
+    fakeNow += TProgressWindow::redrawInterval - 1;  // not yet a whole interval
+    notices().progressAdvance();
+    auto* window = static_cast<TProgressWindow*>(TProgram::deskTop->current);
+    window->finish();
+    last = screen->text(28 + 9, 12, 5);
+    notices().progressEnd();
+    after = screen->text(28, 11, 23) == before ? "gone" : "still shown";
+  });
+  run();
+  EXPECT_EQ(flushes, 1);
+  EXPECT_EQ(first, "1    ");  // the first advance after the interval, then none
+  EXPECT_EQ(last, "1001 ");
+  EXPECT_EQ(after, "gone");
 }
 
 TEST_F(ShellIndicators, ProgressEndRemovesTheWindow) {
@@ -226,6 +274,7 @@ TEST_F(AnalysisProgress, CountsEveryDirectoryWhileItRuns) {
   for (const char* d : {"c/a", "c/b", "c/b/x", "c/e", "c/f"}) folder.makeDir(d);
   folder.makeDir("data");
   store::setDriveMap({{'C', folder / "c"}});
+  FakeProgressClock clock(true);  // every directory is drawn
   bool gone = false;
   later([&] {
     analyzeDrives("C", folder / "data");
