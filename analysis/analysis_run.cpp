@@ -9,6 +9,7 @@
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
+#include "store/directory_search.h"
 #include "store/drive_root_file.h"
 #include "store/drives.h"
 #include "store/files.h"
@@ -119,6 +120,9 @@ void runDrive(DriveAnalysis& analysis, bool writeRootFile) {
     analysis.growth.stop();
     walkFirstAnalysis(analysis, analysis.root, analysis.hostRoot);
   }
+  // The entries written are the drive's directories: the count words and the record say the same,
+  // also when the tree changed while it was walked.
+  analysis.directoryCount = analysis.entriesWritten;
   writeTotals(analysis);
   closeDriveFiles(analysis);
 }
@@ -201,10 +205,11 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
 
   analysis.recordCount = 0;
   analysis.errorFlag = false;
-  analysis.directoryCount = analysis.fileCount = analysis.pathsSkipped = 0;
+  analysis.directoryCount = analysis.fileCount = analysis.pathsSkipped = analysis.entriesWritten = 0;
   analysis.changes = {};
   analysis.root = letterColon + '\\';
   analysis.hostRoot = *mapped;
+  analysis.rootDevice = store::deviceOf(*mapped);
   analysis.files = files;
   if (!options.fatalEndsDrive) {
     analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");

@@ -1,6 +1,7 @@
 #include "analysis/comparison.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <fstream>
 
@@ -163,14 +164,23 @@ void readStoredPaths(DriveAnalysis& analysis) {
 }
 
 // A path of the stored drive file. Each stored path must be matched by one of its own (as often as the
-// path list holds it) for the listings to cover the tree.
-void noteInDriveFile(StoredTreeIndex& t, const PathKey& key) {
-  if (t.pathListFault) return;
+// path list holds it) for the listings to cover the tree. False for a path whose entry this run has
+// written already: a stored file that names a directory twice must not make the new one do so.
+bool noteInDriveFile(StoredTreeIndex& t, const PathKey& key) {
+  if (t.pathListFault) return true;
+  const std::uint32_t first = storedIndex(t, key);
+  if (first != StoredTreeIndex::none) {
+    if (t.flags[first] & StoredTreeIndex::written) return false;
+    t.flags[first] |= StoredTreeIndex::written;
+  } else if (!t.writtenUnstored.insert(key).second) {
+    return false;
+  }
   for (std::uint32_t i = storedIndex(t, key); i < t.stored.size() && t.stored[i] == key; ++i) {
     if (t.flags[i] & StoredTreeIndex::inDriveFile) continue;
     t.flags[i] |= StoredTreeIndex::inDriveFile;
-    return;
+    return true;
   }
+  return true;
 }
 
 // What the second pass needs to know of a listed stored directory: its subdirectories. Only the first
@@ -199,10 +209,12 @@ void noteListed(DriveAnalysis& analysis, const PathKey& key, const std::string& 
   if (skipped) t.skipped.emplace_back(p, skipped);
 }
 
-// A new directory: a new line per file in search order, then its entry in the new files.
+// A new directory: a new line per file in search order, then its entry in the new files. One that
+// cannot be read is written as it could be read (empty) and counted as skipped.
 void writeNewDirectory(DriveAnalysis& analysis, const std::string& path, const std::string& host,
                        std::vector<store::DirEntry>& entries) {
-  store::readHostDirectory(host, entries);
+  store::DirectoryInfo info;
+  if (!store::readHostDirectory(host, entries, &info) || info.incomplete) ++analysis.pathsSkipped;
   FileCollection files;
   for (const auto& entry : entries) {
     if (!isRecordedFile(entry)) continue;
@@ -285,7 +297,8 @@ void addNewDirectoriesFromIndex(DriveAnalysis& analysis) {
     if (t.flags[p] & StoredTreeIndex::reached) analysis.pathsSkipped += skipped;
   std::vector<const StoredTreeIndex::Candidate*> roots;
   for (const auto& candidate : t.candidates)
-    if (t.flags[candidate.parent] & StoredTreeIndex::reached) roots.push_back(&candidate);
+    if ((t.flags[candidate.parent] & StoredTreeIndex::reached) && !t.writtenUnstored.count(pathKey(candidate.path)))
+      roots.push_back(&candidate);
   std::sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->path < b->path; });
   roots.erase(std::unique(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->path == b->path; }),
               roots.end());
@@ -303,7 +316,8 @@ void addNewDirectoriesByScan(DriveAnalysis& analysis) {
   std::vector<store::DirEntry> entries;
   for (std::size_t i = 0; i < tree.count(); ++i) {
     const auto& item = tree.at(i);
-    if (isStored(t, pathKey(item.path))) continue;
+    const PathKey key = pathKey(item.path);
+    if (isStored(t, key) || t.writtenUnstored.count(key)) continue;
     writeNewDirectory(analysis, item.path, item.host, entries);
   }
 }
@@ -400,6 +414,39 @@ class StoredOrderReadAhead {
 
 }  // namespace
 
+namespace {
+
+// What pass one does with a stored directory.
+enum class StoredDirectory { compare, gone, carry };
+
+// A stored directory is gone only when it is not there and nothing hides it. One that cannot be read
+// or searched, or that is covered by another file system (a mount over it, or over a directory above
+// it), may be unchanged: its stored entry is carried over as it stands.
+StoredDirectory judge(const DriveAnalysis& analysis, const std::optional<std::string>& host,
+                      const std::optional<Listing>& listing) {
+  if (!host || !listing) return StoredDirectory::gone;
+  if (listing->ok)
+    return listing->info.incomplete || listing->info.device != analysis.rootDevice ? StoredDirectory::carry
+                                                                                    : StoredDirectory::compare;
+  const int error = listing->info.error;
+  if (error != ENOENT && error != ENOTDIR && error != ELOOP) return StoredDirectory::carry;
+  return store::hiddenFromTree(*host, analysis.hostRoot, analysis.rootDevice) ? StoredDirectory::carry
+                                                                              : StoredDirectory::gone;
+}
+
+// The stored records of one directory, read and not compared.
+void readStoredRecords(std::istream& stored, FileCollection* into) {
+  auto m = store::getWideWord(stored);
+  if (!m) damagedDriveFile();
+  for (std::uint64_t k = 0; k < *m; ++k) {
+    FileRecord record = readStoredRecord(stored);
+    if (into) into->add(std::move(record));
+  }
+  if (into) into->seal();
+}
+
+}  // namespace
+
 std::optional<std::string> describeChange(const FileRecord& current, const FileRecord& stored,
                                           const std::string& path) {
   // Tools that keep time stamps (cp -p, rsync -t, tar) and two writes within one 2-second stamp change
@@ -475,16 +522,28 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     auto path = store::getString(in);
     if (!path) damagedDriveFile();
     const PathKey key = pathKey(*path);
-    noteInDriveFile(analysis.storedTree, key);
+    const bool first = noteInDriveFile(analysis.storedTree, key);
     const std::string directory = withoutTrailingBackslash(*path);
     std::optional<std::string> host;
     std::optional<Listing> listing;
     if (!ahead.take(*path, host, listing)) host = hosts(directory);
     if (host && !listing) listing = readListing(*host, true);
-    // A directory that cannot be opened may still exist (unreadable): it is compared as empty.
-    if (!host || (!listing->ok && !store::directoryExists(directory))) {
-      compareDirectory(analysis, none, in, *path);
+    if (!first) {
+      readStoredRecords(in, nullptr);
       continue;
+    }
+    switch (judge(analysis, host, listing)) {
+      case StoredDirectory::gone:
+        compareDirectory(analysis, none, in, *path);
+        continue;
+      case StoredDirectory::carry:
+        readStoredRecords(in, &files);
+        writeDirectoryEntry(analysis, files, *path);
+        ++analysis.pathsSkipped;
+        files.freeAll();
+        continue;
+      case StoredDirectory::compare:
+        break;
     }
     entries = std::move(listing->entries);
     if (store::memoryLow())

@@ -7,6 +7,7 @@ namespace mura {
 
 void writeDirectoryEntry(DriveAnalysis& analysis, const FileCollection& files, const std::string& path) {
   const std::uint64_t n = files.count();
+  ++analysis.entriesWritten;
   std::uint64_t sum = 0, position = 0;
   if (analysis.newDriveFile.good()) {
     std::ostream& out = analysis.newDriveFile.stream();

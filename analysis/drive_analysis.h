@@ -2,6 +2,7 @@
 // The state of one drive's analysis run, made afresh for every drive and passed to every step.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,10 @@ namespace mura {
 // as a subdirectory. The unstored subdirectories found are the only paths kept as strings.
 struct StoredTreeIndex {
   static constexpr std::uint32_t none = 0xFFFFFFFF;
-  enum Flag : std::uint8_t { inDriveFile = 1, listed = 2, reached = 4, unreached = 8, visiting = 16 };
+  enum Flag : std::uint8_t {
+    inDriveFile = 1, listed = 2, reached = 4, unreached = 8, visiting = 16,
+    written = 32,  // its entry is in the new drive file: a second copy in the stored one is passed over
+  };
   struct Candidate {
     std::uint32_t parent;  // the stored directory whose listing showed it
     std::string path;      // DOS path with trailing backslash
@@ -31,6 +35,7 @@ struct StoredTreeIndex {
   std::vector<std::uint8_t> flags;    // per stored path
   std::vector<std::pair<std::uint32_t, std::uint32_t>> skipped;  // listed directory, paths too long
   std::vector<Candidate> candidates;
+  std::set<PathKey> writtenUnstored;  // entries of the first pass that the path list does not know
   bool storedIsClosed = false;          // the root and the parent of every stored path are stored
   const char* pathListFault = nullptr;  // the fatal text the path list gave, raised at its turn
 };
@@ -45,6 +50,7 @@ struct DriveAnalysis {
   bool errorFlag = false;         // memory ran out during the first-analysis walk
   std::string root;               // "C:\"
   std::string hostRoot;           // the tree the drive letter maps to
+  std::uint64_t rootDevice = 0;   // the file system of hostRoot
   store::DriveFiles files;
   store::CommitPlan plan;
   OutputFile record;        // the record's lines, until the commit appends them to the log
@@ -52,7 +58,10 @@ struct DriveAnalysis {
   OutputFile newPathList;   // MURAX.$$P
   std::int64_t directoryCount = 0;
   std::int64_t fileCount = 0;
-  std::int64_t pathsSkipped = 0;  // directories left out because their path cannot be stored
+  // Directories left out because their path cannot be stored, and directories that cannot be read (or
+  // are covered by another file system) whose stored entries are carried over unchanged.
+  std::int64_t pathsSkipped = 0;
+  std::int64_t entriesWritten = 0;  // directory entries in the new drive file and path list
   ChangeCounts changes;
   std::int64_t recordTime = 0;    // calendar seconds of the record's "</d>" line
   GrowthAccumulator growth;       // per-directory changes, while the drive is compared

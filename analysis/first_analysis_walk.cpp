@@ -11,7 +11,10 @@ namespace {
 void walk(DriveAnalysis& analysis, const std::string& path, const ReadAheadPool::Handle& directory) {
   if (analysis.errorFlag) return;
   std::vector<ReadAheadPool::Handle> subdirectories;
-  std::vector<store::DirEntry> entries = analysis.readAhead->take(directory, &subdirectories).entries;
+  Listing listing = analysis.readAhead->take(directory, &subdirectories);
+  // A directory that cannot be read is written empty, and counted as skipped.
+  if (!listing.ok || listing.info.incomplete) ++analysis.pathsSkipped;
+  std::vector<store::DirEntry> entries = std::move(listing.entries);
   std::size_t next = 0;
   FileCollection files;
   for (const auto& entry : entries) {

@@ -16,7 +16,7 @@ constexpr unsigned maxThreads = 32;
 
 Listing readListing(const std::string& hostDirectory, bool collectFiles) {
   Listing listing;
-  listing.ok = store::readHostDirectory(hostDirectory, listing.entries);
+  listing.ok = store::readHostDirectory(hostDirectory, listing.entries, &listing.info);
   if (collectFiles) listing.files = recordedFiles(listing.entries);
   return listing;
 }

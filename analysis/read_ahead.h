@@ -28,6 +28,7 @@ struct Listing {
   bool ok = false;  // false: the directory could not be opened
   std::vector<store::DirEntry> entries;
   FileCollection files;  // the recorded files of the entries, sealed, when asked for
+  store::DirectoryInfo info;
 };
 
 Listing readListing(const std::string& hostDirectory, bool collectFiles);

@@ -32,7 +32,8 @@ TMenuBar* TDriveLogApp::initMenuBar(TRect r) {
       *new TMenuItem("About", cmAbout, kbNoKey, hcAbout) + *new TSubMenu("~L~og", kbAltL) +
       *new TMenuItem("Log Detail", cmLogDetail, kbNoKey, hcLogDetail) +
       *new TMenuItem("Log Summary", cmLogSummary, kbNoKey, hcLogSummary) +
-      *new TMenuItem("Erase Log", cmEraseLog, kbNoKey, hcEraseLog) + *new TSubMenu("~D~irectory", kbAltD) +
+      *new TMenuItem("Erase Log", cmEraseLog, kbNoKey, hcEraseLog) +
+      *new TMenuItem("Forget Tree", cmForgetTree, kbNoKey, hcForgetTree) + *new TSubMenu("~D~irectory", kbAltD) +
       *new TMenuItem("By Number of Files", cmDirByFiles, kbNoKey, hcDirByFiles) +
       *new TMenuItem("By File Size", cmDirByBytes, kbNoKey, hcDirByBytes) + *new TSubMenu("~G~raph", kbAltG) +
       *new TMenuItem("Free Space", cmGraphFreeSpace, kbNoKey, hcGraphFreeSpace) +
@@ -84,6 +85,9 @@ void TDriveLogApp::handleEvent(TEvent& event) {
       break;
     case cmEraseLog:
       mura::eraseLogCommand();
+      break;
+    case cmForgetTree:
+      mura::forgetTreeCommand();
       break;
     case cmDirByFiles:
       withMenuHidden([] { mura::directorySummaryCommand(2); });

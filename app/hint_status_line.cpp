@@ -16,6 +16,7 @@ constexpr Hint hints[] = {
     {1007, "Summarize a MURA log"},
     {1008, "Delete MURA records"},
     {1009, "Enter or mouse double click for one file history"},
+    {1010, "Forget a drive's stored tree and keep its log"},
     {1012, "List directories by number of files"},
     {1013, "List directories by number of bytes"},
     {1015, "Graph trend of free disk space"},

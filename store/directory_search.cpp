@@ -76,26 +76,37 @@ int openDirectory(const std::string& hostDirectory) {
 
 }  // namespace
 
-bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& out) {
+bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& out, DirectoryInfo* info) {
   std::size_t used = 0;
+  DirectoryInfo ignored;
+  if (info == nullptr) info = &ignored;
+  *info = DirectoryInfo{};
   Descriptor dir(openDirectory(hostDirectory));
   struct stat self;
   if (dir.get() < 0 || ::fstat(dir.get(), &self) != 0) {
+    info->error = errno;
     out.clear();
     return false;
   }
+  info->device = static_cast<std::uint64_t>(self.st_dev);
   // One buffer per thread, reused by every directory of a walk.
   alignas(8) static thread_local std::array<char, 64 * 1024> buffer;
   for (;;) {
     long n = ::syscall(SYS_getdents64, dir.get(), buffer.data(), buffer.size());
-    if (n <= 0) break;  // end, or an error part-way: keep what was read
+    if (n <= 0) {  // end, or an error part-way: keep what was read
+      if (n < 0) info->incomplete = true;
+      break;
+    }
     for (long at = 0; at < n;) {
       auto* d = reinterpret_cast<LinuxDirent64*>(buffer.data() + at);
       at += d->d_reclen;
       const char* name = d->d_name;
       if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
       struct stat st;
-      if (::fstatat(dir.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+      if (::fstatat(dir.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) info->incomplete = true;  // no search permission: the entry is unknown
+        continue;                                       // gone meanwhile
+      }
       if (st.st_dev != self.st_dev) continue;                                   // a mount point: another tree
       // Entries are reused so that their strings keep their storage from one directory to the next.
       if (used == out.size()) out.emplace_back();
@@ -113,6 +124,30 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
   }
   out.resize(used);
   return true;
+}
+
+std::uint64_t deviceOf(const std::string& hostPath) {
+  struct stat st;
+  return ::lstat(hostPath.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_dev) : 0;
+}
+
+bool hiddenFromTree(const std::string& hostDirectory, const std::string& hostRoot, std::uint64_t rootDevice) {
+  std::string path = hostDirectory;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  while (path.size() > hostRoot.size()) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return false;
+    path.resize(slash == 0 ? 1 : slash);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) continue;
+      return true;  // cannot be examined: whatever is below it is unknown
+    }
+    if (!S_ISDIR(st.st_mode)) return false;
+    if (static_cast<std::uint64_t>(st.st_dev) != rootDevice) return true;
+    return ::faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0;
+  }
+  return false;
 }
 
 bool readDirectory(std::string_view dosDirectory, std::vector<DirEntry>& out) {

@@ -30,13 +30,28 @@ struct DirEntry {
   bool isDirectory() const { return (attr & attrDirectory) != 0; }
 };
 
+// What a read of one directory found out about the directory itself.
+struct DirectoryInfo {
+  int error = 0;            // errno of a directory that could not be opened
+  bool incomplete = false;  // opened, but entries could not be examined (no search permission, I/O)
+  std::uint64_t device = 0;  // the file system the directory is on
+};
+
 // Every entry of the directory at a DOS path ("C:\" or "C:\home\ann\", the trailing backslash
 // optional), "." and ".." left out, in the order the file system keeps them. False when the drive is
 // unmapped or the directory cannot be opened; out is then empty.
 bool readDirectory(std::string_view dosDirectory, std::vector<DirEntry>& out);
 
 // Same, for a host directory path (used by the walks, which already hold host paths).
-bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& out);
+bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& out,
+                       DirectoryInfo* info = nullptr);
+
+// The file system of a host path (links not followed), or 0 when it cannot be examined.
+std::uint64_t deviceOf(const std::string& hostPath);
+// For a stored directory that could not be opened because it is not there: true when it may well be
+// there all the same, hidden by the nearest existing directory above it (up to the drive root), which
+// cannot be read or is on another file system than rootDevice (a mount over a stored directory).
+bool hiddenFromTree(const std::string& hostDirectory, const std::string& hostRoot, std::uint64_t rootDevice);
 
 // True when the DOS path names an existing directory on its drive's file system (no links followed).
 bool directoryExists(std::string_view dosPath);

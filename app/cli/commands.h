@@ -1,6 +1,6 @@
 #pragma once
 // The commands of mura-cli. Each takes the words after its name and returns the exit status:
-// 0 on success, 1 after a fatal error or unreadable input, 2 for a wrong call.
+// 0 on success, 1 after a fatal error or unreadable input, 2 for a wrong call, 3 for a drive skipped.
 #include <string>
 #include <vector>
 
@@ -15,5 +15,8 @@ int print(const Args& args);    // print LOG
 int history(const Args& args);  // history LOG PATH
 int graph(const Args& args);    // graph LOG free|files|dirs [WIDTH [HEIGHT]]
 int growth(const Args& args);   // growth LOG [--since DATE | --last N] [--by bytes|files] [--subtree] ...
+int drives(const Args& args);   // drives
+int forget(const Args& args);   // forget LETTER
+int move(const Args& args);     // move LETTER
 
 }  // namespace mura::cli

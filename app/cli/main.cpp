@@ -27,6 +27,11 @@ constexpr char usage[] =
     "  growth LOG [--since DATE | --last N] [--by bytes|files] [--subtree] [--top N]\n"
     "                                  the directories that grew and shrank most since a record\n"
     "                                  (DATE as YYYY-MM-DD[THH:MM[:SS]]; default the whole log)\n"
+    "  drives                          each drive letter with its tree, and its log's records\n"
+    "  forget LETTER                   forget the stored tree (the log stays): the next analysis\n"
+    "                                  is a first one, for a damaged drive file or path list\n"
+    "  move LETTER                     the drive's history goes on from the tree the letter\n"
+    "                                  maps to now (see: drives)\n"
     "  --help                          this text\n"
     "\n"
     "options of the reports:\n"
@@ -56,6 +61,9 @@ int main(int argc, char** argv) {
   if (command == "history") return mura::cli::history(args);
   if (command == "graph") return mura::cli::graph(args);
   if (command == "growth") return mura::cli::growth(args);
+  if (command == "drives") return mura::cli::drives(args);
+  if (command == "forget") return mura::cli::forget(args);
+  if (command == "move") return mura::cli::move(args);
   std::fprintf(stderr, "mura-cli: unknown command '%s'\n%s", command.c_str(), usage);
   return 2;
 }

@@ -9,6 +9,8 @@ namespace mura {
 // Analyze: the command-line drive letters when the program was started with them, else asks.
 void analyzeCommand(const std::string& commandLineDrives);
 void eraseLogCommand();
+// Forget Tree: the drive's next analysis is a first one, appended to its log.
+void forgetTreeCommand();
 void logSummaryCommand();
 void printLogSummaryCommand();
 // mode 2 ranks by number of files, mode 1 by bytes.

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_run.h"
+#include "store/stored_fields.h"
 #include "store/drive_lock.h"
 #include "store/drives.h"
 #include "support/lock_holder.h"
@@ -104,6 +106,47 @@ class AnalysisTest : public ::testing::Test {
     for (const auto& line : all.back())
       if (line.rfind(tag, 0) == 0) return line.substr(tag.size());
     return "(none)";
+  }
+
+  // The stored drive file and path list read back whole: both count words equal the entries that
+  // follow (below the saturation at 65535), the drive file ends with its closing mark, and the record's
+  // directory count says the same.
+  void expectStoredCountsMatch() const {
+    std::istringstream fil(dataFile("MURAC.FIL")), pth(dataFile("MURAC.PTH"));
+    fil.seekg(13);
+    auto filCount = store::getWord(fil);
+    fil.seekg(19);
+    std::uint64_t filEntries = 0;
+    while (fil.peek() != ']' && fil.peek() != EOF) {
+      auto path = store::getString(fil);
+      auto n = store::getWideWord(fil);
+      ASSERT_TRUE(path && n) << "entry " << filEntries;
+      for (std::uint64_t k = 0; k < *n; ++k) {
+        store::getByte(fil);
+        store::getLong(fil);
+        store::getWideLong(fil);
+        ASSERT_TRUE(store::getString(fil)) << *path;
+      }
+      ++filEntries;
+    }
+    EXPECT_EQ(fil.get(), ']');
+    EXPECT_EQ(fil.peek(), EOF);
+    pth.seekg(10);
+    auto pthCount = store::getWord(pth);
+    std::uint64_t pthEntries = 0;
+    while (pth.peek() != EOF) {
+      ASSERT_TRUE(store::getString(pth));
+      ASSERT_TRUE(store::getWideWord(pth) && store::getLong(pth) && store::getWideLong(pth));
+      ++pthEntries;
+    }
+    ASSERT_TRUE(filCount && pthCount);
+    auto countSays = [](std::uint16_t count, std::uint64_t entries) {
+      return count == 0xFFFF ? entries >= count : count == entries;
+    };
+    EXPECT_TRUE(countSays(*filCount, filEntries)) << *filCount << " counted, " << filEntries << " written";
+    EXPECT_TRUE(countSays(*pthCount, pthEntries)) << *pthCount << " counted, " << pthEntries << " written";
+    EXPECT_EQ(filEntries, pthEntries);
+    EXPECT_EQ(lastTotal("</nd>"), std::to_string(filEntries));
   }
 
   static constexpr std::int64_t baseTime = 1700000000;  // 2023-11-14

@@ -37,6 +37,38 @@ TEST_F(Cli, ADriveAnotherRunIsAnalyzingIsSkipped) {
   EXPECT_EQ(log()[0], 2);
 }
 
+TEST_F(Cli, EachDriveIsAnalyzedWhateverHappensToTheOthers) {
+  const std::string other = temp.makeDir("other");
+  const std::string both = "MURA_DRIVES=C=" + tree + ",D=" + other + " ";
+  file("a", 1);
+  ASSERT_EQ(run("analyze CD", both), 0);
+  std::string fil = dataFile("MURAD.FIL");
+  fil[19] = '\xFF';
+  temp.writeFile("data/MURAD.FIL", fil);
+  file("b", 1);
+  EXPECT_EQ(run("analyze DC", both), 1);
+  EXPECT_EQ(errors(), "647\n");
+  EXPECT_EQ(log()[0], 2);
+  EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + temp.path() + "/gone "), 3);
+  EXPECT_EQ(errors(), "Drive C: is not present, skipped: " + temp.path() + "/gone does not exist\n");
+
+  EXPECT_EQ(run("forget D", both), 0);
+  EXPECT_EQ(run("analyze DC", both), 0);
+  EXPECT_EQ(dataFile("MURAD.LOG")[0], 2);
+  EXPECT_EQ(run("drives", both), 0);
+  const std::string listed = output();
+  EXPECT_NE(listed.find("C:  " + tree), std::string::npos) << listed;
+  EXPECT_NE(listed.find("present      3 records, last "), std::string::npos) << listed;
+  EXPECT_NE(listed.find("D:  " + other), std::string::npos) << listed;
+
+  // The letter mapped to another tree: refused, until the drive is moved.
+  EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + other + " "), 3);
+  EXPECT_EQ(run("move C", "MURA_DRIVES=C=" + other + " "), 0);
+  EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + other + " "), 0);
+  EXPECT_EQ(run("move Q"), 3);
+  EXPECT_EQ(run("forget"), 2);
+}
+
 TEST_F(Cli, KilledRunsNeitherLoseNorRepeatChanges) {
   for (int d = 0; d < 400; ++d)
     for (int f = 0; f < 5; ++f) file("d" + std::to_string(d) + "/f" + std::to_string(f), 1);

@@ -180,8 +180,8 @@ TEST_F(Comparison, StoredStateSurvivesWhatThePathListDoesNotKnow) {
   pth[10] = 2;
   temp.writeFile("data/MURAC.PTH", pth);
   analyze();
-  // C:\B\ is compared from the drive file and, unknown to the path list, recorded as new again.
-  EXPECT_EQ(lastChanges(), (Lines{"A    \\B\\y </n>"}));
+  // C:\B\ is compared from the drive file; unknown to the path list, it is not recorded a second time.
+  EXPECT_TRUE(lastChanges().empty());
   EXPECT_EQ(lastTotal("</nd>"), "3");
 }
 

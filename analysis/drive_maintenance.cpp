@@ -1,0 +1,73 @@
+#include "analysis/drive_maintenance.h"
+
+#include <cctype>
+
+#include "store/drive_commit.h"
+#include "store/drive_file_set.h"
+#include "store/drive_lock.h"
+#include "store/drive_root_file.h"
+#include "store/drives.h"
+#include "store/files.h"
+
+namespace mura {
+
+namespace {
+
+store::DriveFiles filesOf(char letter, const std::string& dataFolder) {
+  std::string log = driveFileSet().nameFor(DriveFileSet::log, letter);
+  if (!dataFolder.empty()) log = (dataFolder.back() == '/' ? dataFolder : dataFolder + '/') + log;
+  return store::driveFilesBeside(log);
+}
+
+template <typename Change>
+MaintenanceResult underLock(char letter, const std::string& dataFolder, Change change) {
+  const store::DriveFiles files = filesOf(letter, dataFolder);
+  store::DriveLock lock = store::DriveLock::tryTake(files.lock);
+  if (lock.state() == store::DriveLock::State::busy) return MaintenanceResult::locked;
+  if (!lock.held()) return MaintenanceResult::failed;
+  store::recoverInterruptedAnalysis(files, lock);
+  store::removeWorkFiles(files);
+  return change(files) ? MaintenanceResult::done : MaintenanceResult::failed;
+}
+
+bool removed(const std::string& path) {
+  return store::removeFile(path) || !store::fileExists(path);
+}
+
+}  // namespace
+
+MaintenanceResult forgetStoredTree(char letter, const std::string& dataFolder) {
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  return underLock(letter, dataFolder, [](const store::DriveFiles& files) {
+    // The path list first: without it the drive file is never read.
+    return removed(files.pathList) && removed(files.driveFile);
+  });
+}
+
+MaintenanceResult moveDriveRoot(char letter, const std::string& dataFolder) {
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  auto root = store::mappedRoot(letter);
+  if (!root || store::rootState(*root) != store::RootState::present) return MaintenanceResult::notPresent;
+  return underLock(letter, dataFolder, [&](const store::DriveFiles& files) {
+    const auto& side = files.sideFiles[store::DriveFiles::rootSide];
+    return store::writeStoredRoot(side.work, *root) && store::syncFile(side.work) &&
+           store::renameFile(side.work, side.final) && store::syncDirectory(files.folder);
+  });
+}
+
+std::string maintenanceText(MaintenanceResult result, char letter) {
+  const std::string drive{static_cast<char>(std::toupper(static_cast<unsigned char>(letter))), ':'};
+  switch (result) {
+    case MaintenanceResult::done:
+      return {};
+    case MaintenanceResult::locked:
+      return "Drive " + drive + " is being analyzed by another run";
+    case MaintenanceResult::notPresent:
+      return "Drive " + drive + " is not present";
+    case MaintenanceResult::failed:
+      return "The files of drive " + drive + " cannot be changed";
+  }
+  return {};
+}
+
+}  // namespace mura

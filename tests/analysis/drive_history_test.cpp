@@ -1,0 +1,264 @@
+// What real machines do to a drive between two analyses: a missing root, a letter mapped to another
+// tree, directories that cannot be read, a file system mounted over a stored directory, a damaged
+// drive among sound ones, a tree that changes while it is walked. After each, the next analyses work
+// and log exactly the real changes, and the stored counts match the entries.
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "analysis/drive_maintenance.h"
+#include "analysis_fixture.h"
+
+namespace mura::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class DriveHistory : public AnalysisTest {
+ public:
+  std::map<std::string, std::string> dataFiles() const {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(data))
+      if (e.path().filename() != "MURAC.LCK" && e.path().filename() != "MURAD.LCK")
+        out[e.path().filename().string()] = dataFile(e.path().filename().string());
+    return out;
+  }
+  Lines messageTexts() const { return notices.texts(); }
+};
+
+TEST_F(DriveHistory, AMissingRootIsSkippedBeforeAnythingIsWritten) {
+  file("a", 1);
+  analyze();
+  const auto before = dataFiles();
+  temp.writeFile("plain-file", "x");
+  struct Case {
+    std::string root, says;
+  };
+  for (const Case& c : {Case{temp / "gone", " does not exist"}, Case{temp / "plain-file", " is not a directory"}}) {
+    SCOPED_TRACE(c.root);
+    store::setDriveMap({{'C', c.root}});
+    notices.messages.clear();
+    EXPECT_EQ(status("C", {.fatalEndsDrive = true}), 3);
+    EXPECT_EQ(messageTexts(), Lines{"\003Drive C: is not present, skipped: " + c.root + c.says});
+    EXPECT_EQ(dataFiles(), before);
+  }
+  store::setDriveMap({{'C', tree}});
+  file("b", 1);
+  analyze();
+  EXPECT_EQ(lastChanges(), Lines{"A    \\b </n>"});
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  EXPECT_EQ(log()[0], 3);
+  expectStoredCountsMatch();
+}
+
+TEST_F(DriveHistory, AnotherTreeIsRefusedUntilTheDriveIsMoved) {
+  file("a/x", 1);
+  analyze();
+  EXPECT_EQ(dataFile("MURAC.ROT"), "MURA Root\n" + tree);
+  const std::string other = temp.makeDir("other");
+  temp.writeFile("other/y", "1");
+  const auto before = dataFiles();
+  store::setDriveMap({{'C', other}});
+  notices.messages.clear();
+  EXPECT_EQ(status("C"), 3);
+  ASSERT_EQ(messageTexts().size(), 1u);
+  const std::string text = messageTexts()[0];
+  EXPECT_NE(text.find("is now " + other), std::string::npos) << text;
+  EXPECT_NE(text.find("made from " + tree), std::string::npos) << text;
+  EXPECT_NE(text.find("Erase Log"), std::string::npos) << text;
+  EXPECT_NE(text.find("mura-cli move C"), std::string::npos) << text;
+  EXPECT_EQ(dataFiles(), before);
+
+  // A deliberate move: the differences between the trees are the changes of the next record.
+  ASSERT_EQ(moveDriveRoot('C', data), MaintenanceResult::done);
+  EXPECT_EQ(dataFile("MURAC.ROT"), "MURA Root\n" + other);
+  analyze();
+  EXPECT_EQ(lastChanges(), (Lines{"A    \\a\\x </a>", "A    \\y </n>"}));
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+
+  // A log from before the root file adopts the tree of its next analysis.
+  fs::remove(data + "/MURAC.ROT");
+  store::setDriveMap({{'C', tree}});
+  analyze();
+  EXPECT_EQ(lastChanges(), (Lines{"A    \\y </a>", "A    \\a\\x </n>"}));
+  EXPECT_EQ(dataFile("MURAC.ROT"), "MURA Root\n" + tree);
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  expectStoredCountsMatch();
+}
+
+// Runs the analysis in a child process as the user nobody; its exit status, or -1 when the child could
+// not become nobody.
+int analyzeAsNobody(const std::string& data) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t nobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(99);
+    auto outcomes = analyzeDrives("C", data);
+    ::_exit(outcomes ? exitStatusOf(*outcomes) : 98);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 99) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(DriveHistory, DirectoriesThatCannotBeReadAreCarriedOverUnchanged) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the analysis as the user nobody";
+  fs::permissions(temp.path(), fs::perms(0755));
+  file("open/a", 1);
+  file("locked/b", 1);
+  file("locked/deep/c", 1);
+  file("noSearch/d", 1);
+  ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+  int first = analyzeAsNobody(data);
+  if (first < 0) GTEST_SKIP() << "cannot become the user nobody here";
+  ASSERT_EQ(first, 0);
+  const std::string storedBefore = dataFile("MURAC.FIL");
+
+  fs::permissions(tree + "/locked", fs::perms::none);                        // mode 000
+  fs::permissions(tree + "/noSearch", fs::perms(0744));                      // read, no search for others
+  file("open/e", 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(analyzeAsNobody(data), 0);
+    EXPECT_EQ(lastChanges(), round == 0 ? Lines{"A    \\open\\e </n>"} : Lines{});
+    EXPECT_EQ(lastTotal("</ps>"), "3");  // locked, locked\deep and noSearch
+    expectStoredCountsMatch();
+  }
+  // Their stored entries went over unchanged: the drive file differs only by the new file.
+  EXPECT_EQ(dataFile("MURAC.FIL").size(), storedBefore.size() + 1 + 4 + 4 + 2);  // the record of e
+
+  fs::permissions(tree + "/locked", fs::perms(0755));
+  fs::permissions(tree + "/noSearch", fs::perms(0755));
+  file("locked/deep/f", 1);
+  ASSERT_EQ(analyzeAsNobody(data), 0);
+  EXPECT_EQ(lastChanges(), Lines{"A    \\locked\\deep\\f </n>"});
+  EXPECT_EQ(lastTotal("</ps>"), "(none)");
+  ASSERT_EQ(analyzeAsNobody(data), 0);
+  EXPECT_TRUE(lastChanges().empty());
+  expectStoredCountsMatch();
+}
+
+TEST_F(DriveHistory, AFileSystemMountedOnAStoredDirectoryHidesNothing) {
+  file("m/x", 1);
+  file("m/sub/y", 1);
+  file("top", 1);
+  analyze();
+  const std::string mountPoint = tree + "/m";
+  if (::mount("none", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{mountPoint};
+  temp.writeFile("tree/m/other", "z");
+
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  EXPECT_EQ(lastTotal("</ps>"), "2");  // m and m\sub
+  expectStoredCountsMatch();
+  file("top", 2, baseTime + 2);
+  analyze();
+  EXPECT_EQ(lastChanges(), Lines{"A    \\top </b>+1"});
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  expectStoredCountsMatch();
+
+  ASSERT_EQ(::umount2(mountPoint.c_str(), 0), 0);
+  unmount.path.clear();
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  EXPECT_EQ(lastTotal("</ps>"), "(none)");
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  expectStoredCountsMatch();
+}
+
+TEST_F(DriveHistory, ADamagedDriveStopsOnlyItselfAndCanForgetItsTree) {
+  const std::string other = temp.makeDir("other");
+  temp.writeFile("other/y", "1");
+  store::setDriveMap({{'C', tree}, {'D', other}});
+  file("a", 1);
+  analyze("CD");
+  std::string fil = dataFile("MURAD.FIL");
+  fil[19] = '\xFF';  // the first path is no string
+  temp.writeFile("data/MURAD.FIL", fil);
+  const std::string dLog = dataFile("MURAD.LOG");
+  file("b", 1);
+
+  notices.messages.clear();
+  EXPECT_EQ(status("DC", {.fatalEndsDrive = true}), 1);
+  EXPECT_EQ(messageTexts(), Lines{" 647 "});
+  EXPECT_EQ(lastChanges(), Lines{"A    \\b </n>"});  // C: went on after D:
+  EXPECT_EQ(dataFile("MURAD.LOG"), dLog);
+  EXPECT_EQ(dataFile("MURAD.FIL"), fil);
+  for (const char* work : {"MURAD.$$R", "MURAD.__S", "MURAD.$$P", "MURAD.$$O", "MURAD.$$C"})
+    EXPECT_FALSE(temp.exists(std::string("data/") + work)) << work;
+
+  // Forgetting the stored tree keeps the log: the next analysis is a first one appended to it.
+  ASSERT_EQ(forgetStoredTree('D', data), MaintenanceResult::done);
+  EXPECT_EQ(status("DC", {.fatalEndsDrive = true}), 0);
+  const std::string after = dataFile("MURAD.LOG");
+  EXPECT_EQ(after.substr(2, dLog.size() - 2), dLog.substr(2));
+  EXPECT_EQ(after[0], 2);
+  temp.writeFile("other/z", "1");
+  analyze("D");
+  EXPECT_EQ(records(dataFile("MURAD.LOG")).back()[3], "A    \\z </n>");
+  analyze("CD");
+  EXPECT_TRUE(lastChanges().empty());
+}
+
+TEST_F(DriveHistory, ATreeChangingDuringTheWalkKeepsTheCountsWhole) {
+  for (int d = 0; d < 60; ++d)
+    for (int f = 0; f < 5; ++f) file("d" + std::to_string(d) + "/s/f" + std::to_string(f), 1);
+  analyze();
+  std::atomic<bool> stop{false};
+  std::thread mutator([&] {
+    std::mt19937 random(7);
+    for (long i = 0; !stop && i < 20000; ++i) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      std::error_code ec;
+      const std::string d = tree + "/d" + std::to_string(random() % 60);
+      switch (random() % 4) {
+        case 0:
+          fs::create_directories(d + "/n" + std::to_string(i) + "/deep", ec);
+          break;
+        case 1:
+          fs::remove_all(d + "/s", ec);
+          break;
+        case 2:
+          fs::rename(d, tree + "/r" + std::to_string(i), ec);
+          break;
+        case 3:
+          std::ofstream(d + "/s/g" + std::to_string(i)) << "x";
+          break;
+      }
+    }
+  });
+  for (int round = 0; round < 15; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(status(), 0);
+    expectStoredCountsMatch();
+  }
+  stop = true;
+  mutator.join();
+  analyze();
+  expectStoredCountsMatch();
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  expectStoredCountsMatch();
+}
+
+}  // namespace
+}  // namespace mura::testing
