@@ -1,14 +1,16 @@
 // Makes the program folder's help file and manual from their plain sources.
 //   scramble_help help   IN OUT   one page per line of IN -> the scrambled help file OUT
 //   scramble_help manual IN OUT   IN -> OUT with every line ended by CR LF
-// A line that the program could not show as written (a page too long or holding a byte the help file
-// cannot store, a control character in the manual) stops the build with its line number.
+// A line that the program could not show as written (a page over 255 bytes or too long for the help
+// window's page area once word-wrapped, a byte the help file cannot store, a control character in the
+// manual) stops the build with its line number.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "viewer/help_pages.h"
 #include "viewer/help_scramble.h"
 
 namespace {
@@ -18,21 +20,6 @@ bool readAll(const char* path, std::string& out) {
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
-}
-
-// The lines of the text, without their line ends (LF or CR LF); a final line end ends the last line.
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
 }
 
 int fail(const char* path, std::size_t line, const char* what) {
@@ -48,15 +35,10 @@ bool writeAll(const char* path, const std::string& bytes) {
 }
 
 int makeHelp(const char* in, const std::string& text, std::string& out) {
-  const std::vector<std::string> pages = splitLines(text);
+  const std::vector<std::string> pages = mura::help::splitLines(text);
   if (pages.empty()) return fail(in, 0, "no help pages");
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    const std::string& page = pages[i];
-    if (page.empty()) return fail(in, i + 1, "empty page");
-    if (page.size() > mura::help::maxPageBytes) return fail(in, i + 1, "page longer than 255 bytes");
-    for (const char c : page)
-      if (!mura::help::storable(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) < 0x20)
-        return fail(in, i + 1, "control character in a page");
+  if (const auto fault = mura::help::findPageFault(pages)) return fail(in, fault->page, fault->what.c_str());
+  for (const std::string& page : pages) {
     out += mura::help::scramblePage(page);
     out.push_back(static_cast<char>(mura::help::separator));
   }
@@ -64,7 +46,7 @@ int makeHelp(const char* in, const std::string& text, std::string& out) {
 }
 
 int makeManual(const char* in, const std::string& text, std::string& out) {
-  const std::vector<std::string> lines = splitLines(text);
+  const std::vector<std::string> lines = mura::help::splitLines(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     for (const char c : lines[i])
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return fail(in, i + 1, "control character");

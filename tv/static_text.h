@@ -3,8 +3,17 @@
 // character 3 is centred (up to the next "\n", over all the rows it wraps into).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tv/view.h"
+
+// One row of a wrapped text: its characters and the blanks before them.
+struct TTextRow {
+  std::string text;
+  int indent = 0;
+};
+// Every row the text takes at the given width, also those below a view's last row.
+std::vector<TTextRow> wrapStaticText(std::string_view text, int width);
 
 class TStaticText : public TView {
  public:

@@ -11,7 +11,7 @@ namespace mura {
 namespace {
 
 TRect pageArea() {
-  return TRect(5, 5, 45, 10);
+  return TRect(5, 5, 5 + help::pageColumns, 5 + help::pageRows);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ inline constexpr unsigned char separator = '\n' ^ key;
 inline constexpr unsigned char endOfFileMark = 0x1A;
 // The longest page the help dialog shows at once; the rest of a longer page becomes the next page.
 inline constexpr std::size_t maxPageBytes = 255;
+// The area the help dialog shows a page in, word-wrapped.
+inline constexpr int pageColumns = 40;
+inline constexpr int pageRows = 5;
 
 unsigned char scrambleByte(unsigned char plain);
 unsigned char unscrambleByte(unsigned char stored);
