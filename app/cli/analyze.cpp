@@ -1,31 +1,178 @@
-// mura-cli analyze LETTERS: the Analyze command without the full-screen interface, for cron. The data
-// files are kept in the program folder, as the full-screen program keeps them. A drive that stops on a
-// fatal error ends only its own run: the drives after it are analyzed all the same.
+// mura-cli analyze LETTERS [--changes] [--quiet] [--format text|tsv|json]: the Analyze command without
+// the full-screen interface, for cron. The data files are kept in the data folder, as the full-screen
+// program keeps them. A drive that stops on a fatal error ends only its own run: the drives after it
+// are analyzed all the same.
+//
+// One line per drive on standard output:
+//   C: /srv/data: analyzed, 2 new, 1 absent, 0 re-dated, 1 resized, 5120 files, 310 directories
+//   D: /mnt/usb: skipped, not present
+// --changes adds the changes of each new record below its drive's line, by host path; --quiet leaves
+// out the lines of the drives analyzed, so that a run that went well prints nothing.
 #include <cctype>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "analysis/analysis_run.h"
 #include "app/cli/commands.h"
-#include "store/drives.h"
+#include "app/cli/lf_output.h"
+#include "app/cli/report_fields.h"
+#include "app/cli/report_options.h"
+#include "reports/log_reader.h"
 #include "store/files.h"
 
 namespace mura::cli {
 
+namespace {
+
+constexpr char usage[] = "usage: mura-cli analyze LETTERS [--changes] [--quiet] [--format text|tsv|json]\n";
+
+const char* outcomeWord(const DriveOutcome& o) {
+  switch (o.result) {
+    case DriveOutcome::Result::analyzed:
+      return "analyzed";
+    case DriveOutcome::Result::fatal:
+      return "failed";
+    default:
+      return "skipped";
+  }
+}
+
+// Why a drive was not analyzed, in a few words; empty for an analyzed drive.
+std::string reasonOf(const DriveOutcome& o) {
+  switch (o.result) {
+    case DriveOutcome::Result::analyzed:
+      return {};
+    case DriveOutcome::Result::notPresent:
+      return "not present";
+    case DriveOutcome::Result::otherTree:
+      return "mapped to another tree than its log";
+    case DriveOutcome::Result::locked:
+      return "being analyzed by another run";
+    case DriveOutcome::Result::fatal: {
+      std::string text = o.message;
+      while (!text.empty() && (text.front() == ' ' || text.front() == '\003')) text.erase(0, 1);
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      return text;
+    }
+  }
+  return {};
+}
+
+std::string driveLine(const DriveOutcome& o) {
+  std::string line = std::string(1, o.letter) + ": " +
+                     (o.hostRoot.empty() ? "(not mapped)" : tsvField(o.hostRoot)) + ": " + outcomeWord(o);
+  if (o.result != DriveOutcome::Result::analyzed) return line + ", " + tsvField(reasonOf(o));
+  return line + ", " + std::to_string(o.newFiles) + " new, " + std::to_string(o.absentFiles) + " absent, " +
+         std::to_string(o.redated) + " re-dated, " + std::to_string(o.resized) + " resized, " +
+         std::to_string(o.files) + " files, " + std::to_string(o.directories) + " directories";
+}
+
+// The changes of the drive's newest record.
+void forEachNewChange(char letter, const std::function<void(const loglines::ChangeLine&)>& visit) {
+  const std::string log = std::string("MURA") + letter + ".LOG";  // in the data folder, now current
+  LogReader reader(log);
+  const auto& index = reader.index();
+  for (std::size_t i = index.size(); i-- > 0;) {
+    if (!holdsRecord(index[i])) continue;
+    reader.forEachChangeIn(static_cast<unsigned>(i), visit);
+    return;
+  }
+}
+
+std::string changeText(char letter, const loglines::ChangeLine& c) {
+  std::string text = "  " + std::string(changeKind(c));
+  if (const auto size = sizeChange(c)) text += " " + std::string(*size > 0 ? "+" : "") + std::to_string(*size);
+  const auto host = hostOf(letter, c.path);
+  return text + " " + tsvField(host ? std::string_view(*host) : c.path);
+}
+
+}  // namespace
+
 int analyze(const Args& args) {
-  if (args.size() != 1 || args[0].empty()) {
-    std::fputs("usage: mura-cli analyze LETTERS   (for example: mura-cli analyze CD)\n", stderr);
+  ReportOptions options;
+  if (auto problem = parseReportOptions(args, optionFormat | optionChanges | optionQuiet, options)) {
+    std::fprintf(stderr, "mura-cli: %s\n%s", problem->c_str(), usage);
     return 2;
   }
-  auto outcomes = analyzeDrives(args[0], AnalyzeOptions{.fatalEndsDrive = true});
+  if (options.operands.size() != 1 || options.operands[0].empty()) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  auto outcomes = analyzeDrives(options.operands[0], AnalyzeOptions{.fatalEndsDrive = true});
   if (!outcomes) {
-    std::fprintf(stderr, "mura-cli: cannot enter the program folder %s\n", store::programDirectory().c_str());
+    const std::string folder = store::dataDirectory();
+    std::fprintf(stderr, "mura-cli: %s: cannot enter the data folder\n", folder.c_str());
     return 1;
   }
   // The full-screen command passes over letters that are not drives; a script should hear of them.
   for (const DriveOutcome& o : *outcomes)
     if (o.result == DriveOutcome::Result::notPresent && o.hostRoot.empty())
       std::fprintf(stderr, "mura-cli: drive %c: is not present, skipped\n", o.letter);
-  return exitStatusOf(*outcomes);
+
+  std::ostream& out = reportOutput();
+  std::optional<TsvWriter> tsv;
+  if (options.format == Format::tsv) {
+    std::vector<std::string> columns{"drive"};
+    if (options.changes)
+      columns.insert(columns.end(), changeColumns.begin(), changeColumns.end());
+    else
+      columns.insert(columns.end(), {"root", "outcome", "reason", "new", "absent", "redated", "resized",
+                                     "files", "directories"});
+    tsv.emplace(out, columns);
+  }
+  Json drives = Json::array();
+  for (const DriveOutcome& o : *outcomes) {
+    const bool analyzed = o.result == DriveOutcome::Result::analyzed;
+    if (options.quiet && analyzed) continue;
+    const std::string letter(1, o.letter);
+    if (options.format == Format::text) {
+      out << driveLine(o) << '\n';
+      if (options.changes && analyzed)
+        forEachNewChange(o.letter,
+                         [&](const loglines::ChangeLine& c) { out << changeText(o.letter, c) << '\n'; });
+    } else if (tsv && options.changes) {
+      if (analyzed)
+        forEachNewChange(o.letter, [&](const loglines::ChangeLine& c) {
+          std::vector<std::string> row{letter};
+          appendChangeFields(row, o.letter, c);
+          tsv->row(row);
+        });
+    } else if (tsv) {
+      tsv->row({letter, tsvField(o.hostRoot), outcomeWord(o), tsvField(reasonOf(o)),
+                std::to_string(o.newFiles), std::to_string(o.absentFiles), std::to_string(o.redated),
+                std::to_string(o.resized), std::to_string(o.files), std::to_string(o.directories)});
+    } else {
+      Json d;
+      d["drive"] = letter;
+      putText(d, "root", o.hostRoot.empty() ? std::nullopt : std::optional<std::string>(o.hostRoot));
+      d["outcome"] = outcomeWord(o);
+      const std::string reason = reasonOf(o);
+      putText(d, "reason", reason.empty() ? std::nullopt : std::optional<std::string>(reason));
+      d["new"] = o.newFiles;
+      d["absent"] = o.absentFiles;
+      d["redated"] = o.redated;
+      d["resized"] = o.resized;
+      d["files"] = o.files;
+      d["directories"] = o.directories;
+      if (options.changes) {
+        Json changes = Json::array();
+        if (analyzed)
+          forEachNewChange(
+              o.letter, [&](const loglines::ChangeLine& c) { changes.push_back(changeJson(o.letter, c)); });
+        d["changes"] = std::move(changes);
+      }
+      drives.push_back(std::move(d));
+    }
+  }
+  if (options.format == Format::json) {
+    Json document;
+    document["drives"] = std::move(drives);
+    writeJson(out, document);
+  }
+  const int written = finishReport();
+  const int status = exitStatusOf(*outcomes);
+  return status != 0 ? status : written;
 }
 
 }  // namespace mura::cli

@@ -17,16 +17,16 @@ std::string attributeLetters(std::string_view field) {
   return letters;
 }
 
+}  // namespace
+
 std::optional<std::int64_t> sizeChange(const loglines::ChangeLine& change) {
   if (change.tag != changelog::tagBytes) return std::nullopt;
   return loglines::parseInteger(change.value);
 }
 
-std::string_view kindOf(const loglines::ChangeLine& change) {
+std::string_view changeKind(const loglines::ChangeLine& change) {
   return change.tag >= 0 && change.tag < 4 ? kindNames[change.tag] : std::string_view();
 }
-
-}  // namespace
 
 char logDrive(const std::string& logName) {
   const auto slash = logName.rfind('/');
@@ -71,7 +71,7 @@ std::vector<std::string> pathFields(char drive, std::string_view storedPath) {
 
 Json changeJson(char drive, const loglines::ChangeLine& change) {
   Json object;
-  object["kind"] = kindOf(change);
+  object["kind"] = changeKind(change);
   object["attributes"] = attributeLetters(change.attributes);
   const auto size = sizeChange(change);
   object["size_change"] = size ? Json(*size) : Json(nullptr);
@@ -80,7 +80,7 @@ Json changeJson(char drive, const loglines::ChangeLine& change) {
 }
 
 void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change) {
-  row.emplace_back(kindOf(change));
+  row.emplace_back(changeKind(change));
   row.push_back(tsvField(attributeLetters(change.attributes)));
   row.push_back(tsvField(sizeChange(change)));
   for (auto& field : pathFields(drive, change.path)) row.push_back(std::move(field));

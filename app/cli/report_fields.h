@@ -37,6 +37,10 @@ std::vector<std::string> recordFields(unsigned recordNumber, std::int64_t time);
 void putPath(Json& object, char drive, std::string_view storedPath);
 std::vector<std::string> pathFields(char drive, std::string_view storedPath);
 
+// The "kind" and "size_change" of a change line.
+std::string_view changeKind(const loglines::ChangeLine& change);
+std::optional<std::int64_t> sizeChange(const loglines::ChangeLine& change);
+
 // kind, attributes, size_change, path, host.
 Json changeJson(char drive, const loglines::ChangeLine& change);
 inline const std::vector<std::string> changeColumns{"kind", "attributes", "size_change", "path", "host"};

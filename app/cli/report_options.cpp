@@ -22,6 +22,14 @@ std::optional<std::string> parseReportOptions(const Args& args, unsigned allowed
       out.operands.push_back(word);
       continue;
     }
+    if (word == "--changes" && (allowed & optionChanges)) {
+      out.changes = true;
+      continue;
+    }
+    if (word == "--quiet" && (allowed & optionQuiet)) {
+      out.quiet = true;
+      continue;
+    }
     std::string name = word, value;
     const auto equals = word.find('=');
     if (equals != std::string::npos) {

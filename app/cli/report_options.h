@@ -4,6 +4,7 @@
 //                            of as many fields; json one document (report_output.h)
 //   --since DATE             only the records of DATE or later (forms of parseIsoDate, log_dates.h)
 //   --last N                 only the last N records (of those --since leaves)
+//   --changes, --quiet       flags of analyze
 // "--option value" and "--option=value" are both taken; every other word is an operand.
 #include <cstdint>
 #include <optional>
@@ -17,12 +18,20 @@ namespace mura::cli {
 
 enum class Format { text, tsv, json };
 
-enum ReportOption : unsigned { optionFormat = 1, optionSince = 2, optionLast = 4 };
+enum ReportOption : unsigned {
+  optionFormat = 1,
+  optionSince = 2,
+  optionLast = 4,
+  optionChanges = 8,  // --changes, a flag
+  optionQuiet = 16,   // --quiet, a flag
+};
 
 struct ReportOptions {
   Format format = Format::text;
   std::optional<std::int64_t> since;
   std::optional<std::uint64_t> last;
+  bool changes = false;
+  bool quiet = false;
   std::vector<std::string> operands;
 };
 

@@ -69,6 +69,40 @@ TEST_F(Cli, EachDriveIsAnalyzedWhateverHappensToTheOthers) {
   EXPECT_EQ(run("forget"), 2);
 }
 
+TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
+  file("a/keep", 1);
+  file("a/grow", 1);
+  ASSERT_EQ(run("analyze C"), 0);
+  EXPECT_EQ(output(),
+            "C: " + tree + ": analyzed, 0 new, 0 absent, 0 re-dated, 0 resized, 2 files, 2 directories\n");
+  file("a/grow", 5, baseTime + 60);
+  file("a/new file", 1);
+  const std::string drives = "MURA_DRIVES=C=" + tree + ",D=" + tree + "/missing ";
+  EXPECT_EQ(run("analyze CD --changes", drives), 3);
+  EXPECT_EQ(output(), "C: " + tree +
+                          ": analyzed, 1 new, 0 absent, 0 re-dated, 1 resized, 3 files, 2 directories\n" +
+                          "  resized +4 " + tree + "/a/grow\n" + "  new " + tree + "/a/new file\n" +
+                          "D: " + tree + "/missing: skipped, not present\n");
+
+  // --quiet: nothing on success; the drives that were not analyzed all the same.
+  EXPECT_EQ(run("analyze C --quiet"), 0);
+  EXPECT_EQ(output(), "");
+  {
+    LockHolder other(data + "/MURAC.LCK");
+    ASSERT_TRUE(other.held());
+    EXPECT_EQ(run("analyze C --quiet"), 3);
+    EXPECT_EQ(output(), "C: " + tree + ": skipped, being analyzed by another run\n");
+  }
+  EXPECT_EQ(run("analyze CD --quiet", drives), 3);
+  EXPECT_EQ(output(), "D: " + tree + "/missing: skipped, not present\n");
+
+  remove("a/keep");
+  ASSERT_EQ(run("analyze C --changes --format tsv"), 0);
+  EXPECT_EQ(output(), "drive\tkind\tattributes\tsize_change\tpath\thost\nC\tabsent\tA\t\t\\a\\keep\t" + tree +
+                          "/a/keep\n");
+  EXPECT_EQ(run("analyze C --changes --loud"), 2);
+}
+
 TEST_F(Cli, KilledRunsNeitherLoseNorRepeatChanges) {
   for (int d = 0; d < 400; ++d)
     for (int f = 0; f < 5; ++f) file("d" + std::to_string(d) + "/f" + std::to_string(f), 1);
