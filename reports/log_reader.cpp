@@ -16,6 +16,7 @@
 #include "store/memory.h"
 #include "store/notices.h"
 #include "store/stored_fields.h"
+#include "store/temporary_file.h"
 
 namespace mura {
 
@@ -190,13 +191,16 @@ void LogReader::scanLog() {
 
 namespace {
 
-// A file that cannot be written whole is removed: a short one would be refused anyway.
+// Written beside it and put in place whole, so that another reader of the log meanwhile reads the old
+// file or the new one, never a part; a file that cannot be written whole is not put in place.
 void writeIndexFile(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  store::TemporaryFile work = store::TemporaryFile::create(name);
+  std::ofstream out;
+  if (work) out.open(work.path(), std::ios::binary | std::ios::trunc);
   if (!out) return;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) store::removeFile(name);
+  if (out) work.replace(name);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -134,6 +135,21 @@ TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
     other.slot_ = -1;
   }
   return *this;
+}
+
+bool TemporaryFile::replace(const std::string& path) {
+  if (!made()) return false;
+  // The work file is private (0600); the file it becomes is as open as any the program makes.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const bool done = ::chmod(path_.c_str(), 0666 & ~mask) == 0 && renameFile(path_, path);
+  if (done) {
+    unlist(slot_);
+    path_.clear();
+    slot_ = -1;
+  }
+  remove();
+  return done;
 }
 
 void TemporaryFile::remove() {

@@ -110,7 +110,9 @@ int graph(const Args& args) {
   for (const std::string& line : graphValueLines(plot.highestValue(), plot.lowestValue())) out += line + '\n';
   reportOutput() << out;
   if (finishReport() != 0) return 1;
-  return plot.outcome() == TrendPlot::Outcome::cannotOpen ? 1 : 0;
+  // A graph without a single point is no success, whatever the reason (no record, no series file).
+  const TrendPlot::Outcome outcome = plot.outcome();
+  return outcome == TrendPlot::Outcome::cannotOpen || outcome == TrendPlot::Outcome::noPoints ? 1 : 0;
 }
 
 }  // namespace mura::cli

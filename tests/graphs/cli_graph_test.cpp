@@ -63,6 +63,9 @@ TEST_F(CliGraphTest, DefaultSizeMessagesAndExitStatus) {
   for (char c : o) lines += c == '\n';
   EXPECT_EQ(lines, 15 + 6);
   EXPECT_EQ(err(), "Insufficient data\n");
+  testing::writeLog(folder, {});
+  EXPECT_EQ(graph("MURAC.LOG files"), 1);  // an empty graph is no success
+  EXPECT_EQ(err(), "No points to graph?\n");
 
   EXPECT_EQ(graph("MURAC.LOG nothing"), 2);
   EXPECT_EQ(graph("MURAC.LOG dirs 0"), 2);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <vector>
 
@@ -61,6 +63,28 @@ TEST(TemporaryFile, MovedFileStaysUntilItsLastOwnerGoes) {
   EXPECT_FALSE(kept);
   EXPECT_FALSE(fileExists(path));
   kept.remove();  // twice is no harm
+}
+
+TEST(TemporaryFile, ReplacePutsTheWholeFileInPlaceWithTheUsualPermissions) {
+  testing::TempDir dir;
+  const std::string target = dir.writeFile("MURAC.LRC", "old");
+  TemporaryFile work = TemporaryFile::create(target);
+  { std::ofstream(work.path(), std::ios::binary) << "new index"; }
+  const mode_t mask = ::umask(022);
+  EXPECT_TRUE(work.replace(target));
+  ::umask(mask);
+  EXPECT_FALSE(work);
+  EXPECT_EQ(dir.readFile("MURAC.LRC"), "new index");
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(dir.names(), Names{"MURAC.LRC"});
+
+  // A folder in the way: nothing replaced, no work file left.
+  dir.makeDir("MURAC.LRW/x");
+  TemporaryFile blocked = TemporaryFile::create(dir / "MURAC.LRW");
+  EXPECT_FALSE(blocked.replace(dir / "MURAC.LRW"));
+  EXPECT_EQ(dir.names(), (Names{"MURAC.LRC", "MURAC.LRW"}));
 }
 
 TEST(TemporaryFile, FolderThatCannotTakeOneGivesNone) {
