@@ -4,7 +4,11 @@
 
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app_commands.h"
 #include "app/commands/commands.h"
@@ -108,6 +112,99 @@ TEST_F(ReportCommands, TemporaryFileThatCannotBeMadeIsReported) {
   }
   later([this] { EXPECT_FALSE(shows("Print To")); });
   run();
+}
+
+// Every way a report can fail, fatal stops included, leaves the folder as it was: each case runs in a
+// child, which tells the first box it saw and closes it.
+TEST_F(ReportCommands, FailingReportsLeaveNoWorkFileBehind) {
+  FixtureRecord one;
+  one.time = 700000000;
+  one.changes = {"A    \\DOS\\NEW.TXT </n>"};
+  FixtureRecord two = one;
+  two.time += 86400;
+  FixtureRecord undated = one;
+  undated.time = 0;
+  FixtureRecord tooLong = two;  // longer than any change line an analysis writes
+  tooLong.changes = {"A    \\" + std::string(1100, 'x') + " </n>", "A    \\B </n>"};
+  const struct {
+    const char* what;
+    std::string log;
+    void (*command)();
+    const char* firstBox;
+  } cases[] = {
+      {"print log, head count too high", logBytes(3, {one, two}), [] { printLogCommand(); }, "GoR 003"},
+      {"log summary, head count too low", logBytes(1, {one, two}), [] { logSummaryCommand(); }, "Corrupt log!"},
+      {"log detail, unreadable record", logBytes(3, {one, two}), [] { logDetailCommand(1, 1); },
+       "Cannot read files"},
+      {"log detail, record too long to sort", logBytes(2, {one, tooLong}), [] { logDetailCommand(1, 1); },
+       "Record too long"},
+      {"graph, date out of range", logBytes(2, {undated, two}), [] { graphCommand(0, "Bytes Free"); },
+       "Date out of range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The reader's index files are the log's own, made again for each log.
+    const auto withoutIndex = [this] {
+      std::vector<std::string> names;
+      for (const std::string& name : folder.names())
+        if (name != "MURAC.LRC" && name != "MURAC.LRW") names.push_back(name);
+      return names;
+    };
+    std::remove((folder / "MURAC.LRC").c_str());
+    std::remove((folder / "MURAC.LRW").c_str());
+    folder.writeFile("MURAC.LOG", c.log);
+    const std::vector<std::string> before = withoutIndex();
+    EXPECT_EXIT(
+        {
+          later(c.command);
+          chooseLog();
+          later([&] {
+            if (shows(c.firstBox)) std::fprintf(stderr, "box: %s\n", c.firstBox);
+          });
+          for (ushort key : {kbEnter, kbEnter, kbEsc, kbEsc}) screen->pushKey(key);
+          run();
+          std::exit(1);
+        },
+        ::testing::ExitedWithCode(1), std::string("box: ") + c.firstBox);
+    EXPECT_EQ(withoutIndex(), before);
+  }
+}
+
+// A signal while a report or a history is on the screen: the program ends by the signal, and its work
+// files go with it.
+TEST_F(ReportCommands, SignalWhileAReportIsOpenLeavesNoWorkFile) {
+  const std::vector<std::string> before = folder.names();
+  const struct {
+    int signal;
+    void (*command)();
+    std::vector<ushort> keys;  // after the log is chosen
+    const char* shown;
+  } cases[] = {
+      {SIGTERM, [] { logSummaryCommand(); }, {}, "%FREE"},
+      {SIGHUP, [] { logSummaryCommand(); }, {}, "%FREE"},
+      {SIGTERM, [] { logDetailCommand(1, 1); }, {kbEnter}, "Logged Changes"},
+      {SIGHUP, [] { logDetailCommand(1, 1); }, {kbEnter}, "Logged Changes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EXIT(
+        {
+          later(c.command);
+          chooseLog();
+          for (ushort key : c.keys) screen->pushKey(key);
+          later([&] {
+            if (!shows(c.shown) || folder.workFiles().empty()) std::exit(3);
+            std::raise(c.signal);
+          });
+          run();
+          std::exit(4);
+        },
+        ::testing::KilledBySignal(c.signal), "");
+    std::vector<std::string> after;
+    for (const std::string& name : folder.names())
+      if (!name.starts_with("MURAC.LR")) after.push_back(name);
+    EXPECT_EQ(after, before);
+  }
 }
 
 TEST_F(ReportCommands, CancelledPromptDoesNothing) {

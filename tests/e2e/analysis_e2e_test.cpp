@@ -125,5 +125,38 @@ TEST_F(AnalysisEndToEnd, AnalyzeBrowseGraphAndSummarize) {
   EXPECT_TRUE(session->waitGone("F10 Menu"));
 }
 
+// Ended by a signal while a history or the log summary is open, the program takes its work files
+// with it.
+TEST_F(AnalysisEndToEnd, SignalWhileAReportIsOpenLeavesNoWorkFile) {
+  analyzeAll();
+  chooseLog("MURAC.LOG");
+  ASSERT_TRUE(session->waitFor("No prior data to compare")) << session->screen();
+  session->keys("Enter");
+  ASSERT_TRUE(session->waitFor("1 of 1")) << session->screen();
+  session->keys("Enter");
+  ASSERT_TRUE(session->waitFor("Logged Changes")) << session->screen();
+  EXPECT_EQ(program.workFiles().size(), 2u);  // the change file and the history
+  int pid = session->programPid();
+  ASSERT_GT(pid, 0);
+  runCommand("kill -HUP " + std::to_string(pid));
+  ASSERT_TRUE(session->waitGone("Logged Changes")) << session->screen();
+  EXPECT_EQ(program.workFiles(), std::vector<std::string>{});
+
+  session->line("./m");
+  ASSERT_TRUE(session->waitFor("F10 Menu")) << session->screen();
+  session->keys("M-l");
+  session->keys("Down");
+  session->keys("Enter");
+  ASSERT_TRUE(session->waitFor("Choose a MURA Log")) << session->screen();
+  chooseLog("MURAC.LOG");
+  ASSERT_TRUE(session->waitFor("%FREE")) << session->screen();
+  EXPECT_EQ(program.workFiles().size(), 1u);  // the summary
+  pid = session->programPid();
+  ASSERT_GT(pid, 0);
+  runCommand("kill -TERM " + std::to_string(pid));
+  ASSERT_TRUE(session->waitGone("%FREE")) << session->screen();
+  EXPECT_EQ(program.workFiles(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace mura::testing

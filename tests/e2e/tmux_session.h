@@ -64,6 +64,8 @@ class ProgramFolder {
   const std::string& path() const { return dir_.path(); }
   std::string operator/(const std::string& name) const { return dir_ / name; }
   bool complete() const { return complete_; }
+  // The work files the program left in the folder.
+  std::vector<std::string> workFiles() const { return dir_.workFiles(); }
 
  private:
   TempDir dir_;
