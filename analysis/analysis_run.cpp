@@ -79,6 +79,8 @@ std::string rootProblem(const std::string& drive, const std::string& root, store
       return text + " is not a directory";
     case store::RootState::unsearchable:
       return text + " cannot be read";
+    case store::RootState::notMounted:
+      return text + " is not mounted";
     case store::RootState::present:
       break;
   }
@@ -174,7 +176,7 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   }
   outcome.hostRoot = *mapped;
   // Nothing of the drive is touched, not even its lock, when its tree is not there.
-  if (auto state = store::rootState(*mapped); state != store::RootState::present)
+  if (auto state = store::rootStateOf(outcome.letter); state != store::RootState::present)
     return skipped(outcome, DriveOutcome::Result::notPresent, rootProblem(letterColon, *mapped, state));
 
   driveFileSet().setDriveLetter(outcome.letter);

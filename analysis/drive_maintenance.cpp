@@ -47,7 +47,7 @@ MaintenanceResult forgetStoredTree(char letter, const std::string& dataFolder) {
 MaintenanceResult moveDriveRoot(char letter, const std::string& dataFolder) {
   letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   auto root = store::mappedRoot(letter);
-  if (!root || store::rootState(*root) != store::RootState::present) return MaintenanceResult::notPresent;
+  if (!root || store::rootStateOf(letter) != store::RootState::present) return MaintenanceResult::notPresent;
   return underLock(letter, dataFolder, [&](const store::DriveFiles& files) {
     const auto& side = files.sideFiles[store::DriveFiles::rootSide];
     return store::writeStoredRoot(side.work, *root) && store::syncFile(side.work) &&

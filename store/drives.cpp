@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "store/files.h"
+#include "store/files.h"
 #include "store/stored_names.h"
 
 namespace mura::store {
@@ -147,6 +148,41 @@ std::vector<DriveMapping> driveMapFromMounts(std::string_view mountsText) {
   return out;
 }
 
+StableMap stableDriveMap(const std::vector<DriveMapping>& mounted, std::string_view keptText) {
+  StableMap out;
+  std::vector<DriveMapping> kept;
+  std::istringstream lines{std::string(keptText)};
+  std::string line;
+  while (std::getline(lines, line))
+    for (auto& m : parseDriveMap(line))
+      if (m.letter != 'C' && std::none_of(kept.begin(), kept.end(), [&](const DriveMapping& k) {
+            return k.letter == m.letter || k.root == m.root;
+          }))
+        kept.push_back(std::move(m));
+  auto isMounted = [&](const std::string& root) {
+    return std::any_of(mounted.begin(), mounted.end(), [&](const DriveMapping& m) { return m.root == root; });
+  };
+  for (auto& k : kept) k.mounted = isMounted(k.root);
+  for (const auto& m : mounted) {
+    if (m.root == "/" ||
+        std::any_of(kept.begin(), kept.end(), [&](const DriveMapping& k) { return k.root == m.root; }))
+      continue;
+    char letter = 'D';
+    while (letter <= 'Z' &&
+           std::any_of(kept.begin(), kept.end(), [&](const DriveMapping& k) { return k.letter == letter; }))
+      ++letter;
+    if (letter > 'Z') break;
+    kept.push_back({letter, m.root, true});
+  }
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.letter < b.letter; });
+  out.map.push_back({'C', "/", true});
+  for (const auto& k : kept) {
+    out.map.push_back(k);
+    out.kept += std::string{k.letter, '='} + k.root + '\n';
+  }
+  return out;
+}
+
 const std::vector<DriveMapping>& driveMap() {
   // The walks' reader threads may ask first; the map is read once.
   static std::once_flag loaded;
@@ -160,7 +196,19 @@ const std::vector<DriveMapping>& driveMap() {
     } else {
       std::ifstream in("/proc/self/mounts");
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      theMap = driveMapFromMounts(text);
+      const std::string file = dataDirectory() + "/" + drivesFile;
+      std::ifstream keptIn(file, std::ios::binary);
+      std::string kept((std::istreambuf_iterator<char>(keptIn)), std::istreambuf_iterator<char>());
+      StableMap stable = stableDriveMap(driveMapFromMounts(text), kept);
+      theMap = std::move(stable.map);
+      // Kept for the next start; a folder that cannot take it leaves the map as the mounts give it.
+      if (stable.kept != kept) {
+        const std::string work = file + ".new";
+        std::ofstream out(work, std::ios::binary | std::ios::trunc);
+        out << stable.kept;
+        out.close();
+        if (!out || !renameFile(work, file)) removeFile(work);
+      }
     }
   });
   return theMap;
@@ -180,7 +228,7 @@ void setDriveMap(std::vector<DriveMapping> map) {
 
 std::optional<std::string> driveRoot(char letter) {
   const DriveMapping* m = find(letter);
-  if (m == nullptr || !isDirectory(m->root)) return std::nullopt;
+  if (m == nullptr || !m->mounted || !isDirectory(m->root)) return std::nullopt;
   return m->root;
 }
 
@@ -198,6 +246,13 @@ RootState rootState(const std::string& root) {
   return RootState::present;
 }
 
+RootState rootStateOf(char letter) {
+  const DriveMapping* m = find(letter);
+  if (m == nullptr) return RootState::missing;
+  if (!m->mounted) return RootState::notMounted;
+  return rootState(m->root);
+}
+
 int currentDrive() {
   return current;
 }
@@ -209,7 +264,8 @@ void setCurrentDrive(int drive) {
 
 std::string listPresentDrives() {
   std::string letters;
-  for (char c = 'C'; c <= 'Z' && driveRoot(c); ++c) letters += c;
+  for (char c = 'C'; c <= 'Z'; ++c)
+    if (driveRoot(c)) letters += c;
   return letters;
 }
 

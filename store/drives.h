@@ -11,8 +11,9 @@
 namespace mura::store {
 
 struct DriveMapping {
-  char letter;       // 'C' to 'Z'
-  std::string root;  // absolute host path of the tree's top, without a trailing '/' except for "/"
+  char letter;          // 'C' to 'Z'
+  std::string root;     // absolute host path of the tree's top, without a trailing '/' except for "/"
+  bool mounted = true;  // false for a kept letter whose file system is not mounted now
 };
 
 // The map in force (read from MURA_DRIVES or the mount table on first use).
@@ -24,21 +25,36 @@ std::vector<DriveMapping> parseDriveMap(std::string_view text);
 // Default map from a mount table in /proc/self/mounts form.
 std::vector<DriveMapping> driveMapFromMounts(std::string_view mountsText);
 
+// The default map is stable: the letters given to mounted file systems are kept in the drive map file
+// (drivesFile, in the data folder) the first time they are used, so that a later mount never
+// shifts them. A kept letter keeps its tree, and is not present while nothing is mounted there; a
+// mounted file system without a letter takes the first letter that is free. The file holds one
+// "D=/home" line per letter; C: is always "/".
+inline constexpr char drivesFile[] = "MURA.DRV";
+struct StableMap {
+  std::vector<DriveMapping> map;
+  std::string kept;  // the drive map file's new text
+};
+StableMap stableDriveMap(const std::vector<DriveMapping>& mounted, std::string_view keptText);
+
 // The root of a present drive: mapped, and its root a directory.
 std::optional<std::string> driveRoot(char letter);
 // The root a letter is mapped to, present or not.
 std::optional<std::string> mappedRoot(char letter);
 
 // Whether a drive's root can be analyzed: it must be a directory this process may list and search.
-enum class RootState { present, missing, notDirectory, unsearchable };
+enum class RootState { present, missing, notDirectory, unsearchable, notMounted };
 RootState rootState(const std::string& root);
+// The same for a letter's root; missing for a letter that is not mapped.
+RootState rootStateOf(char letter);
 
 // Current drive as a number, 0 for A:.
 int currentDrive();
 // Selects the drive when it is mapped; otherwise the current drive stays.
 void setCurrentDrive(int drive);
 
-// The letters of the present drives from C on, up to the first absent one ("CD" for C, D and F).
+// The letters of the present drives from C on ("CDF" for C, D and F). The letters of the default map
+// are kept when their file system is unmounted, so a gap does not end the list.
 std::string listPresentDrives();
 
 // Host path of a DOS path on a mapped drive: "C:\home\ann\" -> "/home/ann/". Escaped name forms are

@@ -76,7 +76,7 @@ int drives(const Args& args) {
     const std::string log = driveFileSet().nameFor(DriveFileSet::log, letter);
     if (!root && !store::fileExists(log)) continue;
     const char* state = !root ? "not mapped"
-                        : store::rootState(*root) == store::RootState::present ? "present"
+                        : store::rootStateOf(letter) == store::RootState::present ? "present"
                                                                                 : "not present";
     std::printf("%c:  %-30s %-12s %s\n", letter, root ? root->c_str() : "-", state, logText(log).c_str());
   }

@@ -34,7 +34,7 @@ class DriveCommands : public AppScreen {
   }
 };
 
-TEST_F(DriveCommands, TheDialogListsThePresentDrivesUpToTheFirstGap) {
+TEST_F(DriveCommands, TheDialogListsEveryPresentDriveAlsoAfterAGap) {
   std::string seen;
   later([&] { chooseDrive(); });
   later([&] {
@@ -45,7 +45,8 @@ TEST_F(DriveCommands, TheDialogListsThePresentDrivesUpToTheFirstGap) {
   EXPECT_NE(seen.find("Drive"), std::string::npos);
   EXPECT_NE(seen.find("C:"), std::string::npos);
   EXPECT_NE(seen.find("D:"), std::string::npos);
-  EXPECT_EQ(seen.find("F:"), std::string::npos);  // E: is absent
+  EXPECT_NE(seen.find("F:"), std::string::npos);  // after the absent E:
+  EXPECT_EQ(seen.find("E:"), std::string::npos);
   EXPECT_NE(seen.find("OK"), std::string::npos);
   EXPECT_NE(seen.find("Cancel"), std::string::npos);
 }
@@ -144,7 +145,7 @@ TEST_F(DriveCommands, AnalyzeAsksWhichDrivesWithThePresentOnes) {
   });
   screen->pushKey(kbEsc);  // nothing is analyzed
   run();
-  EXPECT_EQ(field, "CD ");
+  EXPECT_EQ(field, "CDF");
   EXPECT_FALSE(folder.exists("MURAC.LOG"));
 }
 

@@ -49,11 +49,49 @@ TEST(DriveMap, RootIsDriveCEvenInAContainer) {
             (Map{{'C', "/"}, {'D', "/work"}}));
 }
 
-TEST(Drives, PresentDrivesEndAtTheFirstGapAndFollowTheirRoots) {
+TEST(DriveMap, LettersOnceGivenAreKeptWhateverIsMountedLater) {
+  auto mounts = [](std::vector<std::string> roots) {
+    std::vector<DriveMapping> m{{'C', "/"}};
+    char letter = 'D';
+    for (auto& r : roots) m.push_back({letter++, r});
+    return m;
+  };
+  struct Case {
+    std::vector<std::string> mounted;
+    std::string kept;
+    Map map;
+    std::vector<bool> present;
+    std::string keptAfter;
+  };
+  const Case cases[] = {
+      // the first use keeps the letters the mounts give
+      {{"/home", "/srv"}, "", {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}}, {true, true, true}, "D=/home\nE=/srv\n"},
+      // a new mount that sorts first takes a free letter and shifts nothing
+      {{"/aaa", "/home", "/srv"}, "D=/home\nE=/srv\n", {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}, {'F', "/aaa"}},
+       {true, true, true, true}, "D=/home\nE=/srv\nF=/aaa\n"},
+      // an unmounted file system keeps its letter, not present; a new one fills no gap it left
+      {{"/srv", "/usb"}, "D=/home\nE=/srv\n", {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}, {'F', "/usb"}},
+       {true, false, true, true}, "D=/home\nE=/srv\nF=/usb\n"},
+      // lines that are not letters of trees are dropped, and so is a second line for a letter or a tree
+      {{"/home"}, "junk\nC=/x\nD=/home\nD=/other\nE=/home\n", {{'C', "/"}, {'D', "/home"}}, {true, true},
+       "D=/home\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    StableMap stable = stableDriveMap(mounts(c.mounted), c.kept);
+    EXPECT_EQ(plain(stable.map), c.map);
+    std::vector<bool> present;
+    for (const auto& m : stable.map) present.push_back(m.mounted);
+    EXPECT_EQ(present, c.present);
+    EXPECT_EQ(stable.kept, c.keptAfter);
+  }
+}
+
+TEST(Drives, PresentDrivesGoOnAfterAGapAndFollowTheirRoots) {
   testing::TempDir dir;
   std::string d = dir.makeDir("d"), f = dir.makeDir("f");
   setDriveMap({{'C', dir.path()}, {'d', d}, {'E', dir / "missing"}, {'F', f}});
-  EXPECT_EQ(listPresentDrives(), "CD");
+  EXPECT_EQ(listPresentDrives(), "CDF");
   EXPECT_EQ(currentDrive(), 2);
   setCurrentDrive(4);  // E: has no root
   EXPECT_EQ(currentDrive(), 2);
