@@ -64,7 +64,7 @@ unsigned baselineSince(LogReader& reader, std::int64_t time) {
   const auto& index = reader.index();
   const std::size_t n = realRecords(index);
   unsigned baseline = 1;
-  for (std::size_t i = 0; i < n && index[i].time <= time; ++i) baseline = static_cast<unsigned>(i + 1);
+  for (std::size_t i = 0; i < n && index[i].time < time; ++i) baseline = static_cast<unsigned>(i + 1);
   return baseline;
 }
 

@@ -40,7 +40,8 @@ struct Growth {
   std::vector<GrowthRow> grown, shrunk;
 };
 
-// The baseline record for "--since DATE": the last record at or before the time, or the first.
+// The baseline record for "--since DATE", the analyses of that moment or later: the last record
+// before the time, or the first.
 unsigned baselineSince(LogReader& reader, std::int64_t time);
 // The baseline record for "--last N": N records before the last (the first at most).
 unsigned baselineForLast(LogReader& reader, unsigned n);

@@ -4,20 +4,15 @@
 //   whose growth is not known, then the two rankings, each under its title and the column line
 //   "        BYTES       SIZE      FILES  PATH": the signed bytes in 13, the same in a human unit
 //   (B, KiB, MiB, GiB, TiB, PiB, one decimal) in 11, the signed files in 11, two blanks, the path.
-//   A ranking without rows says "(none)".
-#include <cstdint>
+//   A ranking without rows says "(none)". Lines end with CR LF (text_lines.h).
 #include <ostream>
-#include <string>
 #include <string_view>
 
 #include "reports/growth.h"
 
 namespace mura {
 
-// "+1.5 GiB", "-512 B", "0 B".
-std::string humanBytes(std::int64_t bytes);
-
 void writeGrowthText(const Growth& growth, const GrowthOptions& options, std::string_view logName,
-                     std::ostream& out, std::string_view lineEnd);
+                     std::ostream& out);
 
 }  // namespace mura

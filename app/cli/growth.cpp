@@ -1,101 +1,112 @@
-// mura-cli growth: which directories grew over a span of a drive's analyses.
-#include <charconv>
+// mura-cli growth: which directories grew and shrank most over a span of a drive's analyses, as the
+// growth report's text, or its facts as TSV (one row per ranked directory) or one JSON document.
+#include <algorithm>
 #include <cstdio>
-#include <iostream>
-#include <optional>
 #include <string>
 
 #include "app/cli/commands.h"
+#include "app/cli/log_files.h"
+#include "app/cli/report_fields.h"
+#include "app/cli/report_options.h"
+#include "app/cli/report_output.h"
 #include "reports/growth.h"
 #include "reports/growth_text.h"
-#include "reports/log_reader.h"
-#include "store/clock.h"
 
 namespace mura::cli {
 
 namespace {
 
 constexpr char usage[] =
-    "growth LOG [--since DATE | --last N] [--by bytes|files] [--subtree] [--top N] [--format text]";
+    "growth LOG [--since DATE] [--last N] [--by bytes|files] [--subtree] [--top N] [--format text|tsv|json]";
 
-int wrongCall() {
+int wrongCall(const std::string& problem) {
+  if (!problem.empty()) std::fprintf(stderr, "mura-cli: %s\n", problem.c_str());
   std::fprintf(stderr, "usage: mura-cli %s\n", usage);
   return 2;
 }
 
-std::optional<unsigned> count(const std::string& text) {
-  unsigned v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
+// The growth holds "C:\dir\"; the reports give the path without its drive, as change lines do.
+std::string_view withoutDrive(const std::string& path) {
+  return path.size() >= 2 && path[1] == ':' ? std::string_view(path).substr(2) : std::string_view(path);
 }
 
-// YYYY-MM-DD, optionally followed by "T" or a blank and HH:MM[:SS], in local time.
-std::optional<std::int64_t> localDate(const std::string& text) {
-  store::LocalTime t;
-  char separator = 'T';
-  int n = 0;
-  const int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &t.year, &t.month, &t.day,
-                                 &separator, &t.hour, &t.minute, &t.second, &n);
-  if (fields == 3) {
-    if (std::sscanf(text.c_str(), "%*4d-%*2d-%*2d%n", &n) != 0 || static_cast<std::size_t>(n) != text.size())
-      return std::nullopt;
-    t.hour = t.minute = t.second = 0;
-  } else if (fields == 6) {
-    t.second = 0;
-    if (std::sscanf(text.c_str(), "%*4d-%*2d-%*2d%*c%*2d:%*2d%n", &n) != 0 ||
-        static_cast<std::size_t>(n) != text.size())
-      return std::nullopt;
-  } else if (fields != 7 || static_cast<std::size_t>(n) != text.size()) {
-    return std::nullopt;
+Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
+  Json list = Json::array();
+  for (const GrowthRow& r : rows) {
+    Json d;
+    putPath(d, drive, withoutDrive(r.path));
+    d["files"] = r.files;
+    d["bytes"] = r.bytes;
+    list.push_back(std::move(d));
   }
-  if ((separator != 'T' && separator != ' ') || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 ||
-      t.hour > 23 || t.minute > 59 || t.second > 60)
-    return std::nullopt;
-  return store::fromLocal(t);
+  return list;
 }
 
 }  // namespace
 
 int growth(const Args& args) {
-  if (args.empty() || args[0].rfind("--", 0) == 0) return wrongCall();
-  GrowthOptions options;
-  std::optional<std::int64_t> since;
-  std::optional<unsigned> last;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "--subtree") {
-      options.subtree = true;
-    } else if (a == "--since" && hasValue && !last) {
-      since = localDate(args[++i]);
-      if (!since) return wrongCall();
-    } else if (a == "--last" && hasValue && !since) {
-      last = count(args[++i]);
-      if (!last) return wrongCall();
-    } else if (a == "--by" && hasValue && (args[i + 1] == "bytes" || args[i + 1] == "files")) {
-      options.by = args[++i] == "bytes" ? GrowthKey::bytes : GrowthKey::files;
-    } else if (a == "--top" && hasValue) {
-      auto top = count(args[++i]);
-      if (!top || *top == 0) return wrongCall();
-      options.top = *top;
-    } else if (a == "--format" && hasValue && args[i + 1] == "text") {
-      ++i;
-    } else {
-      return wrongCall();
-    }
+  ReportOptions options;
+  std::string by;
+  if (auto problem = parseReportOptions(
+          args, optionFormat | optionSince | optionLast | optionSubtree | optionTop, options, &by))
+    return wrongCall(*problem);
+  if (by.empty()) by = "bytes";
+  if (options.operands.size() != 1 || (by != "files" && by != "bytes")) return wrongCall("");
+  auto reader = openLog(options.operands[0]);
+
+  // The span: the analyses --since and --last leave, measured from the record before the first.
+  unsigned baseline = 1;
+  if (options.since) baseline = std::max(baseline, baselineSince(*reader, *options.since));
+  if (options.last)
+    baseline = std::max(baseline, baselineForLast(*reader, static_cast<unsigned>(std::min<std::uint64_t>(
+                                                               *options.last, 0xFFFFFFFFu))));
+  GrowthOptions growthOptions;
+  growthOptions.by = by == "files" ? GrowthKey::files : GrowthKey::bytes;
+  growthOptions.subtree = options.subtree;
+  growthOptions.top = options.top ? static_cast<std::size_t>(*options.top) : 0;
+  const Growth g = computeGrowth(*reader, baseline, growthOptions);
+
+  std::ostream& out = reportOutput();
+  const std::string& name = reader->logName();
+  if (options.format == Format::text) {
+    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out);
+    return finishReport();
   }
-  LogReader reader(args[0]);
-  const unsigned baseline = since ? baselineSince(reader, *since) : last ? baselineForLast(reader, *last) : 1;
-  const Growth g = computeGrowth(reader, baseline, options);
-  const std::string name = args[0].substr(args[0].rfind('/') + 1);
-  writeGrowthText(g, options, name, std::cout, "\n");
-  std::cout.flush();
-  if (!std::cout) {
-    std::fprintf(stderr, "mura-cli: standard output could not be written\n");
-    return 1;
+  const char drive = logDrive(name);
+  if (options.format == Format::tsv) {
+    TsvWriter tsv(out, {"ranking", "rank", "path", "host", "files", "bytes"});
+    for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
+      for (std::size_t i = 0; i < rows->size(); ++i) {
+        const GrowthRow& r = (*rows)[i];
+        std::vector<std::string> row{ranking, std::to_string(i + 1)};
+        auto path = pathFields(drive, withoutDrive(r.path));
+        row.insert(row.end(), path.begin(), path.end());
+        row.insert(row.end(), {std::to_string(r.files), std::to_string(r.bytes)});
+        tsv.row(row);
+      }
+    return finishReport();
   }
-  return 0;
+  Json document = logDocument(name);
+  document["by"] = by;
+  document["subtree"] = options.subtree;
+  if (g.last > 0) {
+    Json from, to;
+    putRecord(from, g.baseline - 1, g.baselineTime);  // numbers from 0 there
+    putRecord(to, g.last - 1, g.lastTime);
+    document["from"] = std::move(from);
+    document["to"] = std::move(to);
+  } else {
+    document["from"] = nullptr;
+    document["to"] = nullptr;
+  }
+  document["analyses"] = g.analyses;
+  document["unknown"] = g.unknown;
+  document["files"] = g.files;
+  document["bytes"] = g.bytes;
+  document["growth"] = rowsJson(drive, g.grown);
+  document["shrinkage"] = rowsJson(drive, g.shrunk);
+  writeJson(out, document);
+  return finishReport();
 }
 
 }  // namespace mura::cli

@@ -19,6 +19,8 @@ constexpr char usage[] =
     "  analyze LETTERS                 analyze the drives named by the letters (as the Analyze command)\n"
     "  summary LOG                     the log summary of a change log\n"
     "  dirs LOG --by files|bytes       the directories of the last analysis, ranked\n"
+    "  dirs LOG --subtree [--by files|bytes]\n"
+    "                                  the same by subtree totals (default by bytes)\n"
     "  print LOG                       the whole change log in words\n"
     "  history LOG PATH                every logged change of one file (PATH as \\dir\\name, or a path\n"
     "                                  of the host under the drive's root)\n"

@@ -30,6 +30,10 @@ std::optional<std::string> parseReportOptions(const Args& args, unsigned allowed
       out.quiet = true;
       continue;
     }
+    if (word == "--subtree" && (allowed & optionSubtree)) {
+      out.subtree = true;
+      continue;
+    }
     std::string name = word, value;
     const auto equals = word.find('=');
     if (equals != std::string::npos) {
@@ -55,6 +59,9 @@ std::optional<std::string> parseReportOptions(const Args& args, unsigned allowed
     } else if (name == "--last" && (allowed & optionLast)) {
       out.last = parseCount(value);
       if (!out.last) return "--last takes a number of records";
+    } else if (name == "--top" && (allowed & optionTop)) {
+      out.top = parseCount(value);
+      if (!out.top || *out.top == 0) return "--top takes a number of rows";
     } else if (name == "--by" && by) {
       *by = value;
     } else {

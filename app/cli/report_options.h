@@ -5,6 +5,8 @@
 //   --since DATE             only the records of DATE or later (forms of parseIsoDate, log_dates.h)
 //   --last N                 only the last N records (of those --since leaves)
 //   --changes, --quiet       flags of analyze
+//   --subtree                directories with everything below them (a flag)
+//   --top N                  at most N rows per ranking
 // "--option value" and "--option=value" are both taken; every other word is an operand.
 #include <cstdint>
 #include <optional>
@@ -22,8 +24,10 @@ enum ReportOption : unsigned {
   optionFormat = 1,
   optionSince = 2,
   optionLast = 4,
-  optionChanges = 8,  // --changes, a flag
-  optionQuiet = 16,   // --quiet, a flag
+  optionChanges = 8,   // --changes, a flag
+  optionQuiet = 16,    // --quiet, a flag
+  optionSubtree = 32,  // --subtree, a flag
+  optionTop = 64,
 };
 
 struct ReportOptions {
@@ -32,6 +36,8 @@ struct ReportOptions {
   std::optional<std::uint64_t> last;
   bool changes = false;
   bool quiet = false;
+  bool subtree = false;
+  std::optional<std::uint64_t> top;
   std::vector<std::string> operands;
 };
 

@@ -16,6 +16,7 @@
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
 #include "reports/print_log.h"
+#include "reports/subtree_summary.h"
 #include "reports/stored_files.h"
 #include "store/change_log_format.h"
 #include "store/drives.h"
@@ -109,19 +110,27 @@ int summary(const Args& args) {
 }
 
 int dirs(const Args& args) {
-  constexpr char usage[] = "dirs LOG --by files|bytes [--format text|tsv|json]";
+  constexpr char usage[] = "dirs LOG --by files|bytes [--subtree] [--format text|tsv|json]";
   ReportOptions options;
   std::string by;
-  if (auto problem = parseReportOptions(args, optionFormat, options, &by)) return wrongCall(*problem, usage);
+  if (auto problem = parseReportOptions(args, optionFormat | optionSubtree, options, &by))
+    return wrongCall(*problem, usage);
+  // Subtrees are ranked by bytes unless asked otherwise, as disk-usage browsers do.
+  if (options.subtree && by.empty()) by = "bytes";
   if (options.operands.size() != 1 || (by != "files" && by != "bytes")) return wrongCall("", usage);
   auto reader = openLog(options.operands[0]);
   std::ostream& out = reportOutput();
   const PathOrder order = by == "files" ? PathOrder::byFiles : PathOrder::byBytes;
-  if (options.format == Format::text) {
+  if (options.format == Format::text && !options.subtree) {
     writePathSummary(*reader, out, order);
     return finishReport();
   }
-  const std::vector<PathSummaryEntry> entries = rankedPaths(*reader, order);
+  const std::vector<PathSummaryEntry> entries =
+      options.subtree ? rankedSubtrees(*reader, order) : rankedPaths(*reader, order);
+  if (options.format == Format::text) {
+    writeSubtreeSummary(entries, out);
+    return finishReport();
+  }
   const char drive = logDrive(reader->logName());
   // The path list holds "C:\dir\"; the reports give the path without its drive, as change lines do.
   auto withoutDrive = [](const std::string& path) {
@@ -146,6 +155,7 @@ int dirs(const Args& args) {
   }
   Json document = logDocument(reader->logName());
   document["by"] = by;
+  document["subtree"] = options.subtree;
   document["directories"] = std::move(list);
   writeJson(out, document);
   return finishReport();

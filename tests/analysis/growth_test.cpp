@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "analysis_fixture.h"
 #include "reports/growth.h"
 #include "reports/log_reader.h"
+#include "reports/subtree_summary.h"
 #include "store/drive_commit.h"
 #include "store/growth_file.h"
 
@@ -134,7 +136,8 @@ TEST_F(GrowthTest, SpansCountTheAnalysesAfterTheirBaseline) {
       {"--last 1", baselineForLast(reader, 1), {{"C:\\a\\", {-1, -100}}}},
       {"--last 3", baselineForLast(reader, 3), {{"C:\\b\\", {1, 1000}}}},
       {"--last 9", baselineForLast(reader, 9), {{"C:\\b\\", {1, 1000}}}},
-      {"--since record 2", baselineSince(reader, idx[1].time), {{"C:\\a\\", {-1, -100}}, {"C:\\b\\", {1, 1000}}}},
+      {"--since record 2", baselineSince(reader, idx[1].time), {{"C:\\b\\", {1, 1000}}}},
+      {"--since record 3", baselineSince(reader, idx[2].time), {{"C:\\a\\", {-1, -100}}, {"C:\\b\\", {1, 1000}}}},
       {"--since between 2 and 3", baselineSince(reader, idx[2].time - 1),
        {{"C:\\a\\", {-1, -100}}, {"C:\\b\\", {1, 1000}}}},
       {"--since before the log", baselineSince(reader, idx[0].time - 100), {{"C:\\b\\", {1, 1000}}}},
@@ -253,6 +256,36 @@ TEST_F(GrowthTest, AFullDiskForTheGrowthFileStopsTheRunAndChangesNothing) {
   EXPECT_EQ(dataFile("MURAC.FIL"), fil);
   analyze();
   EXPECT_EQ(rows(growth(2)), (Rows{{"C:\\b\\", {1, 30}}}));
+}
+
+}  // namespace
+}  // namespace mura::testing
+
+namespace mura::testing {
+namespace {
+
+TEST_F(GrowthTest, SubtreeRankingSumsEveryDirectoryBelowExactlyBeyondFourGiB) {
+  file("a/f", 10);
+  file("a/b/f", 5ull << 30);  // sparse: the path list's 32-bit sum wraps
+  file("a/b/c/f", 1);
+  file("d/f", 100);
+  file("d/g", 100);
+  analyze();
+  auto report = [&](PathOrder order) {
+    LogReader reader(data + "/MURAC.LOG");
+    std::ostringstream out;
+    writeSubtreeSummary(reader, out, order, "\n");
+    return out.str();
+  };
+  EXPECT_EQ(report(PathOrder::byBytes),
+            "          BYTES       SIZE      FILES  PATH\n"
+            "     5368709331    5.0 GiB          5  C:\\\n"
+            "     5368709131    5.0 GiB          3  C:\\a\\\n"
+            "     5368709121    5.0 GiB          2  C:\\a\\b\\\n"
+            "            200      200 B          2  C:\\d\\\n"
+            "              1        1 B          1  C:\\a\\b\\c\\\n");
+  const std::string byFiles = report(PathOrder::byFiles);
+  EXPECT_NE(byFiles.find("C:\\a\\b\\\n            200"), std::string::npos);  // equal counts in path order
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#include "reports/subtree_summary.h"
+
+#include <algorithm>
+#include <fstream>
+#include <unordered_map>
+#include <vector>
+
+#include "reports/column_text.h"
+#include "reports/human_size.h"
+#include "reports/text_lines.h"
+#include "store/drive_file_format.h"
+#include "store/stored_fields.h"
+
+namespace mura {
+
+namespace {
+
+std::string parentOf(const std::string& path) {
+  if (path.size() < 2) return {};
+  const std::size_t cut = path.rfind('\\', path.size() - 2);
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+// The exact byte sum of each entry, read from the drive file at the positions the path list gives;
+// false when the drive file is missing or does not hold the path list's entries there.
+bool exactSums(const std::string& driveFile, std::vector<PathSummaryEntry>& entries) {
+  std::vector<char> buffer(1 << 16);
+  std::ifstream in;
+  in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  in.open(driveFile, std::ios::binary);
+  if (!in) return false;
+  std::vector<std::int64_t> sums(entries.size(), 0);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const PathSummaryEntry& e = entries[i];
+    if (e.fileOffset < static_cast<std::uint64_t>(drivefile::firstEntryOffset)) return false;
+    in.seekg(static_cast<std::streamoff>(e.fileOffset));
+    auto path = store::getString(in);
+    auto n = path ? store::getWideWord(in) : std::nullopt;
+    if (!n || *path != e.path || static_cast<std::int64_t>(*n) != e.files) return false;
+    for (std::uint64_t k = 0; k < *n; ++k) {
+      in.ignore(5);
+      auto size = store::getWideLong(in);
+      auto name = size ? store::getString(in) : std::nullopt;
+      if (!name) return false;
+      sums[i] += static_cast<std::int64_t>(*size);
+    }
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].bytes = sums[i];
+  return true;
+}
+
+}  // namespace
+
+std::vector<PathSummaryEntry> rankedSubtrees(LogReader& reader, PathOrder order) {
+  std::vector<PathSummaryEntry> entries;
+  PathSummaryEntry e;
+  while (reader.readPathRecord(e)) entries.push_back(std::move(e));
+  exactSums(reader.driveFileName(), entries);
+
+  struct Totals {
+    std::int64_t files = 0, bytes = 0;
+  };
+  std::unordered_map<std::string, Totals> subtree;
+  for (const auto& entry : entries) subtree.try_emplace(entry.path);
+  for (const auto& entry : entries)
+    for (std::string p = entry.path; !p.empty(); p = parentOf(p)) {
+      auto it = subtree.find(p);
+      if (it == subtree.end()) continue;  // only directories of the list are shown
+      it->second.files += entry.files;
+      it->second.bytes += entry.bytes;
+    }
+
+  std::vector<PathSummaryEntry> ranked;
+  ranked.reserve(subtree.size());
+  for (const auto& [path, t] : subtree) ranked.push_back({path, t.files, t.bytes, 0});
+  const bool byFiles = order == PathOrder::byFiles;
+  std::sort(ranked.begin(), ranked.end(), [byFiles](const auto& a, const auto& b) {
+    const std::int64_t ka = byFiles ? a.files : a.bytes, kb = byFiles ? b.files : b.bytes;
+    return ka != kb ? ka > kb : a.path < b.path;
+  });
+  return ranked;
+}
+
+void writeSubtreeSummary(const std::vector<PathSummaryEntry>& ranked, std::ostream& out) {
+  out << "          BYTES       SIZE      FILES  PATH" << lineEnd;
+  std::string line;
+  for (const auto& e : ranked) {
+    line.clear();
+    columns::right(line, e.bytes, 15);
+    columns::rightNumber(line, humanSize(static_cast<std::uint64_t>(e.bytes)), 11);
+    columns::right(line, e.files, 11);
+    line.append("  ").append(e.path).append(lineEnd);
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  }
+}
+
+}  // namespace mura
