@@ -35,7 +35,8 @@ TMenuBar* TDriveLogApp::initMenuBar(TRect r) {
       *new TMenuItem("Erase Log", cmEraseLog, kbNoKey, hcEraseLog) +
       *new TMenuItem("Forget Tree", cmForgetTree, kbNoKey, hcForgetTree) + *new TSubMenu("~D~irectory", kbAltD) +
       *new TMenuItem("By Number of Files", cmDirByFiles, kbNoKey, hcDirByFiles) +
-      *new TMenuItem("By File Size", cmDirByBytes, kbNoKey, hcDirByBytes) + *new TSubMenu("~G~raph", kbAltG) +
+      *new TMenuItem("By File Size", cmDirByBytes, kbNoKey, hcDirByBytes) +
+      *new TMenuItem("Growth", cmDirGrowth, kbNoKey, hcDirGrowth) + *new TSubMenu("~G~raph", kbAltG) +
       *new TMenuItem("Free Space", cmGraphFreeSpace, kbNoKey, hcGraphFreeSpace) +
       *new TMenuItem("Total Files", cmGraphTotalFiles, kbNoKey, hcGraphTotalFiles) +
       *new TMenuItem("Total Directories", cmGraphTotalDirs, kbNoKey, hcGraphTotalDirs) +
@@ -94,6 +95,9 @@ void TDriveLogApp::handleEvent(TEvent& event) {
       break;
     case cmDirByBytes:
       withMenuHidden([] { mura::directorySummaryCommand(1); });
+      break;
+    case cmDirGrowth:
+      withMenuHidden([] { mura::growthCommand(); });
       break;
     case cmGraphFreeSpace:
       withMenuHidden([] { mura::graphCommand(0, "Bytes Free"); });

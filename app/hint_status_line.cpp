@@ -25,6 +25,8 @@ constexpr Hint hints[] = {
     {1019, "Print log to file or printer"},
     {1020, "Print log summary to file or printer"},
     {1021, "Print path summary to file or printer"},
+    {1022, "List directories that grew or shrank since a record"},
+    {1023, "Choose the record to measure growth from"},
     {1024, "Choose a disk drive"},
     {1026, "Quit MURA"},
     {1027, "Shell to operating system and keep MURA in memory"},

@@ -60,6 +60,14 @@ std::vector<GrowthRow> ranked(const TotalsByPath& totals, GrowthKey by, int sign
 
 }  // namespace
 
+std::vector<std::pair<unsigned, std::int64_t>> growthBaselines(LogReader& reader) {
+  const auto& index = reader.index();
+  const std::size_t n = realRecords(index);
+  std::vector<std::pair<unsigned, std::int64_t>> out;
+  for (std::size_t i = 0; i + 1 < n; ++i) out.emplace_back(static_cast<unsigned>(i + 1), index[i].time);
+  return out;
+}
+
 unsigned baselineSince(LogReader& reader, std::int64_t time) {
   const auto& index = reader.index();
   const std::size_t n = realRecords(index);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reports/log_reader.h"
@@ -40,6 +41,8 @@ struct Growth {
   std::vector<GrowthRow> grown, shrunk;
 };
 
+// Number and time of each record that can be a baseline: every record but the last.
+std::vector<std::pair<unsigned, std::int64_t>> growthBaselines(LogReader& reader);
 // The baseline record for "--since DATE", the analyses of that moment or later: the last record
 // before the time, or the first.
 unsigned baselineSince(LogReader& reader, std::int64_t time);

@@ -16,6 +16,8 @@ void printLogSummaryCommand();
 // mode 2 ranks by number of files, mode 1 by bytes.
 void directorySummaryCommand(int mode);
 void printPathSummaryCommand();
+// The directories that grew and shrank most since a record the user picks.
+void growthCommand();
 void printLogCommand();
 void logDetailCommand(int emptyMenuIndex, int fullMenuIndex);
 // series 0 free space, 1 total files, 2 total directories.

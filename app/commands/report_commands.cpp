@@ -1,4 +1,4 @@
-// The report commands: the log summary, the directory summaries and the printouts. Each asks for a
+// The report commands: the log summary, the directory summaries, the growth and the printouts. Each asks for a
 // change log, writes its report into a temporary file or into memory, shows it or hands it to the
 // print destination dialog, and deletes what it made.
 #include <fstream>
@@ -7,7 +7,10 @@
 
 #include "app/commands/commands.h"
 #include "app/common/prompt_for_file.h"
+#include "app/dialogs/growth_span_dialog.h"
 #include "app/dialogs/print_destination_dialog.h"
+#include "reports/growth.h"
+#include "reports/growth_text.h"
 #include "reports/log_reader.h"
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
@@ -101,6 +104,25 @@ void printPathSummaryCommand() {
     writePathSummary(reader, report, PathOrder::byFiles);
   }
   runPrintDestination(report);
+}
+
+void growthCommand() {
+  std::string logName;
+  if (!promptForFile(logName, logWildcard, logTitle)) return;
+  const std::string title = fileNameOf(logName);
+  LogReader reader(logName);
+  const unsigned baseline = chooseGrowthBaseline(growthBaselines(reader));
+  if (baseline == 0) return;
+  const GrowthOptions options;
+  Growth growth;
+  {
+    BusyScope busy("Loading");
+    growth = computeGrowth(reader, baseline, options);
+  }
+  if (auto file = writeTemporary("growth.tmp", [&](std::ostream& out) {
+        writeGrowthText(growth, options, title, out);
+      }))
+    show(file, title);
 }
 
 void printLogCommand() {
