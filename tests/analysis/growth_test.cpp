@@ -138,7 +138,7 @@ TEST_F(GrowthTest, SpansCountTheAnalysesAfterTheirBaseline) {
       {"--last 9", baselineForLast(reader, 9), {{"C:\\b\\", {1, 1000}}}},
       {"--since record 2", baselineSince(reader, idx[1].time), {{"C:\\b\\", {1, 1000}}}},
       {"--since record 3", baselineSince(reader, idx[2].time), {{"C:\\a\\", {-1, -100}}, {"C:\\b\\", {1, 1000}}}},
-      {"--since between 2 and 3", baselineSince(reader, idx[2].time - 1),
+      {"--since just after record 2", baselineSince(reader, idx[1].time + 1),
        {{"C:\\a\\", {-1, -100}}, {"C:\\b\\", {1, 1000}}}},
       {"--since before the log", baselineSince(reader, idx[0].time - 100), {{"C:\\b\\", {1, 1000}}}},
       {"the last record", 4, {}},
@@ -274,18 +274,18 @@ TEST_F(GrowthTest, SubtreeRankingSumsEveryDirectoryBelowExactlyBeyondFourGiB) {
   auto report = [&](PathOrder order) {
     LogReader reader(data + "/MURAC.LOG");
     std::ostringstream out;
-    writeSubtreeSummary(reader, out, order, "\n");
+    writeSubtreeSummary(rankedSubtrees(reader, order), out);
     return out.str();
   };
   EXPECT_EQ(report(PathOrder::byBytes),
-            "          BYTES       SIZE      FILES  PATH\n"
-            "     5368709331    5.0 GiB          5  C:\\\n"
-            "     5368709131    5.0 GiB          3  C:\\a\\\n"
-            "     5368709121    5.0 GiB          2  C:\\a\\b\\\n"
-            "            200      200 B          2  C:\\d\\\n"
-            "              1        1 B          1  C:\\a\\b\\c\\\n");
+            "          BYTES       SIZE      FILES  PATH\r\n"
+            "     5368709331    5.0 GiB          5  C:\\\r\n"
+            "     5368709131    5.0 GiB          3  C:\\a\\\r\n"
+            "     5368709121    5.0 GiB          2  C:\\a\\b\\\r\n"
+            "            200      200 B          2  C:\\d\\\r\n"
+            "              1        1 B          1  C:\\a\\b\\c\\\r\n");
   const std::string byFiles = report(PathOrder::byFiles);
-  EXPECT_NE(byFiles.find("C:\\a\\b\\\n            200"), std::string::npos);  // equal counts in path order
+  EXPECT_NE(byFiles.find("C:\\a\\b\\\r\n            200"), std::string::npos);  // equal counts in path order
 }
 
 }  // namespace

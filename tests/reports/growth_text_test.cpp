@@ -42,22 +42,22 @@ TEST(GrowthText, HeadRankingsAndUnknownAnalyses) {
   g.bytes = 40000000000;
   g.grown = {{"C:\\home\\ann\\videos\\", 3, 40000004096}, {"C:\\tmp\\", 123456789012, 1}};
   std::ostringstream out;
-  writeGrowthText(g, {GrowthKey::bytes, true, 0}, "MURAC.LOG", out, "\n");
+  writeGrowthText(g, {GrowthKey::bytes, true, 0}, "MURAC.LOG", out);
   EXPECT_EQ(out.str(),
-            "Growth of MURAC.LOG by bytes, with subdirectories\n"
-            "Since record 2 (23/11/14 22:13) to record 5 (23/11/15 22:13): 3 analyses\n"
-            "Drive change: +1 files, +40000000000 bytes (+37.3 GiB)\n"
-            "Not known for 1 of the analyses (made before growth was recorded, or first analyses)\n"
-            "\n"
-            "Largest growth\n"
-            "        BYTES       SIZE      FILES  PATH\n"
-            " +40000004096  +37.3 GiB         +3  C:\\home\\ann\\videos\\\n"
-            "           +1       +1 B +123456789012  C:\\tmp\\\n"
-            "\n"
-            "Largest shrinkage\n"
-            "(none)\n");
+            "Growth of MURAC.LOG by bytes, with subdirectories\r\n"
+            "Since record 2 (23/11/14 22:13) to record 5 (23/11/15 22:13): 3 analyses\r\n"
+            "Drive change: +1 files, +40000000000 bytes (+37.3 GiB)\r\n"
+            "Not known for 1 of the analyses (made before growth was recorded, or first analyses)\r\n"
+            "\r\n"
+            "Largest growth\r\n"
+            "        BYTES       SIZE      FILES  PATH\r\n"
+            " +40000004096  +37.3 GiB         +3  C:\\home\\ann\\videos\\\r\n"
+            "           +1       +1 B +123456789012  C:\\tmp\\\r\n"
+            "\r\n"
+            "Largest shrinkage\r\n"
+            "(none)\r\n");
   std::ostringstream empty;
-  writeGrowthText(Growth{}, {}, "MURAD.LOG", empty, "\r\n");
+  writeGrowthText(Growth{}, {}, "MURAD.LOG", empty);
   EXPECT_EQ(empty.str(), "Growth of MURAD.LOG by bytes\r\nThe log holds no analysis.\r\n");
 }
 

@@ -1,0 +1,115 @@
+// mura-cli growth and dirs --subtree on logs of real analyses: the JSON and TSV read back with a
+// real parser and checked against the log's own totals; the text's line ends; wrong calls.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+#include "cli_fixture.h"
+
+namespace mura::testing {
+namespace {
+
+using nlohmann::json;
+
+class CliGrowth : public Cli {
+ public:
+  void makeThreeRecords() {
+    file("grow/f", 10);
+    file("shrink/f", 500);
+    file("gone/f", 7);
+    analyze();
+    file("grow/f", 4000, baseTime + 10);
+    remove("gone");
+    file("tab\there/f", 3);
+    analyze();
+    remove("shrink/f");
+    analyze();
+  }
+  static std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::vector<std::string> fields;
+      std::istringstream l(line);
+      std::string field;
+      while (std::getline(l, field, '\t')) fields.push_back(field);
+      if (!line.empty() && line.back() == '\t') fields.emplace_back();
+      rows.push_back(std::move(fields));
+    }
+    return rows;
+  }
+};
+
+TEST_F(CliGrowth, JsonHoldsTheSpanAndBothRankingsAndTheRootIsTheDrivesChange) {
+  makeThreeRecords();
+  ASSERT_EQ(run("summary MURAC.LOG --format json"), 0) << errors();
+  const json summary = json::parse(output());
+  const std::int64_t filesChange =
+      summary["records"][2]["files"].get<std::int64_t>() - summary["records"][0]["files"].get<std::int64_t>();
+
+  ASSERT_EQ(run("growth MURAC.LOG --format json"), 0) << errors();
+  const json g = json::parse(output());
+  EXPECT_EQ(g["by"], "bytes");
+  EXPECT_EQ(g["from"]["record"], 1);
+  EXPECT_EQ(g["to"]["record"], 3);
+  EXPECT_EQ(g["to"]["date"], summary["records"][2]["date"]);
+  EXPECT_EQ(g["analyses"], 2);
+  EXPECT_EQ(g["unknown"], 0);
+  EXPECT_EQ(g["files"], filesChange);
+  EXPECT_EQ(g["bytes"], 3990 + 3 - 7 - 500);
+  ASSERT_EQ(g["growth"].size(), 2u);
+  EXPECT_EQ(g["growth"][0]["path"], "\\grow\\");
+  EXPECT_EQ(g["growth"][0]["host"], tree + "/grow/");
+  EXPECT_EQ(g["growth"][0]["bytes"], 3990);
+  EXPECT_EQ(g["growth"][0]["files"], 0);
+  EXPECT_EQ(g["growth"][1]["host"], tree + "/tab\there/");
+  ASSERT_EQ(g["shrinkage"].size(), 2u);
+  EXPECT_EQ(g["shrinkage"][0]["path"], "\\shrink\\");
+  EXPECT_EQ(g["shrinkage"][1]["bytes"], -7);
+
+  ASSERT_EQ(run("growth MURAC.LOG --subtree --by files --last 1 --format json"), 0) << errors();
+  const json last = json::parse(output());
+  EXPECT_EQ(last["from"]["record"], 2);
+  EXPECT_TRUE(last["growth"].empty());
+  ASSERT_EQ(last["shrinkage"].size(), 2u);  // the directory and the root above it
+  EXPECT_EQ(last["shrinkage"][0]["path"], "\\");
+  EXPECT_EQ(last["shrinkage"][0]["files"], -1);
+}
+
+TEST_F(CliGrowth, TsvRowsAreAllAsWideAndTheTextEndsItsLinesWithLf) {
+  makeThreeRecords();
+  ASSERT_EQ(run("growth MURAC.LOG --top 1 --format tsv"), 0) << errors();
+  const auto rows = tsvRows(output());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"ranking", "rank", "path", "host", "files", "bytes"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"growth", "1", "\\grow\\", tree + "/grow/", "0", "3990"}));
+  EXPECT_EQ(rows[2][0], "shrinkage");
+  EXPECT_EQ(rows[2][5], "-500");
+
+  ASSERT_EQ(run("growth MURAC.LOG --since 2999-01-01"), 0) << errors();
+  EXPECT_EQ(output().find('\r'), std::string::npos);
+  EXPECT_NE(output().find(": 0 analyses\n"), std::string::npos) << output();
+
+  ASSERT_EQ(run("dirs MURAC.LOG --subtree --format tsv"), 0) << errors();
+  const auto dirs = tsvRows(output());
+  ASSERT_GE(dirs.size(), 2u);
+  EXPECT_EQ(dirs[1][0], "\\");  // the root holds everything
+  EXPECT_EQ(dirs[1][3], std::to_string(4000 + 3));
+  ASSERT_EQ(run("dirs MURAC.LOG --subtree"), 0) << errors();
+  EXPECT_EQ(output().find("          BYTES       SIZE      FILES  PATH\n"), 0u) << output();
+}
+
+TEST_F(CliGrowth, WrongCallsSayHow) {
+  makeThreeRecords();
+  for (const char* wrong : {"growth", "growth MURAC.LOG --by size", "growth MURAC.LOG --top 0",
+                            "growth MURAC.LOG --last", "growth MURAC.LOG MURAD.LOG", "dirs MURAC.LOG"}) {
+    EXPECT_EQ(run(wrong), 2) << wrong;
+    EXPECT_NE(errors().find("usage: mura-cli"), std::string::npos) << wrong;
+  }
+}
+
+}  // namespace
+}  // namespace mura::testing
