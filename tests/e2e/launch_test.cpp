@@ -70,11 +70,13 @@ TEST(Launch, RefusedWithoutAUsableTerminal) {
   const struct {
     const char* environment;
     const char* reason;
-  } atATerminal[] = {{"TERM=dumb", "the terminal (TERM) cannot move the cursor"}, {"-u TERM", "TERM is not set"}};
+  } atATerminal[] = {{"TERM=dumb", "the terminal (TERM) cannot move the cursor"},
+                     {"-u TERM", "TERM is not set"}};
   int run = 0;
   for (const auto& c : atATerminal) {
     const std::string marker = "run" + std::to_string(++run);
-    session.line(std::string("clear; env ") + c.environment + " " + launcher + "; echo \"" + marker + " $?\"");
+    session.line(std::string("clear; env ") + c.environment + " " + launcher + "; echo \"" + marker +
+                 " $?\"");
     EXPECT_TRUE(session.waitFor(marker + " 1")) << session.screen();
     EXPECT_NE(session.screen().find(std::string("The screen cannot be used: ") + c.reason), std::string::npos)
         << session.screen();

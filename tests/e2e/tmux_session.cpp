@@ -67,6 +67,11 @@ void TmuxSession::record(const std::string& file) {
   tmux("pipe-pane -o " + shellQuoted("cat >> " + shellQuoted(file)));
 }
 
+void TmuxSession::resize(int width, int height) {
+  tmux("resize-window -x " + std::to_string(width) + " -y " + std::to_string(height));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
 void TmuxSession::keys(const std::string& names) {
   tmux("send-keys " + names);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));

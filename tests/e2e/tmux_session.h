@@ -25,6 +25,8 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
+  // Gives the pane (and the program in it) a new size.
+  void resize(int width, int height);
   // Keys in tmux's send-keys names ("Enter", "Escape", "F1", "M-x", "Down").
   void keys(const std::string& names);
   // Text typed literally.
