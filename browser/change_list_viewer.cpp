@@ -3,7 +3,8 @@
 #include "store/memory.h"
 
 TChangeListViewer::TChangeListViewer(const TRect& bounds, const std::string& changeFileName,
-                                     mura::SkipList* skipList, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar)
+                                     mura::SkipList* skipList, TScrollBar* aHScrollBar,
+                                     TScrollBar* aVScrollBar)
     : TFileListViewer(bounds, changeFileName, aHScrollBar, aVScrollBar), skipList_(skipList) {
   helpCtx = helpContext;
   ok_ = !mura::store::memoryLow();

@@ -36,9 +36,7 @@ long recordNumberOf(const char* text) {
 }  // namespace
 
 TLogDetailWindow::TLogDetailWindow(const TRect& bounds, const std::string& logName)
-    : TDialog(bounds, logName),
-      logName_(logName),
-      skipList_(mura::withExtension(logName, "PSK")) {
+    : TDialog(bounds, logName), logName_(logName), skipList_(mura::withExtension(logName, "PSK")) {
   helpCtx = helpContext;
   reader_.reset(new (std::nothrow) mura::LogReader(logName_));
   if (!reader_) {
@@ -276,7 +274,8 @@ void TLogDetailWindow::reloadList() {
     list_ = nullptr;
   }
   std::optional<mura::BusyScope> busy(std::in_place, busyText, true);
-  auto* list = new TChangeListViewer(listArea(getExtent()), changeFileName_, &skipList_, hScrollBar_, vScrollBar_);
+  auto* list =
+      new TChangeListViewer(listArea(getExtent()), changeFileName_, &skipList_, hScrollBar_, vScrollBar_);
   busy.reset();
   if (!list->ok()) {
     TObject::destroy(list);

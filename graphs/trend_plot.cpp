@@ -30,7 +30,8 @@ std::int64_t clampToInt64(__int128 v) {
 
 TrendPlot::TrendPlot() = default;
 
-TrendPlot::TrendPlot(std::string seriesFileName) : seriesFileName_(std::move(seriesFileName)), namedFile_(true) {}
+TrendPlot::TrendPlot(std::string seriesFileName)
+    : seriesFileName_(std::move(seriesFileName)), namedFile_(true) {}
 
 TrendPlot::~TrendPlot() {
   removeSeriesFile();

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -31,7 +31,8 @@ struct Slot {
 constexpr int slotCount = 64;
 Slot slots[slotCount];
 
-constexpr int cleanedSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+constexpr int cleanedSignals[] = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGPIPE,
+                                  SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 struct sigaction previousAction[NSIG];
 
 void onSignal(int sig, siginfo_t* info, void* context) {
@@ -121,7 +122,8 @@ TemporaryFile::~TemporaryFile() {
   remove();
 }
 
-TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept : path_(std::move(other.path_)), slot_(other.slot_) {
+TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
+    : path_(std::move(other.path_)), slot_(other.slot_) {
   other.path_.clear();
   other.slot_ = -1;
 }

@@ -15,8 +15,8 @@
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
 #include "reports/print_log.h"
-#include "store/temporary_file.h"
 #include "store/notices.h"
+#include "store/temporary_file.h"
 #include "tv/message_box.h"
 #include "viewer/text_viewer.h"
 

@@ -133,7 +133,8 @@ TEST_F(ReportCommands, FailingReportsLeaveNoWorkFileBehind) {
     const char* firstBox;
   } cases[] = {
       {"print log, head count too high", logBytes(3, {one, two}), [] { printLogCommand(); }, "GoR 003"},
-      {"log summary, head count too low", logBytes(1, {one, two}), [] { logSummaryCommand(); }, "Corrupt log!"},
+      {"log summary, head count too low", logBytes(1, {one, two}), [] { logSummaryCommand(); },
+       "Corrupt log!"},
       {"log detail, unreadable record", logBytes(3, {one, two}), [] { logDetailCommand(1, 1); },
        "Cannot read files"},
       {"log detail, record too long to sort", logBytes(2, {one, tooLong}), [] { logDetailCommand(1, 1); },

@@ -351,7 +351,8 @@ TEST_F(LogDetailScreen, ItemsInSkippedDirectoriesTakeColourFive) {
   screen.pushCommand(cmNextRecord);
   check([&] {
     EXPECT_EQ(w->skipList().reads(), 1u);
-    EXPECT_EQ(screen.cell(3 + 1 + 6, desktopTop + 8).attr, static_cast<uint8_t>(w->changeList()->getColor(5)));
+    EXPECT_EQ(screen.cell(3 + 1 + 6, desktopTop + 8).attr,
+              static_cast<uint8_t>(w->changeList()->getColor(5)));
   });
   run(w);
 }

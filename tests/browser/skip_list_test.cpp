@@ -22,9 +22,11 @@ TEST(SkipList, LinesFromTheirFirstBackslashUpToOneWithout) {
   const struct {
     const char* directory;
     bool skipped;
-  } cases[] = {{"\\DOS\\", true},    {"\\WIN\\B\\", true},  {"\\TEMP\\", false},  // the line lacks the last "\"
-               {"\\TEMP", true},     {"\\DOS\\SUB\\", false}, {"\\dos\\", false},  // case counts
-               {"\\LATE\\", false},  {"", false}};
+  } cases[] = {{"\\DOS\\", true},   {"\\WIN\\B\\", true},
+               {"\\TEMP\\", false},  // the line lacks the last "\"
+               {"\\TEMP", true},    {"\\DOS\\SUB\\", false},
+               {"\\dos\\", false},  // case counts
+               {"\\LATE\\", false}, {"", false}};
   for (const auto& c : cases) EXPECT_EQ(list.contains(c.directory), c.skipped) << c.directory;
   EXPECT_EQ(list.reads(), 1u);
 }

@@ -57,7 +57,8 @@ std::string TempDir::makeDir(std::string_view relative) const {
 std::vector<std::string> TempDir::names() const {
   std::vector<std::string> result;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(path_, ec)) result.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(path_, ec))
+    result.push_back(entry.path().filename().string());
   std::sort(result.begin(), result.end());
   return result;
 }
