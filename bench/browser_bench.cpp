@@ -3,6 +3,8 @@
 //                      the change file, indexed and the first page drawn
 //   BM_PageDown        one PgDn key handled by the list (one seek and read per row drawn)
 //   BM_IndexLines      indexing the sorted change file alone
+//   BM_CursorKeyWithSkipList
+//                      one Down key in a record of 2,000 changes, beside a skip list of n lines
 // The counters give the change file's size and the offset table's (8 bytes a line): the memory the
 // window holds for the record; peak_rss_kib is the process's high-water mark.
 #include <benchmark/benchmark.h>
@@ -148,6 +150,43 @@ void BM_IndexLines(benchmark::State& state) {
   TObject::destroy(w);
 }
 BENCHMARK(BM_IndexLines)->Unit(benchmark::kMillisecond);
+
+// A log of one record of 2,000 change lines beside a skip list of the given number of lines, in a
+// folder of its own; the window is opened on it.
+TLogDetailWindow* windowBesideSkipList(int skipLines) {
+  const fs::path dir = fs::temp_directory_path() / ("mura-bench-skip-" + std::to_string(skipLines));
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  {
+    std::ofstream log("MURAC.LOG", std::ios::binary | std::ios::trunc);
+    log.write("\x01\x00MURA Log\x00", 11);
+    log << "</d>820086400\n</bf>512110190592\n</u>45.67\n";
+    for (int i = 0; i < 2000; ++i) log << "A    \\home\\user" << i % 50 << "\\file" << i << ".txt </n>\n";
+    log << "</nd>31234\n</nf>352101\n";
+    std::ofstream skip("MURAC.PSK", std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < skipLines; ++i) skip << "C:\\srv\\skipped" << i << "\\\r\n";
+    std::ofstream paths("MURAC.PTH", std::ios::binary | std::ios::trunc);
+    paths.write("\x09MURA Path\x00\x00", 12);
+  }
+  application();
+  auto* w = new TLogDetailWindow(TProgram::deskTop->getExtent(), (dir / "MURAC.LOG").string());
+  TProgram::deskTop->insert(w);
+  return w;
+}
+
+void BM_CursorKeyWithSkipList(benchmark::State& state) {
+  TLogDetailWindow* w = windowBesideSkipList(static_cast<int>(state.range(0)));
+  TChangeListViewer* list = w->changeList();
+  for (auto _ : state) {
+    TEvent key{};
+    key.what = evKeyDown;
+    key.keyDown.keyCode = list->focused + 1 < list->range ? kbDown : kbCtrlPgUp;
+    list->handleEvent(key);
+  }
+  state.counters["skip_lines"] = static_cast<double>(state.range(0));
+  TObject::destroy(w);
+}
+BENCHMARK(BM_CursorKeyWithSkipList)->Arg(20)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
