@@ -50,10 +50,6 @@ TLogDetailWindow::TLogDetailWindow(const TRect& bounds, const std::string& logNa
     messageBox("\x03No record in this log yet", mfInformation | mfOKButton);
     return;
   }
-  // A folder that takes no new file: the sort names the change file when it cannot write it.
-  changeFile_ = mura::store::TemporaryFile::create(mura::withExtension(logName_, "REC"));
-  changeFileName_ = changeFile_ ? changeFile_.path() : mura::withExtension(logName_, "REC");
-
   // A saturated head count (65535) stands for as many records as the body holds.
   count_ = static_cast<unsigned>(reader_->index().size());
   lastRecord();
@@ -217,42 +213,62 @@ void TLogDetailWindow::gotoRecord() {
 }
 
 void TLogDetailWindow::loadRecord() {
-  std::int64_t written = 0;
-  {
-    mura::store::TemporaryFile work = mura::store::TemporaryFile::create(mura::recordTempName);
-    std::ofstream temp;
-    if (work) temp.open(work.path(), std::ios::binary | std::ios::trunc);
-    if (!temp) {
-      header_.reset();
-      messageBox("Record not found", mfWarning | mfOKButton);
-      // Nothing to put in place: the old change file goes, and the list reports it cannot open it.
-      mura::store::removeFile(changeFileName_);
-    } else {
-      std::optional<mura::BusyScope> busy(std::in_place, busyText, true);
-      header_.reset();
-      header_ = reader_->readRecord(current_, temp);
-      if (!header_) {
-        busy.reset();
-        messageBox("Cannot read files", mfWarning | mfOKButton);
-        // At the first load nothing was ever sorted into the change file: the list tells it has none.
-        if (!hasListPlace_) mura::store::removeFile(changeFileName_);
-        return;  // the list keeps the items it shows
-      }
-      setState(sfActive, true);
-      written = static_cast<std::int64_t>(temp.tellp());
-      temp.close();
-      if (written < 2) {
-        mura::store::renameFile(work.path(), changeFileName_);
-      } else {
-        mura::ExternalSorter sorter(changeFileName_, work.path(), sortKeyColumn, sortAscending);
-        sorter.sort();
-      }
-    }
-  }
+  if (!reuseSortedRecord() && !sortRecord()) return;
   if (mura::store::memoryLow())
     mura::lowMemoryWarning();
   else
     reloadList();
+}
+
+bool TLogDetailWindow::reuseSortedRecord() {
+  const auto kept = std::find_if(sorted_.begin(), sorted_.end(),
+                                 [&](const SortedRecord& r) { return r.record == current_; });
+  if (kept == sorted_.end()) return false;
+  std::rotate(sorted_.begin(), kept, kept + 1);
+  header_ = std::make_unique<mura::RecordHeader>(sorted_.front().header);
+  changeFileName_ = sorted_.front().file.path();
+  return true;
+}
+
+bool TLogDetailWindow::sortRecord() {
+  mura::store::TemporaryFile work = mura::store::TemporaryFile::create(mura::recordTempName);
+  std::ofstream temp;
+  if (work) temp.open(work.path(), std::ios::binary | std::ios::trunc);
+  if (!temp) {
+    header_.reset();
+    messageBox("Record not found", mfWarning | mfOKButton);
+    // No change file for the record: the list reports that it cannot open one.
+    changeFileName_.clear();
+    return true;
+  }
+  std::optional<mura::BusyScope> busy(std::in_place, busyText, true);
+  header_.reset();
+  header_ = reader_->readRecord(current_, temp);
+  if (!header_) {
+    busy.reset();
+    messageBox("Cannot read files", mfWarning | mfOKButton);
+    return false;
+  }
+  setState(sfActive, true);
+  const auto written = static_cast<std::int64_t>(temp.tellp());
+  temp.close();
+
+  SortedRecord made{current_, *header_, mura::store::TemporaryFile::create(mura::withExtension(logName_, "REC"))};
+  // A folder that takes no new file: the sort names the change file when it cannot write it.
+  const std::string target = made.file ? made.file.path() : mura::withExtension(logName_, "REC");
+  if (written < 2) {
+    mura::store::renameFile(work.path(), target);
+  } else {
+    mura::ExternalSorter sorter(target, work.path(), sortKeyColumn, sortAscending);
+    sorter.sort();
+  }
+  changeFileName_ = target;
+  if (made.file) {
+    sorted_.push_front(std::move(made));
+    // The one the list still shows is second now; only older ones go.
+    if (sorted_.size() > keptRecords) sorted_.pop_back();
+  }
+  return true;
 }
 
 void TLogDetailWindow::makeList(const TRect& bounds) {

@@ -6,8 +6,12 @@
 // with extension REC, beside the log) and listed from there. Both are the window's own, under names
 // no other run shares, and go with it on every way out (store/temporary_file.h).
 //
+// The change files of the records shown last (the current one and the one before) stay on disk for
+// the window's life, so going back to a record lists it again without reading and sorting it anew.
+//
 // The skip list beside the log is read once for the window, and again only when the file changes.
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,10 +66,23 @@ class TLogDetailWindow : public TDialog {
   static TRect buttonArea(const TRect& extent, std::size_t i);
   // Makes the list on the change file and inserts it; none when memory is short.
   void makeList(const TRect& bounds);
+  // Takes the current record's change file and header from those kept; false when it is not kept.
+  bool reuseSortedRecord();
+  // Reads the current record and sorts it into a new change file; false when the reader cannot read
+  // it (the list then keeps what it shows).
+  bool sortRecord();
+
+  // A record's sorted change file and its header texts.
+  struct SortedRecord {
+    unsigned record = 0;
+    mura::RecordHeader header;
+    mura::store::TemporaryFile file;
+  };
+  static constexpr std::size_t keptRecords = 2;
 
   std::string logName_;
-  mura::store::TemporaryFile changeFile_;
-  std::string changeFileName_;
+  std::deque<SortedRecord> sorted_;  // the last shown first
+  std::string changeFileName_;       // the one the list shows
   mura::SkipList skipList_;
   std::unique_ptr<mura::LogReader> reader_;
   unsigned current_ = 0;

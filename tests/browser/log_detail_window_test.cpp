@@ -263,6 +263,44 @@ TEST_F(LogDetailScreen, SaturatedCountBrowsesEveryRecord) {
   run(w);
 }
 
+// The change files of the records shown last are kept: going back to one lists the file sorted at
+// the first visit. A line written into that file meanwhile shows that it was not sorted again.
+TEST_F(LogDetailScreen, BackAndNextBetweenTwoRecordsSortEachOnce) {
+  auto recs = records(3);
+  for (auto& r : recs)
+    for (int i = 0; i < 1000; ++i) r.changes.push_back(changeLine("A", "\\D\\F" + std::to_string(i), "</n>"));
+  const std::string log = writeLog(dir, "MURAC.LOG", recs);
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  std::string newest, before;
+  const std::string marker = "A    \\AAA\\MARKER.TXT   new\r\n";
+  check([&] { newest = w->changeFileName(); });
+  screen.pushCommand(cmPrevRecord);
+  check([&] {
+    before = w->changeFileName();
+    EXPECT_NE(before, newest);
+    dir.writeFile(newest.substr(newest.rfind('/') + 1), marker + dir.readFile(newest.substr(newest.rfind('/') + 1)));
+  });
+  screen.pushCommand(cmNextRecord);
+  check([&] {
+    EXPECT_EQ(w->changeFileName(), newest);
+    EXPECT_NE(row(8).find("\\AAA\\MARKER.TXT"), std::string::npos);
+    EXPECT_EQ(cells(4, 6, 13), "CHANGES: 1002");
+    EXPECT_NE(row(2).find("RECORD: 3 of 3"), std::string::npos);
+  });
+  screen.pushCommand(cmPrevRecord);
+  check([&] { EXPECT_EQ(w->changeFileName(), before); });
+  // A third record: the oldest of the kept files goes, the one shown before stays.
+  screen.pushCommand(cmFirstRecord);
+  check([&] {
+    EXPECT_EQ(workFiles().size(), 2u);
+    EXPECT_TRUE(dir.exists(before.substr(before.rfind('/') + 1)));
+    EXPECT_FALSE(dir.exists(newest.substr(newest.rfind('/') + 1)));
+  });
+  run(w);
+  EXPECT_EQ(workFiles(), std::vector<std::string>{});
+}
+
 TEST_F(LogDetailScreen, GotoReadsTheNumberAsTyped) {
   const std::string log = writeLog(dir, "MURAC.LOG", records(4));
   TLogDetailWindow* w = open(log);
