@@ -82,7 +82,8 @@ void forEachNewChange(char letter, const std::function<void(const loglines::Chan
 
 std::string changeText(char letter, const loglines::ChangeLine& c) {
   std::string text = "  " + std::string(changeKind(c));
-  if (const auto size = sizeChange(c)) text += " " + std::string(*size > 0 ? "+" : "") + std::to_string(*size);
+  if (const auto size = sizeChange(c))
+    text += " " + std::string(*size > 0 ? "+" : "") + std::to_string(*size);
   const auto host = hostOf(letter, c.path);
   return text + " " + tsvField(host ? std::string_view(*host) : c.path);
 }

@@ -1,0 +1,86 @@
+// An install into a temporary prefix works from there: mura-cli analyzes and reports in the data
+// folder the launchers choose, and the full-screen launcher refuses to run without a terminal.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace mura::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Install : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(std::string(MURA_DIST_DIR) + "/mura-cli") ||
+        !fs::exists(std::string(MURA_DIST_DIR) + "/mura"))
+      GTEST_SKIP() << "the programs are not built";
+    prefix = temp.makeDir("prefix");
+    home = temp.makeDir("home");
+    tree = temp.makeDir("tree");
+    temp.writeFile("tree/a/notes.txt", "notes");
+    ASSERT_EQ(
+        shell("cmake --install '" + std::string(MURA_BINARY_DIR) + "' --prefix '" + prefix + "' >/dev/null"),
+        0)
+        << errors();
+  }
+  // Runs the command with a clean environment for the data folder; returns the exit status.
+  int shell(const std::string& command, const std::string& environment = "") {
+    const std::string full = "cd '" + temp.path() + "' && env -u MURA_HOME -u XDG_DATA_HOME HOME='" + home +
+                             "' MURA_DRIVES=C='" + tree + "' " + environment + " " + command + " >'" +
+                             temp.path() + "/out.txt' 2>'" + temp.path() + "/err.txt' </dev/null";
+    const int status = std::system(full.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string output() const { return temp.readFile("out.txt"); }
+  std::string errors() const { return temp.readFile("err.txt"); }
+
+  TempDir temp;
+  std::string prefix, home, tree;
+};
+
+TEST_F(Install, RunsFromThePrefixWithItsOwnDataFolder) {
+  for (const char* file : {"bin/mura", "bin/mura-cli", "libexec/mura/mura", "libexec/mura/mura-cli",
+                           "share/mura/mura.ann", "share/mura/MURA.MAN", "share/man/man1/mura.1",
+                           "share/man/man1/mura-cli.1", "share/doc/mura/examples/systemd/mura-analyze.timer"})
+    EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
+
+  const std::string cli = prefix + "/bin/mura-cli";
+  ASSERT_EQ(shell(cli + " analyze C"), 0) << errors();
+  EXPECT_EQ(output(),
+            "C: " + tree + ": analyzed, 0 new, 0 absent, 0 re-dated, 0 resized, 1 files, 2 directories\n");
+  const std::string data = home + "/.local/share/mura";
+  EXPECT_TRUE(fs::exists(data + "/MURAC.LOG"));
+
+  // A bare log name is found in the data folder from anywhere.
+  ASSERT_EQ(shell(cli + " summary MURAC.LOG --format json"), 0) << errors();
+  const auto summary = nlohmann::json::parse(output());
+  EXPECT_EQ(summary["log"], data + "/MURAC.LOG");
+  ASSERT_EQ(summary["records"].size(), 1u);
+  EXPECT_EQ(summary["records"][0]["files"], 1);
+
+  // XDG_DATA_HOME, then MURA_HOME, choose the folder instead.
+  ASSERT_EQ(shell(cli + " analyze C", "XDG_DATA_HOME='" + temp.path() + "/xdg'"), 0) << errors();
+  EXPECT_TRUE(fs::exists(temp.path() + "/xdg/mura/MURAC.LOG"));
+  ASSERT_EQ(shell(cli + " analyze C", "XDG_DATA_HOME=/nowhere MURA_HOME='" + temp.path() + "/own'"), 0)
+      << errors();
+  EXPECT_TRUE(fs::exists(temp.path() + "/own/MURAC.LOG"));
+
+  // Without a terminal the full-screen program refuses; the help file and manual are there for it.
+  EXPECT_EQ(shell(prefix + "/bin/mura"), 1);
+  EXPECT_NE(errors().find("not a terminal"), std::string::npos) << errors();
+  EXPECT_EQ(output(), "");
+  EXPECT_TRUE(fs::exists(data + "/mura.ann"));
+  EXPECT_TRUE(fs::exists(data + "/MURA.MAN"));
+}
+
+}  // namespace
+}  // namespace mura::testing
