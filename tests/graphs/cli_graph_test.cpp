@@ -66,6 +66,11 @@ TEST_F(CliGraphTest, DefaultSizeMessagesAndExitStatus) {
   testing::writeLog(folder, {});
   EXPECT_EQ(graph("MURAC.LOG files"), 1);  // an empty graph is no success
   EXPECT_EQ(err(), "No points to graph?\n");
+  // A fatal stop takes the series file with it.
+  testing::writeLog(folder, {{0, 7, 4, 9}, {start, 7, 4, 9}});
+  EXPECT_EQ(graph("MURAC.LOG files"), 1);
+  EXPECT_EQ(err(), "mura-cli: MURAC.LOG: Date out of range\n");
+  EXPECT_EQ(folder.workFiles(), std::vector<std::string>{});
 
   EXPECT_EQ(graph("MURAC.LOG nothing"), 2);
   EXPECT_EQ(graph("MURAC.LOG dirs 0"), 2);
