@@ -5,10 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <vector>
 
 #include "store/files.h"
@@ -23,23 +24,26 @@ TEST(TemporaryFile, UniqueNameAfterThePatternInItsFolder) {
   testing::TempDir dir;
   testing::CurrentDirectoryScope here(dir.path());
   dir.makeDir("logs");
+  dir.makeDir("logs.d");
+  // The pattern's name with a dash and six letters or digits before its extension.
   const struct {
     const char* pattern;
-    const char* form;
+    std::string before, after;
   } cases[] = {
-      {"logsum.tmp", R"(logsum-[A-Za-z0-9]{6}\.tmp)"},
-      {"mura@@@.gr!", R"(mura@@@-[A-Za-z0-9]{6}\.gr!)"},
-      {"$$$mrg.tmp", R"(\$\$\$mrg-[A-Za-z0-9]{6}\.tmp)"},
-      {"logs/MURAC.REC", R"(logs/MURAC-[A-Za-z0-9]{6}\.REC)"},
-      {"logs.d/plain", R"(logs\.d/plain-[A-Za-z0-9]{6})"},
-      {".hidden", R"(\.hidden-[A-Za-z0-9]{6})"},
+      {"logsum.tmp", "logsum-", ".tmp"},     {"mura@@@.gr!", "mura@@@-", ".gr!"},
+      {"$$$mrg.tmp", "$$$mrg-", ".tmp"},     {"logs/MURAC.REC", "logs/MURAC-", ".REC"},
+      {"logs.d/plain", "logs.d/plain-", ""}, {".hidden", ".hidden-", ""},
   };
-  dir.makeDir("logs.d");
   for (const auto& c : cases) {
     TemporaryFile a = TemporaryFile::create(c.pattern);
     TemporaryFile b = TemporaryFile::create(c.pattern);
     ASSERT_TRUE(a && b) << c.pattern;
-    EXPECT_TRUE(std::regex_match(a.path(), std::regex(c.form))) << a.path();
+    const std::string& p = a.path();
+    ASSERT_EQ(p.size(), c.before.size() + 6 + c.after.size()) << p;
+    EXPECT_TRUE(p.starts_with(c.before) && p.ends_with(c.after)) << p;
+    EXPECT_TRUE(std::all_of(p.begin() + c.before.size(), p.end() - c.after.size(), [](char ch) {
+      return std::isalnum(static_cast<unsigned char>(ch));
+    })) << p;
     EXPECT_NE(a.path(), b.path());
     EXPECT_EQ(fileSize(a.path()), 0u);
     EXPECT_TRUE(fileExists(b.path()));

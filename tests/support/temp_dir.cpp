@@ -3,10 +3,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -63,11 +63,26 @@ std::vector<std::string> TempDir::names() const {
   return result;
 }
 
+namespace {
+
+// A dash and six letters or digits just before the end or before the last ".", after a stem.
+bool hasWorkFileForm(const std::string& name) {
+  const auto uniqueBefore = [&name](std::size_t end) {
+    if (end < 8 || name[end - 7] != '-') return false;
+    for (std::size_t i = end - 6; i < end; ++i)
+      if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+  };
+  const std::size_t dot = name.rfind('.');
+  return uniqueBefore(name.size()) || (dot != std::string::npos && uniqueBefore(dot));
+}
+
+}  // namespace
+
 std::vector<std::string> TempDir::workFiles() const {
-  static const std::regex form(R"(.+-[A-Za-z0-9]{6}(\.[^.]*)?)");
   std::vector<std::string> result;
   for (const std::string& name : names())
-    if (std::regex_match(name, form)) result.push_back(name);
+    if (hasWorkFileForm(name)) result.push_back(name);
   return result;
 }
 
