@@ -2,6 +2,10 @@
 // A drive C: mapped to a fresh tree, with a data folder of its own, and helpers to change the tree
 // and read what the analysis stored.
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -106,6 +110,30 @@ class AnalysisTest : public ::testing::Test {
     for (const auto& line : all.back())
       if (line.rfind(tag, 0) == 0) return line.substr(tag.size());
     return "(none)";
+  }
+
+  // Runs the analysis in a child process as the user nobody (so that directory permissions hold, as
+  // they do not for root); its exit status, or -1 when the child could not become nobody. The data
+  // folder must be nobody's.
+  int statusAsNobody(const std::string& letters = "C") {
+    pid_t child = ::fork();
+    if (child == 0) {
+      constexpr uid_t nobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(99);
+      auto outcomes = analyzeDrives(letters, data);
+      ::_exit(outcomes ? exitStatusOf(*outcomes) : 98);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 99) return -1;
+    return WEXITSTATUS(status);
+  }
+  // Makes the temporary folder reachable and the data folder writable for nobody; false when the
+  // tests do not run as root.
+  bool shareWithNobody() {
+    if (::geteuid() != 0) return false;
+    fs::permissions(temp.path(), fs::perms(0755));
+    return ::chown(data.c_str(), 65534, 65534) == 0;
   }
 
   // The stored drive file and path list read back whole: both count words equal the entries that

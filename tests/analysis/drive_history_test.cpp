@@ -2,10 +2,7 @@
 // tree, directories that cannot be read, a file system mounted over a stored directory, a damaged
 // drive among sound ones, a tree that changes while it is walked. After each, the next analyses work
 // and log exactly the real changes, and the stored counts match the entries.
-#include <grp.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -97,31 +94,13 @@ TEST_F(DriveHistory, AnotherTreeIsRefusedUntilTheDriveIsMoved) {
   expectStoredCountsMatch();
 }
 
-// Runs the analysis in a child process as the user nobody; its exit status, or -1 when the child could
-// not become nobody.
-int analyzeAsNobody(const std::string& data) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    constexpr uid_t nobody = 65534;
-    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(99);
-    auto outcomes = analyzeDrives("C", data);
-    ::_exit(outcomes ? exitStatusOf(*outcomes) : 98);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) == 99) return -1;
-  return WEXITSTATUS(status);
-}
-
 TEST_F(DriveHistory, DirectoriesThatCannotBeReadAreCarriedOverUnchanged) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the analysis as the user nobody";
-  fs::permissions(temp.path(), fs::perms(0755));
+  if (!shareWithNobody()) GTEST_SKIP() << "needs root to run the analysis as the user nobody";
   file("open/a", 1);
   file("locked/b", 1);
   file("locked/deep/c", 1);
   file("noSearch/d", 1);
-  ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
-  int first = analyzeAsNobody(data);
+  int first = statusAsNobody();
   if (first < 0) GTEST_SKIP() << "cannot become the user nobody here";
   ASSERT_EQ(first, 0);
   const std::string storedBefore = dataFile("MURAC.FIL");
@@ -131,7 +110,7 @@ TEST_F(DriveHistory, DirectoriesThatCannotBeReadAreCarriedOverUnchanged) {
   file("open/e", 1);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    ASSERT_EQ(analyzeAsNobody(data), 0);
+    ASSERT_EQ(statusAsNobody(), 0);
     EXPECT_EQ(lastChanges(), round == 0 ? Lines{"A    \\open\\e </n>"} : Lines{});
     EXPECT_EQ(lastTotal("</ps>"), "3");  // locked, locked\deep and noSearch
     expectStoredCountsMatch();
@@ -142,10 +121,10 @@ TEST_F(DriveHistory, DirectoriesThatCannotBeReadAreCarriedOverUnchanged) {
   fs::permissions(tree + "/locked", fs::perms(0755));
   fs::permissions(tree + "/noSearch", fs::perms(0755));
   file("locked/deep/f", 1);
-  ASSERT_EQ(analyzeAsNobody(data), 0);
+  ASSERT_EQ(statusAsNobody(), 0);
   EXPECT_EQ(lastChanges(), Lines{"A    \\locked\\deep\\f </n>"});
   EXPECT_EQ(lastTotal("</ps>"), "(none)");
-  ASSERT_EQ(analyzeAsNobody(data), 0);
+  ASSERT_EQ(statusAsNobody(), 0);
   EXPECT_TRUE(lastChanges().empty());
   expectStoredCountsMatch();
 }

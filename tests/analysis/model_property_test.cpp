@@ -1,10 +1,17 @@
 // Random trees and random changes, several analyses in a row: the change lines equal those of an
-// independent model of the comparison, in its order, and so do the counts.
+// independent model of the comparison, in its order, and so do the counts. Among the changes are
+// sizes changed under kept time stamps, directories made unreadable (the analysis then runs as the
+// user nobody), file systems mounted over directories and taken away again, and moves of the root.
+#include <sys/mount.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
+
+#include "analysis/drive_maintenance.h"
 
 #include "analysis_fixture.h"
 #include "store/change_log_format.h"
@@ -23,18 +30,30 @@ struct Recorded {
 
 class Model {
  public:
-  explicit Model(std::string tree) : tree_(std::move(tree)) {}
+  // Directories made unreadable (mode 000) and directories with another file system mounted on them,
+  // relative to the root.
+  explicit Model(std::string tree, const std::set<std::string>& locked, const std::set<std::string>& mounted)
+      : tree_(std::move(tree)), locked_(locked), mounted_(mounted) {}
+  void moveTo(std::string tree) { tree_ = std::move(tree); }
 
   // The lines an analysis gives for the tree as it is now; the model then holds that analysis.
-  Lines analyze(std::int64_t& directories, std::int64_t& files) {
+  Lines analyze(std::int64_t& directories, std::int64_t& files, std::int64_t& skipped) {
     Lines lines;
     std::vector<std::string> order;
     std::map<std::string, std::map<std::string, Recorded>> next;
+    skipped = 0;
     if (order_.empty()) {
-      firstWalk("", order, next);
+      firstWalk("", order, next, skipped);
     } else {
       for (const auto& rel : order_) {
         auto& stored = stored_[rel];
+        // Unreadable, or below one, or covered by another file system: carried over as it was.
+        if (hidden(rel)) {
+          order.push_back(rel);
+          next[rel] = stored;
+          ++skipped;
+          continue;
+        }
         if (!fs::is_directory(fs::symlink_status(host(rel)))) {
           for (const auto& [name, r] : stored) lines.push_back(line(r.attr, rel, name, " </a>"));
           continue;
@@ -45,7 +64,7 @@ class Model {
           auto it = now.find(name);
           if (it == now.end())
             lines.push_back(line(r.attr, rel, name, " </a>"));
-          else if (it->second.timestamp != r.timestamp)
+          else if (it->second.timestamp != r.timestamp || it->second.size != r.size)
             lines.push_back(
                 line(it->second.attr, rel, name,
                      it->second.size == r.size ? " </t>" : " </b>" + diff(it->second.size, r.size)));
@@ -62,16 +81,21 @@ class Model {
         if (!stored_.count(rel)) fresh.push_back({dos(rel), rel});
       std::sort(fresh.begin(), fresh.end());
       for (const auto& [path, rel] : fresh) {
+        if (locked_.count(rel)) {  // a new directory that cannot be read: written empty
+          ++skipped;
+          order.push_back(rel);
+          next[rel] = {};
+          continue;
+        }
         auto current = listing(rel);
         for (const auto& [name, r] : current) lines.push_back(line(r.attr, rel, name, " </n>"));
         order.push_back(rel);
         next[rel] = std::map<std::string, Recorded>(current.begin(), current.end());
       }
-      directories = static_cast<std::int64_t>(all.size());
     }
     files = 0;
     for (const auto& rel : order) files += static_cast<std::int64_t>(next[rel].size());
-    if (order_.empty()) directories = static_cast<std::int64_t>(order.size());
+    directories = static_cast<std::int64_t>(order.size());
     order_ = order;
     stored_ = next;
     return lines;
@@ -111,26 +135,59 @@ class Model {
     return out;
   }
   void firstWalk(const std::string& rel, std::vector<std::string>& order,
-                 std::map<std::string, std::map<std::string, Recorded>>& next) const {
-    for (const auto& sub : subdirectories(rel)) firstWalk(sub, order, next);
-    auto current = listing(rel);
-    next[rel] = std::map<std::string, Recorded>(current.begin(), current.end());
+                 std::map<std::string, std::map<std::string, Recorded>>& next, std::int64_t& skipped) const {
+    if (locked_.count(rel)) {
+      ++skipped;
+      next[rel] = {};
+    } else {
+      for (const auto& sub : subdirectories(rel)) firstWalk(sub, order, next, skipped);
+      auto current = listing(rel);
+      next[rel] = std::map<std::string, Recorded>(current.begin(), current.end());
+    }
     order.push_back(rel);
   }
   void allDirectories(const std::string& rel, std::vector<std::string>& out) const {
     out.push_back(rel);
+    if (locked_.count(rel)) return;
     for (const auto& sub : subdirectories(rel)) allDirectories(sub, out);
+  }
+  bool hidden(const std::string& rel) const {
+    for (std::string at = rel; !at.empty(); at = fs::path(at).parent_path().string())
+      if (locked_.count(at) || mounted_.count(at)) return true;
+    return false;
   }
 
   std::string tree_;
+  const std::set<std::string>& locked_;
+  const std::set<std::string>& mounted_;
   std::vector<std::string> order_;
   std::map<std::string, std::map<std::string, Recorded>> stored_;
 };
 
 class ModelProperty : public AnalysisTest {
  public:
+  ~ModelProperty() override { undoMountsAndLocks(); }
+
   std::mt19937 random{1};
   std::int64_t clock = baseTime;
+  bool asNobody = false;  // directories can be made unreadable only for another user than root
+  bool canMount = true;
+  std::set<std::string> locked, mounted;
+
+  void undoMountsAndLocks() {
+    for (const auto& m : mounted) ::umount2((tree + "/" + m).c_str(), MNT_DETACH);
+    for (const auto& l : locked) fs::permissions(tree + "/" + l, fs::perms(0755));
+    mounted.clear();
+    locked.clear();
+  }
+  // A path that holds, or lies in, an unreadable or mounted directory is left alone by renames and
+  // removals, so that the model knows where those are.
+  bool touchesHidden(const std::string& path) const {
+    for (const auto* set : {&locked, &mounted})
+      for (const auto& h : *set)
+        if (h == path || h.starts_with(path + "/") || path.starts_with(h + "/")) return true;
+    return false;
+  }
 
   int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
   std::string name() {
@@ -144,8 +201,11 @@ class ModelProperty : public AnalysisTest {
   }
   std::vector<std::string> entries(bool directories) {
     std::vector<std::string> out;
-    for (auto it = fs::recursive_directory_iterator(tree); it != fs::recursive_directory_iterator(); ++it)
-      if (it->is_directory() == directories) out.push_back(fs::relative(it->path(), tree).string());
+    for (auto it = fs::recursive_directory_iterator(tree); it != fs::recursive_directory_iterator(); ++it) {
+      std::string rel = fs::relative(it->path(), tree).string();
+      if (mounted.count(rel)) it.disable_recursion_pending();
+      if (it->is_directory() == directories) out.push_back(rel);
+    }
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -163,7 +223,7 @@ class ModelProperty : public AnalysisTest {
     auto pick = [&](const std::vector<std::string>& v) {
       return v[static_cast<std::size_t>(below(static_cast<int>(v.size())))];
     };
-    switch (below(8)) {
+    switch (below(11)) {
       case 0:
       case 1: {
         std::string path = join(someDirectory(), name());
@@ -171,7 +231,10 @@ class ModelProperty : public AnalysisTest {
         break;
       }
       case 2:
-        if (!files.empty()) fs::remove(tree + "/" + pick(files));
+        if (!files.empty()) {
+          std::string f = pick(files);
+          if (!touchesHidden(f)) fs::remove(tree + "/" + f);
+        }
         break;
       case 3:
         if (!files.empty()) {
@@ -185,13 +248,13 @@ class ModelProperty : public AnalysisTest {
       case 4:
         if (!files.empty()) {
           std::string f = pick(files), to = join(fs::path(f).parent_path().string(), name());
-          if (!fs::exists(tree + "/" + to)) rename(f, to);
+          if (!fs::exists(tree + "/" + to) && !touchesHidden(f)) rename(f, to);
         }
         break;
       case 5:
         if (!dirs.empty()) {
           std::string d = pick(dirs), to = join(fs::path(d).parent_path().string(), name());
-          if (!fs::exists(tree + "/" + to)) rename(d, to);
+          if (!fs::exists(tree + "/" + to) && !touchesHidden(d) && !touchesHidden(to)) rename(d, to);
         }
         break;
       case 6: {
@@ -205,36 +268,108 @@ class ModelProperty : public AnalysisTest {
         break;
       }
       case 7:
-        if (!dirs.empty()) remove(pick(dirs));
+        if (!dirs.empty()) {
+          std::string d = pick(dirs);
+          if (!touchesHidden(d)) remove(d);
+        }
+        break;
+      case 8:  // a new size under the kept time stamp (cp -p, rsync -t, tar)
+        if (!files.empty()) {
+          std::string f = pick(files);
+          auto kept = fs::last_write_time(tree + "/" + f);
+          fs::resize_file(tree + "/" + f, static_cast<std::uint64_t>(below(5000)));
+          fs::last_write_time(tree + "/" + f, kept);
+        }
+        break;
+      case 9:  // a directory becomes unreadable, or readable again
+        if (!asNobody || dirs.empty()) break;
+        if (!locked.empty() && below(2)) {
+          auto it = std::next(locked.begin(), below(static_cast<int>(locked.size())));
+          fs::permissions(tree + "/" + *it, fs::perms(0755));
+          locked.erase(it);
+        } else {
+          std::string d = pick(dirs);
+          if (touchesHidden(d)) break;
+          fs::permissions(tree + "/" + d, fs::perms::none);
+          locked.insert(d);
+        }
+        break;
+      case 10:  // another file system is mounted on a directory, or taken away again
+        if (!canMount || dirs.empty()) break;
+        if (!mounted.empty() && below(2)) {
+          auto it = std::next(mounted.begin(), below(static_cast<int>(mounted.size())));
+          ASSERT_EQ(::umount2((tree + "/" + *it).c_str(), 0), 0);
+          mounted.erase(it);
+        } else {
+          std::string d = pick(dirs);
+          if (touchesHidden(d)) break;
+          if (::mount("none", (tree + "/" + d).c_str(), "tmpfs", 0, "size=1m") != 0) {
+            canMount = false;
+            break;
+          }
+          mounted.insert(d);
+          std::ofstream(tree + "/" + d + "/on-the-mount") << "x";
+        }
         break;
     }
+  }
+
+  int analyzeOnce() { return asNobody ? statusAsNobody() : status(); }
+
+  // The tree moves to another path: refused for the old history, until the drive is moved with it.
+  void moveRoot(int n) {
+    const std::string moved = temp.path() + "/moved" + std::to_string(n);
+    const std::string before = log();
+    fs::rename(tree, moved);
+    store::setDriveMap({{'C', moved}});
+    ASSERT_EQ(analyzeOnce(), 3);
+    ASSERT_EQ(log(), before);
+    ASSERT_EQ(moveDriveRoot('C', data), MaintenanceResult::done);
+    tree = moved;
   }
 };
 
 TEST_F(ModelProperty, ChangeLinesEqualTheModelOverSeveralAnalyses) {
   std::map<char, int> tags;  // every kind of line occurs: the comparison is not vacuous
+  int skippedRuns = 0, moves = 0;
+  const std::string firstTree = tree;
   for (unsigned seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     random.seed(seed);
+    undoMountsAndLocks();
     fs::remove_all(tree);
     fs::remove_all(data);
+    tree = firstTree;
+    store::setDriveMap({{'C', tree}});
     fs::create_directories(tree);
     fs::create_directories(data);
-    Model model(tree);
+    asNobody = shareWithNobody() && statusAsNobody("") == 0;
+    Model model(tree, locked, mounted);
     for (int i = 0; i < 25; ++i) change();
     for (int round = 0; round < 6; ++round) {
       SCOPED_TRACE("analysis " + std::to_string(round + 1));
-      std::int64_t directories = 0, files = 0;
-      Lines expected = model.analyze(directories, files);
-      analyze();
+      if (round > 0 && mounted.empty() && below(5) == 0) {
+        moveRoot(++moves);
+        model.moveTo(tree);
+      }
+      std::int64_t directories = 0, files = 0, skipped = 0;
+      Lines expected = model.analyze(directories, files, skipped);
+      ASSERT_EQ(analyzeOnce(), 0);
       ASSERT_EQ(lastChanges(), expected);
       for (const auto& l : expected) ++tags[l[l.rfind("</") + 2]];
       ASSERT_EQ(lastTotal("</nd>"), std::to_string(directories));
       ASSERT_EQ(lastTotal("</nf>"), std::to_string(files));
+      ASSERT_EQ(lastTotal("</ps>"), skipped ? std::to_string(skipped) : "(none)");
+      if (skipped) ++skippedRuns;
+      expectStoredCountsMatch();
       for (int i = 1 + below(12); i > 0; --i) change();
     }
   }
   for (char tag : {'n', 'a', 'b', 't'}) EXPECT_GT(tags[tag], 3) << tag;
+  EXPECT_GT(moves, 3);
+  if (asNobody || canMount) {
+    EXPECT_GT(skippedRuns, 3);
+  }
 }
 
 }  // namespace
