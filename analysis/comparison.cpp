@@ -538,6 +538,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
         continue;
       case StoredDirectory::carry:
         readStoredRecords(in, &files);
+        analysis.growth.removeStored(*path, files);  // carried over as stored: no growth
         writeDirectoryEntry(analysis, files, *path);
         ++analysis.pathsSkipped;
         files.freeAll();

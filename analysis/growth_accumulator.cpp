@@ -13,6 +13,12 @@ void GrowthAccumulator::add(const std::string& path, std::int64_t files, std::in
   if (it->second.files == 0 && it->second.bytes == 0) pending_.erase(it);
 }
 
+void GrowthAccumulator::removeStored(const std::string& path, const FileCollection& stored) {
+  std::int64_t bytes = 0;
+  for (const FileRecord& r : stored) bytes += static_cast<std::int64_t>(r.size);
+  add(path, -static_cast<std::int64_t>(stored.count()), -bytes);
+}
+
 std::vector<store::GrowthChange> GrowthAccumulator::changes() const {
   std::vector<store::GrowthChange> out;
   out.reserve(pending_.size());

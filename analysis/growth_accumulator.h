@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/file_collection.h"
 #include "store/growth_file.h"
 
 namespace mura {
@@ -24,6 +25,8 @@ class GrowthAccumulator {
   bool active() const { return active_; }
 
   void add(const std::string& path, std::int64_t files, std::int64_t bytes);
+  // Takes away what the stored drive file held for the directory.
+  void removeStored(const std::string& path, const FileCollection& stored);
   // The changed directories in ascending byte order of their paths.
   std::vector<store::GrowthChange> changes() const;
 

@@ -1,7 +1,10 @@
 // Growth over real analyses of a tree: what each directory gained or lost, over every span, and the
 // growth file kept in step with the log when a run is killed or the disk is full.
+#include <sys/mount.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -286,6 +289,29 @@ TEST_F(GrowthTest, SubtreeRankingSumsEveryDirectoryBelowExactlyBeyondFourGiB) {
             "              1        1 B          1  C:\\a\\b\\c\\\r\n");
   const std::string byFiles = report(PathOrder::byFiles);
   EXPECT_NE(byFiles.find("C:\\a\\b\\\r\n            200"), std::string::npos);  // equal counts in path order
+}
+
+}  // namespace
+}  // namespace mura::testing
+
+namespace mura::testing {
+namespace {
+
+TEST_F(GrowthTest, ADirectoryCarriedOverUnchangedHasNotGrown) {
+  file("m/x", 10);
+  file("m/sub/y", 20);
+  file("top", 1);
+  analyze();
+  const std::string mountPoint = tree + "/m";
+  if (::mount("none", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{mountPoint};
+  file("top", 5, baseTime + 2);
+  analyze();
+  EXPECT_EQ(rows(growth(1)), (Rows{{"C:\\", {0, 4}}}));
 }
 
 }  // namespace
