@@ -104,8 +104,7 @@ Growth computeGrowth(LogReader& reader, unsigned baseline, const GrowthOptions& 
     const auto i = static_cast<std::size_t>(at - index.begin());
     const bool wanted = i < n && i >= g.baseline && at->offset == static_cast<std::int64_t>(block.recordOffset) &&
                         at->time == block.recordTime && !known[i];
-    if (!file.readChanges(block, wanted)) break;
-    if (!wanted) continue;
+    if (!file.readChanges(block, wanted) || !wanted) continue;
     known[i] = true;
     for (const auto& c : block.changes) {
       Totals& t = own[c.path];

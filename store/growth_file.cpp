@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <sstream>
 
+#include "store/files.h"
 #include "store/growth_format.h"
 #include "store/stored_fields.h"
 
 namespace mura::store {
 
-namespace {
+void putGrowthHead(std::ostream& out) {
+  putString(out, growthfile::signature);
+}
 
-void putBlock(std::ostream& out, const GrowthBlock& block) {
+void putGrowthBlock(std::ostream& out, const GrowthBlock& block) {
   std::ostringstream entries;
   for (const GrowthChange& c : block.changes) {
     putString(entries, c.path);
@@ -25,8 +28,6 @@ void putBlock(std::ostream& out, const GrowthBlock& block) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace
-
 GrowthFileReader::GrowthFileReader(const std::string& path) : buffer_(1 << 16) {
   in_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
   in_.open(path, std::ios::binary);
@@ -34,6 +35,7 @@ GrowthFileReader::GrowthFileReader(const std::string& path) : buffer_(1 << 16) {
     ended_ = true;
     return;
   }
+  size_ = fileSize(path).value_or(0);
   auto signature = getString(in_);
   if (!signature || *signature != growthfile::signature) ended_ = damaged_ = true;
 }
@@ -45,11 +47,14 @@ bool GrowthFileReader::readHead(GrowthBlock& block) {
     ended_ = true;
     return false;
   }
+  const auto start = static_cast<std::uint64_t>(in_.tellg());
   auto offset = getQuad(in_);
   auto time = getQuad(in_);
   auto count = getQuad(in_);
   auto length = getQuad(in_);
-  if (!offset || !time || !count || !length || *count > *length) {
+  // A head whose entries do not fit the file ends the reading: nothing after it can be found.
+  if (!offset || !time || !count || !length || *count > *length ||
+      *length > size_ - std::min<std::uint64_t>(size_, start + growthfile::blockHeadSize)) {
     ended_ = damaged_ = true;
     return false;
   }
@@ -57,37 +62,64 @@ bool GrowthFileReader::readHead(GrowthBlock& block) {
   block.recordTime = static_cast<std::int64_t>(*time);
   count_ = *count;
   length_ = *length;
+  entriesStart_ = start + growthfile::blockHeadSize;
   return true;
 }
 
 bool GrowthFileReader::readChanges(GrowthBlock& block, bool keep) {
   block.changes.clear();
   if (ended_) return false;
-  if (keep) block.changes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count_, 1 << 20)));
+  const auto end = static_cast<std::streamoff>(entriesStart_ + length_);
+  if (!keep) {
+    in_.seekg(end);
+    return true;
+  }
+  block.changes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count_, 1 << 20)));
   std::uint64_t used = 0;
-  for (std::uint64_t i = 0; i < count_; ++i) {
+  bool sound = true;
+  for (std::uint64_t i = 0; sound && i < count_; ++i) {
     auto path = getString(in_);
     auto files = path ? getQuad(in_) : std::nullopt;
     auto bytes = files ? getQuad(in_) : std::nullopt;
-    if (!bytes || path->empty() || (used += 1 + path->size() + 16) > length_) {
-      ended_ = damaged_ = true;
-      block.changes.clear();
-      return false;
-    }
-    if (keep)
+    sound = bytes && !path->empty() && (used += 1 + path->size() + 16) <= length_;
+    if (sound)
       block.changes.push_back(
           {std::move(*path), static_cast<std::int64_t>(*files), static_cast<std::int64_t>(*bytes)});
   }
-  if (used != length_) {
-    ended_ = damaged_ = true;
+  if (!sound || used != length_) {
+    // Only this block is lost: the next one begins where its head says.
+    damaged_ = true;
     block.changes.clear();
+    in_.clear();
+    in_.seekg(end);
     return false;
   }
   return true;
 }
 
+bool GrowthFileReader::copyBlock(const GrowthBlock& block, std::ostream& out) {
+  if (ended_) return false;
+  putQuad(out, block.recordOffset);
+  putQuad(out, static_cast<std::uint64_t>(block.recordTime));
+  putQuad(out, count_);
+  putQuad(out, length_);
+  std::vector<char> chunk(1 << 16);
+  for (std::uint64_t left = length_; left > 0;) {
+    const auto n = static_cast<std::streamsize>(std::min<std::uint64_t>(left, chunk.size()));
+    if (!in_.read(chunk.data(), n)) {
+      ended_ = damaged_ = true;
+      return false;
+    }
+    out.write(chunk.data(), n);
+    left -= static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
 bool GrowthFileReader::next(GrowthBlock& block) {
-  return readHead(block) && readChanges(block, true);
+  while (readHead(block))
+    if (readChanges(block, true)) return true;
+  return false;
 }
 
 bool writeGrowthFile(const std::string& oldPath, const std::string& newPath, const GrowthBlock& block,
@@ -97,20 +129,21 @@ bool writeGrowthFile(const std::string& oldPath, const std::string& newPath, con
   out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   out.open(newPath, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  putString(out, growthfile::signature);
-  // Old blocks in strictly ascending record order up to the new record; whatever follows them (a
-  // block of a record that was never committed, or damage) is dropped.
+  putGrowthHead(out);
+  // Old blocks in strictly rising record order up to the new record, copied as they are (readers check
+  // their entries); whatever follows them (a block of a record that was never committed, or a head
+  // that does not fit the file) is dropped.
   GrowthFileReader old(oldPath);
   GrowthBlock kept;
   std::uint64_t last = 0;
   bool first = true;
-  while (old.next(kept)) {
+  while (old.readHead(kept)) {
     if ((!first && kept.recordOffset <= last) || kept.recordOffset >= block.recordOffset) break;
-    putBlock(out, kept);
+    if (!old.copyBlock(kept, out)) break;
     last = kept.recordOffset;
     first = false;
   }
-  if (known) putBlock(out, block);
+  if (known) putGrowthBlock(out, block);
   out.close();
   return static_cast<bool>(out);
 }

@@ -316,3 +316,48 @@ TEST_F(GrowthTest, ADirectoryCarriedOverUnchangedHasNotGrown) {
 
 }  // namespace
 }  // namespace mura::testing
+
+namespace mura::testing {
+namespace {
+
+std::uint64_t quadAt(const std::string& bytes, std::size_t at) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+TEST_F(GrowthTest, ADamagedGrowthFileLosesOnlyWhatIsDamaged) {
+  file("a/f", 1);
+  analyze();
+  for (const char* name : {"b/f", "c/f", "d/f"}) {
+    file(name, 10);
+    analyze();
+  }
+  const std::string good = dataFile("MURAC.GRW");
+  const std::size_t second = 12 + 32 + quadAt(good, 12 + 24);  // the block of record 3
+
+  // An entry that does not add up: that record is unknown, the others count.
+  std::string bad = good;
+  bad[second + 32] = static_cast<char>(200);
+  temp.writeFile("data/MURAC.GRW", bad);
+  Growth g = growth(1);
+  EXPECT_TRUE(g.damaged);
+  EXPECT_EQ(g.unknown, 1u);
+  EXPECT_EQ(rows(g), (Rows{{"C:\\b\\", {1, 10}}, {"C:\\d\\", {1, 10}}}));
+
+  // Cut inside the second block: the blocks from there on are lost, and the next analysis drops the
+  // cut one and goes on after the first.
+  temp.writeFile("data/MURAC.GRW", good.substr(0, second + 40));
+  g = growth(1);
+  EXPECT_EQ(g.unknown, 2u);
+  EXPECT_EQ(rows(g), (Rows{{"C:\\b\\", {1, 10}}}));
+  file("e/f", 10);
+  analyze();
+  g = growth(1);
+  EXPECT_FALSE(g.damaged);
+  EXPECT_EQ(g.unknown, 2u);
+  EXPECT_EQ(rows(g), (Rows{{"C:\\b\\", {1, 10}}, {"C:\\e\\", {1, 10}}}));
+}
+
+}  // namespace
+}  // namespace mura::testing
