@@ -16,6 +16,7 @@
 #include "store/notices.h"
 #include "store/path_list_format.h"
 #include "store/stored_fields.h"
+#include "store/stored_names.h"
 
 namespace mura {
 
@@ -57,7 +58,8 @@ void writeChange(DriveAnalysis& analysis, std::uint8_t attribute, const std::str
   writeChange(analysis, changeLine(attribute, path, name, tag) + '\n', tag);
 }
 
-// The drive file is damaged inside its entries: nothing it says can be trusted.
+// The drive file is damaged inside its entries: nothing it says can be trusted, and a path or name
+// the analysis could not have written would make log lines the format does not allow.
 [[noreturn]] void damagedDriveFile() {
   fatalError(" 647 ");
 }
@@ -68,7 +70,7 @@ FileRecord readStoredRecord(std::istream& in) {
   auto timestamp = store::getLong(in);
   auto size = store::getWideLong(in);
   auto name = store::getString(in);
-  if (!attribute || !timestamp || !size || !name) damagedDriveFile();
+  if (!attribute || !timestamp || !size || !name || !store::isStoredName(*name)) damagedDriveFile();
   r.attribute = *attribute;
   r.timestamp = *timestamp;
   r.size = *size;
@@ -520,7 +522,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   std::vector<store::DirEntry> entries;
   for (std::uint64_t i = 0; more(i); ++i) {
     auto path = store::getString(in);
-    if (!path) damagedDriveFile();
+    if (!path || !store::isStoredPath(*path, analysis.root)) damagedDriveFile();
     const PathKey key = pathKey(*path);
     const bool first = noteInDriveFile(analysis.storedTree, key);
     const std::string directory = withoutTrailingBackslash(*path);

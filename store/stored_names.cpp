@@ -119,6 +119,24 @@ std::optional<std::string> hostNameOf(std::string_view stored) {
   return host;
 }
 
+bool isStoredName(std::string_view name) {
+  if (name.empty() || name.size() > maxStoredString) return false;
+  for (unsigned char c : name)
+    if (forbidden(c)) return false;
+  return true;
+}
+
+bool isStoredPath(std::string_view path, std::string_view root) {
+  if (!path.starts_with(root) || !path.ends_with('\\')) return false;
+  for (std::string_view rest = path.substr(root.size()); !rest.empty();) {
+    const std::size_t end = rest.find('\\');
+    const std::string_view name = rest.substr(0, end);
+    if (!isStoredName(name) || name == "." || name == ".." || !hostNameOf(name)) return false;
+    rest.remove_prefix(end + 1);
+  }
+  return true;
+}
+
 bool containsProductWord(std::string_view name) {
   constexpr std::string_view word = "mura";
   if (name.size() < word.size()) return false;

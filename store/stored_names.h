@@ -21,6 +21,13 @@ bool storableAsIs(std::string_view hostName);
 // The host name behind a stored form; nullopt for a shortened (hashed) form or a broken escape.
 std::optional<std::string> hostNameOf(std::string_view storedName);
 
+// Whether a stored string is one the formats can hold as the system writes them (a stored file may
+// be damaged): a name is not empty and holds no byte that would split or forge a line; a directory
+// path is the drive's root ("C:\") followed by names that each name a real entry (not "." or "..",
+// no broken escape) and end in a backslash.
+bool isStoredName(std::string_view name);
+bool isStoredPath(std::string_view path, std::string_view root);
+
 // The product word in a name, without regard to case: such entries are never recorded.
 bool containsProductWord(std::string_view name);
 

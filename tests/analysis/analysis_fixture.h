@@ -83,6 +83,28 @@ class AnalysisTest : public ::testing::Test {
     }
     return out;
   }
+  // Every line a reader sees is a record line it knows: a totals line or a change line with its
+  // backslash at the sixth place and a change tag at its end.
+  static void expectGrammar(const std::string& log) {
+    for (const auto& record : records(log)) {
+      for (const auto& line : record) {
+        SCOPED_TRACE(line);
+        if (line[0] == '<') {
+          bool known = false;
+          for (const char* tag : {"</d>", "</bf>", "</u>", "</ps>", "</nd>", "</nf>", "<error> "})
+            known = known || line.rfind(tag, 0) == 0;
+          EXPECT_TRUE(known);
+          continue;
+        }
+        ASSERT_GT(line.size(), 10u);
+        EXPECT_EQ(line[5], '\\');
+        bool tagged = line.ends_with(" </n>") || line.ends_with(" </a>") || line.ends_with(" </t>") ||
+                      line.find(" </b>") != std::string::npos;
+        EXPECT_TRUE(tagged);
+        for (unsigned char c : line) EXPECT_GE(c, 0x20);
+      }
+    }
+  }
   // Change lines and counts of every record, without the moments and free space.
   static std::vector<std::string> summary(const std::string& log) {
     std::vector<std::string> out;
