@@ -396,7 +396,7 @@ class StoredOrderReadAhead {
       ahead_.push_back({std::move(*path), std::move(host), nullptr, *m});
       records_ += *m;
     }
-    auto handles = pool_.inOrder(std::move(hosts), true);
+    auto handles = pool_.inOrder(std::move(hosts));
     auto handle = handles.begin();
     for (std::size_t i = first; i < ahead_.size(); ++i)
       if (ahead_[i].host) ahead_[i].handle = std::move(*handle++);
@@ -529,7 +529,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     std::optional<std::string> host;
     std::optional<Listing> listing;
     if (!ahead.take(*path, host, listing)) host = hosts(directory);
-    if (host && !listing) listing = readListing(*host, true);
+    if (host && !listing) listing = readListing(*host);
     if (!first) {
       readStoredRecords(in, nullptr);
       continue;
@@ -549,11 +549,13 @@ bool compareStoredTree(DriveAnalysis& analysis) {
         break;
     }
     entries = std::move(listing->entries);
-    if (store::memoryLow())
+    if (store::memoryLow()) {
       takeFiles(entries, files);
-    else
+      writeDirectoryEntry(analysis, files, *path);
+    } else {
       files = std::move(listing->files);
-    writeDirectoryEntry(analysis, files, *path);
+      writeDirectoryEntry(analysis, listing->encoded, *path);
+    }
     std::vector<bool> matched = compareDirectory(analysis, files, in, *path);
     for (std::size_t k = 0; k < files.count(); ++k)
       if (!matched[k])

@@ -5,8 +5,7 @@
 
 namespace mura {
 
-void writeDirectoryEntry(DriveAnalysis& analysis, const FileCollection& files, const std::string& path) {
-  const std::uint64_t n = files.count();
+void writeDirectoryEntry(DriveAnalysis& analysis, const EncodedFiles& files, const std::string& path) {
   ++analysis.entriesWritten;
   std::uint64_t sum = 0, position = 0;
   if (analysis.newDriveFile.good()) {
@@ -14,25 +13,24 @@ void writeDirectoryEntry(DriveAnalysis& analysis, const FileCollection& files, c
     position = analysis.newDriveFile.position();
     store::putString(out, path);
     if (analysis.progress) analysis.progress->advance();
-    store::putWideWord(out, n);
-    for (const FileRecord& r : files) {
-      store::putByte(out, r.attribute);
-      store::putLong(out, r.timestamp);
-      store::putWideLong(out, r.size);
-      store::putString(out, r.name);
-      sum += r.size;
-    }
+    store::putWideWord(out, files.count);
+    out.write(files.bytes.data(), static_cast<std::streamsize>(files.bytes.size()));
+    sum = files.sizeSum;
   }
   if (analysis.newPathList.good()) {
     std::ostream& out = analysis.newPathList.stream();
-    analysis.fileCount += static_cast<std::int64_t>(n);
+    analysis.fileCount += static_cast<std::int64_t>(files.count);
     store::putString(out, path);
-    store::putWideWord(out, n);
+    store::putWideWord(out, files.count);
     store::putLong(out, static_cast<std::uint32_t>(sum));  // the format's sum wraps
     store::putWideLong(out, position);
   }
-  analysis.growth.add(path, static_cast<std::int64_t>(n), static_cast<std::int64_t>(sum));
+  analysis.growth.add(path, static_cast<std::int64_t>(files.count), static_cast<std::int64_t>(sum));
   store::crashPoint("directory");
+}
+
+void writeDirectoryEntry(DriveAnalysis& analysis, const FileCollection& files, const std::string& path) {
+  writeDirectoryEntry(analysis, encodeFiles(files), path);
 }
 
 }  // namespace mura

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "analysis/drive_analysis.h"
+#include "analysis/encoded_files.h"
 #include "analysis/file_collection.h"
 
 namespace mura {
 
 // path: the DOS path with drive and trailing backslash, as stored. Adds the files to the analysis'
 // file count and advances the progress window.
+void writeDirectoryEntry(DriveAnalysis& analysis, const EncodedFiles& files, const std::string& path);
 void writeDirectoryEntry(DriveAnalysis& analysis, const FileCollection& files, const std::string& path);
 
 }  // namespace mura

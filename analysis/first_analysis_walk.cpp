@@ -14,10 +14,10 @@ void walk(DriveAnalysis& analysis, const std::string& path, const ReadAheadPool:
   Listing listing = analysis.readAhead->take(directory, &subdirectories);
   // A directory that cannot be read is written empty, and counted as skipped.
   if (!listing.ok || listing.info.incomplete) ++analysis.pathsSkipped;
-  std::vector<store::DirEntry> entries = std::move(listing.entries);
+  const std::vector<store::DirEntry>& entries = listing.entries;
   std::size_t next = 0;
-  FileCollection files;
-  for (const auto& entry : entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto& entry = entries[i];
     if (isSubdirectory(entry)) {
       const auto& handle = subdirectories[next++];
       std::string child = childPath(path, entry.name);
@@ -25,18 +25,22 @@ void walk(DriveAnalysis& analysis, const std::string& path, const ReadAheadPool:
         walk(analysis, child, handle);
       else
         ++analysis.pathsSkipped;
-    } else if (isRecordedFile(entry)) {
-      files.add(fileRecordOf(entry));
     }
     if (store::memoryLow()) {
+      // Only the files up to here are taken, as when they were collected one by one.
       lowMemoryWarning();
       analysis.errorFlag = true;
-      break;
+      FileCollection files;
+      for (std::size_t k = 0; k <= i; ++k)
+        if (isRecordedFile(entries[k])) files.add(fileRecordOf(entries[k]));
+      files.seal();
+      ++analysis.directoryCount;
+      writeDirectoryEntry(analysis, files, path);
+      return;
     }
   }
-  files.seal();
   ++analysis.directoryCount;
-  writeDirectoryEntry(analysis, files, path);
+  writeDirectoryEntry(analysis, listing.encoded, path);
 }
 
 }  // namespace

@@ -4,34 +4,41 @@
 // faster. The analysis stays one thread: it asks for a listing, gets the same entries in the same order
 // as its own search would give, and writes every byte itself.
 //
-// A walk directory is read with its subdirectories ahead of the walk, deepest first as the walk goes;
-// an in-order directory (the stored order of the comparison) is read in the order asked. What has been
+// A walk directory is read with its subdirectories ahead of the walk; an in-order directory (the stored
+// order of the comparison) is read in the order asked. The workers always read the directory the
+// analysis will want first among those known: for a walk the first in pre-order, which is the walk's own
+// order, so that what is read ahead is what comes next and not some far part of the tree. What has been
 // read and not yet taken is bounded by a number of entries, so memory stays independent of the size of
-// the drive. The workers read host paths only and touch no state of the machine layer but the directory
+// the drive: beyond it the workers wait, and the analysis reads a directory no worker has started
+// itself. The workers read host paths only and touch no state of the machine layer but the directory
 // search, so a fatal error that ends the program while they run cannot pull anything from under them.
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "analysis/encoded_files.h"
 #include "analysis/file_collection.h"
 #include "store/directory_search.h"
 
 namespace mura {
 
+// A directory as the reader leaves it: its entries, and its recorded files sorted and encoded, so that
+// the analysis thread only compares and appends.
 struct Listing {
   bool ok = false;  // false: the directory could not be opened
   std::vector<store::DirEntry> entries;
-  FileCollection files;  // the recorded files of the entries, sealed, when asked for
+  FileCollection files;  // the recorded files of the entries, sealed
+  EncodedFiles encoded;  // the same as the drive file stores them
   store::DirectoryInfo info;
 };
 
-Listing readListing(const std::string& hostDirectory, bool collectFiles);
+Listing readListing(const std::string& hostDirectory);
 
 class ReadAheadPool {
   struct Slot;
@@ -49,8 +56,7 @@ class ReadAheadPool {
   Handle walk(std::string hostDirectory);
   // Directories wanted in this order, after those asked before them: one hand-over for the whole batch,
   // so that the workers are woken once per batch rather than once per directory.
-  // With collectFiles, each listing comes with its recorded files.
-  std::vector<Handle> inOrder(std::vector<std::string> hostDirectories, bool collectFiles);
+  std::vector<Handle> inOrder(std::vector<std::string> hostDirectories);
   // The listing (waiting for it when needed). For a walk directory, subdirectories receives one handle
   // per directory entry of the listing, in its order.
   Listing take(const Handle& handle, std::vector<Handle>* subdirectories = nullptr);
@@ -63,8 +69,10 @@ class ReadAheadPool {
   enum State { unclaimed, queued, reading, done };
   struct Slot {
     std::string path;
+    // The place in the order of taking: for a walk the indexes of the subdirectories down from its
+    // start, 4 bytes each, high byte first, so that byte order is pre-order; else a sequence number.
+    std::string order;
     bool expand = false;
-    bool collect = false;
     std::atomic<int> state{unclaimed};
     std::mutex mutex;
     std::condition_variable ready;
@@ -74,15 +82,16 @@ class ReadAheadPool {
     std::size_t counted = 0;  // entries added to the read-ahead budget
   };
   void read(Slot& slot, bool byWorker);
-  void queueChildren(const std::vector<Handle>& children);
-  void wake(std::size_t jobs, std::size_t idle);
+  void queue(const std::vector<Handle>& slots);
   void work();
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Handle> jobs_;  // taken from the back
-  std::size_t idle_ = 0;     // workers waiting for jobs
+  std::vector<Handle> jobs_;  // a heap: the front is the first in order
+  std::uint64_t sequence_ = 0;  // of the in-order directories
+  std::size_t idle_ = 0;        // workers waiting for jobs
   std::atomic<std::size_t> outstanding_{0};  // entries read and not yet taken
+  std::atomic<bool> paused_{false};           // outstanding_ went beyond the budget; set back under mutex_
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

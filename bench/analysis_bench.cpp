@@ -1,7 +1,11 @@
 // One analysis of a tree, timed, for bench/analysis_bench.sh: the tree is drive C:, the data files go
-// to the given folder. Prints the wall time and the peak memory of the process.
+// to the given folder. Prints the wall time, the processor time of the analysis thread and of the whole
+// process (the analysis thread busy all the time means it is the limit, not the reading), and the peak
+// memory of the process.
 //
 // usage: analysis_bench TREE DATA [THREADS]   (THREADS: read-ahead threads, default for the machine)
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +24,13 @@ std::string peakMemory() {
   return "?";
 }
 
+double seconds(int who) {
+  rusage use{};
+  getrusage(who, &use);
+  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return s(use.ru_utime) + s(use.ru_stime);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +43,7 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   auto outcomes = mura::analyzeDrives("C", argv[2]);
   std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  std::printf("analysis %.3f s, peak memory%s\n", took.count(), peakMemory().c_str());
+  std::printf("analysis %.3f s (processor: analysis thread %.3f s, process %.3f s), peak memory%s\n",
+              took.count(), seconds(RUSAGE_THREAD), seconds(RUSAGE_SELF), peakMemory().c_str());
   return outcomes && mura::exitStatusOf(*outcomes) == 0 ? 0 : 1;
 }

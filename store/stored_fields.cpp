@@ -6,10 +6,33 @@ namespace mura::store {
 
 namespace {
 
-void putLittle(std::ostream& out, std::uint64_t v, int bytes) {
+void append(std::ostream& out, const char* bytes, std::size_t n) {
+  out.write(bytes, static_cast<std::streamsize>(n));
+}
+void append(std::string& out, const char* bytes, std::size_t n) {
+  out.append(bytes, n);
+}
+
+template <typename Out>
+void putLittle(Out& out, std::uint64_t v, int bytes) {
   char b[8];
   for (int i = 0; i < bytes; ++i) b[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  out.write(b, bytes);
+  append(out, b, static_cast<std::size_t>(bytes));
+}
+
+template <typename Out>
+void putWideLongTo(Out& out, std::uint64_t v) {
+  if (v < 0xFFFFFFFFu) return putLittle(out, v, 4);
+  putLittle(out, 0xFFFFFFFFu, 4);
+  putLittle(out, v, 8);
+}
+
+template <typename Out>
+void putStringTo(Out& out, std::string_view s) {
+  std::size_t n = std::min<std::size_t>(s.size(), 254);
+  char length = static_cast<char>(n);
+  append(out, &length, 1);
+  append(out, s.data(), n);
 }
 
 std::optional<std::uint64_t> getLittle(std::istream& in, int bytes) {
@@ -43,9 +66,7 @@ void putWideWord(std::ostream& out, std::uint64_t v) {
 }
 
 void putWideLong(std::ostream& out, std::uint64_t v) {
-  if (v < 0xFFFFFFFFu) return putLong(out, static_cast<std::uint32_t>(v));
-  putLong(out, 0xFFFFFFFFu);
-  putLittle(out, v, 8);
+  putWideLongTo(out, v);
 }
 
 void putQuad(std::ostream& out, std::uint64_t v) {
@@ -53,9 +74,20 @@ void putQuad(std::ostream& out, std::uint64_t v) {
 }
 
 void putString(std::ostream& out, std::string_view s) {
-  std::size_t n = std::min<std::size_t>(s.size(), 254);
-  putByte(out, static_cast<std::uint8_t>(n));
-  out.write(s.data(), static_cast<std::streamsize>(n));
+  putStringTo(out, s);
+}
+
+void putByte(std::string& out, std::uint8_t v) {
+  out += static_cast<char>(v);
+}
+void putLong(std::string& out, std::uint32_t v) {
+  putLittle(out, v, 4);
+}
+void putWideLong(std::string& out, std::uint64_t v) {
+  putWideLongTo(out, v);
+}
+void putString(std::string& out, std::string_view s) {
+  putStringTo(out, s);
 }
 
 std::optional<std::uint8_t> getByte(std::istream& in) {

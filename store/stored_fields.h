@@ -26,6 +26,11 @@ void putWideLong(std::ostream& out, std::uint64_t v);  // long, or 0xFFFFFFFF + 
 void putQuad(std::ostream& out, std::uint64_t v);      // always 8 bytes
 // At most 254 bytes are written (callers pass stored forms, which fit).
 void putString(std::ostream& out, std::string_view s);
+// The same encodings appended to bytes in memory, for entries made away from their file.
+void putByte(std::string& out, std::uint8_t v);
+void putLong(std::string& out, std::uint32_t v);
+void putWideLong(std::string& out, std::uint64_t v);
+void putString(std::string& out, std::string_view s);
 
 // Readers: nullopt when the stream ends or fails.
 std::optional<std::uint8_t> getByte(std::istream& in);

@@ -1,0 +1,19 @@
+#pragma once
+// A directory's files in the bytes of its drive file entry (after the count word), made where the
+// directory was read: the analysis thread then only appends them in order.
+#include <cstdint>
+#include <string>
+
+#include "analysis/file_collection.h"
+
+namespace mura {
+
+struct EncodedFiles {
+  std::uint64_t count = 0;
+  std::uint64_t sizeSum = 0;  // exact; the path list keeps its low 32 bits
+  std::string bytes;
+};
+
+EncodedFiles encodeFiles(const FileCollection& files);
+
+}  // namespace mura
