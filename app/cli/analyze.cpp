@@ -122,7 +122,8 @@ int analyze(const Args& args) {
                                      "files", "directories"});
     tsv.emplace(out, columns);
   }
-  Json drives = Json::array();
+  JsonStream json(out);
+  if (options.format == Format::json) json.open(Json::object(), "drives");
   for (const DriveOutcome& o : *outcomes) {
     const bool analyzed = o.result == DriveOutcome::Result::analyzed;
     if (options.quiet && analyzed) continue;
@@ -156,21 +157,18 @@ int analyze(const Args& args) {
       d["resized"] = o.resized;
       d["files"] = o.files;
       d["directories"] = o.directories;
-      if (options.changes) {
-        Json changes = Json::array();
-        if (analyzed)
-          forEachNewChange(
-              o.letter, [&](const loglines::ChangeLine& c) { changes.push_back(changeJson(o.letter, c)); });
-        d["changes"] = std::move(changes);
+      if (!options.changes) {
+        json.item(d);
+        continue;
       }
-      drives.push_back(std::move(d));
+      json.open(d, "changes");
+      if (analyzed)
+        forEachNewChange(o.letter,
+                         [&](const loglines::ChangeLine& c) { json.item(changeJson(o.letter, c)); });
+      json.close();
     }
   }
-  if (options.format == Format::json) {
-    Json document;
-    document["drives"] = std::move(drives);
-    writeJson(out, document);
-  }
+  if (options.format == Format::json) json.close();
   const int written = finishReport();
   const int status = exitStatusOf(*outcomes);
   return status != 0 ? status : written;

@@ -53,18 +53,18 @@ int writeSeries(LogReader& reader, const std::string& name, int series, Format f
     }
     return finishReport();
   }
-  Json document = logDocument(reader.logName());
-  document["series"] = name;
-  Json points = Json::array();
+  Json head = logDocument(reader.logName());
+  head["series"] = name;
+  JsonStream json(out);
+  json.open(head, "points");
   for (unsigned i = 0; i < index.size(); ++i) {
     if (!holdsRecord(index[i])) continue;
     Json p;
     putRecord(p, i, index[i].time);
     p["value"] = seriesValue(index[i], series);
-    points.push_back(std::move(p));
+    json.item(p);
   }
-  document["points"] = std::move(points);
-  writeJson(out, document);
+  json.close();
   return finishReport();
 }
 

@@ -1,6 +1,7 @@
 #include "app/cli/lf_output.h"
 
 #include <cstdio>
+#include <cstring>
 #include <streambuf>
 #include <string>
 
@@ -23,16 +24,22 @@ class LfBuffer : public std::streambuf {
   }
 
   std::streamsize xsputn(const char* s, std::streamsize n) override {
-    for (std::streamsize i = 0; i < n; ++i) {
-      const char c = s[i];
+    const char* at = s;
+    const char* end = s + n;
+    while (at < end) {
       if (pendingCr_) {
         pendingCr_ = false;
-        if (c != '\n') out_.push_back('\r');
+        if (*at != '\n') out_.push_back('\r');
       }
-      if (c == '\r')
+      // Everything up to the next CR as it is.
+      const char* cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
+      const char* stop = cr ? cr : end;
+      out_.append(at, stop);
+      at = stop;
+      if (cr) {
         pendingCr_ = true;
-      else
-        out_.push_back(c);
+        ++at;
+      }
     }
     if (out_.size() >= 1 << 16 && !drain()) return 0;
     return n;

@@ -38,8 +38,16 @@ char logDrive(const std::string& logName) {
 }
 
 std::optional<std::string> hostOf(char drive, std::string_view storedPath) {
+  // A report converts every change of a log: the drive's root is looked up once.
+  static char cachedDrive = 0;
+  static std::optional<std::string> cachedRoot;
   if (drive == 0) return std::nullopt;
-  return store::hostPath(std::string(1, drive) + ":" + std::string(storedPath));
+  if (drive != cachedDrive) {
+    cachedRoot = store::driveRoot(drive);
+    cachedDrive = drive;
+  }
+  if (!cachedRoot) return std::nullopt;
+  return store::hostPathBelow(*cachedRoot, std::string(1, drive) + ":" + std::string(storedPath));
 }
 
 Json logDocument(const std::string& logName) {
@@ -50,13 +58,28 @@ Json logDocument(const std::string& logName) {
   return document;
 }
 
+namespace {
+
+// The rows of one record share its date.
+const std::string& isoDate(std::int64_t time) {
+  static std::int64_t cachedTime = 0;
+  static std::string cachedText;
+  if (cachedText.empty() || time != cachedTime) {
+    cachedText = formatIsoDate(time);
+    cachedTime = time;
+  }
+  return cachedText;
+}
+
+}  // namespace
+
 void putRecord(Json& object, unsigned recordNumber, std::int64_t time) {
   object["record"] = recordNumber + 1;
-  object["date"] = formatIsoDate(time);
+  object["date"] = isoDate(time);
 }
 
 std::vector<std::string> recordFields(unsigned recordNumber, std::int64_t time) {
-  return {std::to_string(recordNumber + 1), formatIsoDate(time)};
+  return {std::to_string(recordNumber + 1), isoDate(time)};
 }
 
 void putPath(Json& object, char drive, std::string_view storedPath) {

@@ -1,5 +1,6 @@
 #include "app/cli/report_output.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace mura::cli {
@@ -80,12 +81,63 @@ void writeJson(std::ostream& out, const Json& document) {
   out << document.dump(2) << '\n';
 }
 
+namespace {
+
+// The library's indented text of a value, moved right by indent blanks after its first line.
+std::string indented(const Json& value, std::size_t indent) {
+  std::string text = value.dump(2);
+  const std::string shift = "\n" + std::string(indent, ' ');
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n')
+      out += shift;
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+void JsonStream::startItem() {
+  if (open_.empty()) return;
+  Frame& parent = open_.back();
+  out_ << (parent.items++ ? ",\n" : "\n") << std::string(parent.indent + 4, ' ');
+}
+
+void JsonStream::open(const Json& head, const std::string& arrayKey) {
+  startItem();
+  const std::size_t indent = open_.empty() ? 0 : open_.back().indent + 4;
+  const std::string fieldIndent(indent + 2, ' ');
+  out_ << '{';
+  for (const auto& [key, value] : head.items())
+    out_ << '\n' << fieldIndent << Json(key).dump() << ": " << indented(value, indent + 2) << ',';
+  out_ << '\n' << fieldIndent << Json(arrayKey).dump() << ": [";
+  open_.push_back({indent});
+}
+
+void JsonStream::item(const Json& value) {
+  startItem();
+  out_ << indented(value, open_.back().indent + 4);
+}
+
+void JsonStream::close() {
+  const Frame frame = open_.back();
+  open_.pop_back();
+  if (frame.items) out_ << '\n' << std::string(frame.indent + 2, ' ');
+  out_ << "]\n" << std::string(frame.indent, ' ') << '}';
+  if (open_.empty()) out_ << '\n';
+}
+
 std::string tsvField(std::string_view bytes) {
   static constexpr char upper[] = "0123456789ABCDEF";
+  auto escaped = [](unsigned char c) { return c < 0x20 || c == 0x7F || c == '%'; };
+  if (std::none_of(bytes.begin(), bytes.end(), escaped)) return std::string(bytes);
   std::string field;
   field.reserve(bytes.size());
   for (unsigned char c : bytes) {
-    if (c < 0x20 || c == 0x7F || c == '%') {
+    if (escaped(c)) {
       field.push_back('%');
       field.push_back(upper[c >> 4]);
       field.push_back(upper[c & 15]);

@@ -28,6 +28,30 @@ void putText(Json& object, const std::string& key, const std::optional<std::stri
 // The document and a line end.
 void writeJson(std::ostream& out, const Json& document);
 
+// A JSON document written as it goes, for reports of any length: objects whose last field is an
+// array, the array's items one at a time, so that memory holds one item and not the whole log. The
+// text is laid out as writeJson lays it out.
+class JsonStream {
+ public:
+  explicit JsonStream(std::ostream& out) : out_(out) {}
+  // An object with the fields of head and then the array arrayKey, opened as the document or as an
+  // item of the innermost open array.
+  void open(const Json& head, const std::string& arrayKey);
+  // An item of the innermost open array.
+  void item(const Json& value);
+  // Closes the innermost array and its object (the document's closing ends the line).
+  void close();
+
+ private:
+  struct Frame {
+    std::size_t indent;
+    std::size_t items = 0;
+  };
+  void startItem();
+  std::ostream& out_;
+  std::vector<Frame> open_;
+};
+
 std::string tsvField(std::string_view bytes);
 std::string tsvField(std::optional<std::int64_t> number);
 

@@ -16,8 +16,8 @@
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
 #include "reports/print_log.h"
-#include "reports/subtree_summary.h"
 #include "reports/stored_files.h"
+#include "reports/subtree_summary.h"
 #include "store/change_log_format.h"
 #include "store/drives.h"
 
@@ -65,7 +65,8 @@ int summary(const Args& args) {
     return finishReport();
   }
   const auto& index = reader->index();
-  Json records = Json::array();
+  JsonStream json(out);
+  if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   TsvWriter* tsv = nullptr;
   std::optional<TsvWriter> writer;
   if (options.format == Format::tsv) {
@@ -97,15 +98,11 @@ int summary(const Args& args) {
       r["files_change"] = number(filesChange);
       r["directories"] = e.directories;
       r["changed"] = e.changes;
-      records.push_back(std::move(r));
+      json.item(r);
     }
     previous = &e;
   }
-  if (!tsv) {
-    Json document = logDocument(reader->logName());
-    document["records"] = std::move(records);
-    writeJson(out, document);
-  }
+  if (!tsv) json.close();
   return finishReport();
 }
 
@@ -145,19 +142,19 @@ int dirs(const Args& args) {
     }
     return finishReport();
   }
-  Json list = Json::array();
+  Json head = logDocument(reader->logName());
+  head["by"] = by;
+  head["subtree"] = options.subtree;
+  JsonStream json(out);
+  json.open(head, "directories");
   for (const auto& e : entries) {
     Json d;
     putPath(d, drive, withoutDrive(e.path));
     d["files"] = e.files;
     d["bytes"] = e.bytes;
-    list.push_back(std::move(d));
+    json.item(d);
   }
-  Json document = logDocument(reader->logName());
-  document["by"] = by;
-  document["subtree"] = options.subtree;
-  document["directories"] = std::move(list);
-  writeJson(out, document);
+  json.close();
   return finishReport();
 }
 
@@ -169,16 +166,17 @@ int print(const Args& args) {
   if (options.operands.size() != 1) return wrongCall("", usage);
   auto reader = openLog(options.operands[0]);
   std::ostream& out = reportOutput();
-  const auto index = reader->index();
+  const auto& index = reader->index();
   const std::vector<bool> selected = selectedRecords(index, options);
   const char drive = logDrive(reader->logName());
+  JsonStream json(out);
+  if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
   if (options.format == Format::tsv) {
     std::vector<std::string> columns{"record", "date"};
     columns.insert(columns.end(), changeColumns.begin(), changeColumns.end());
     tsv.emplace(out, columns);
   }
-  Json records = Json::array();
   for (unsigned i = 0; i < index.size(); ++i) {
     if (!selected[i] || !holdsRecord(index[i])) continue;
     const RecordIndexEntry& e = index[i];
@@ -197,18 +195,12 @@ int print(const Args& args) {
       r["percent_unused"] = percent(e);
       r["files"] = e.files;
       r["directories"] = e.directories;
-      Json changes = Json::array();
-      reader->forEachChangeIn(
-          i, [&](const loglines::ChangeLine& c) { changes.push_back(changeJson(drive, c)); });
-      r["changes"] = std::move(changes);
-      records.push_back(std::move(r));
+      json.open(r, "changes");
+      reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) { json.item(changeJson(drive, c)); });
+      json.close();
     }
   }
-  if (options.format == Format::json) {
-    Json document = logDocument(reader->logName());
-    document["records"] = std::move(records);
-    writeJson(out, document);
-  }
+  if (options.format == Format::json) json.close();
   return finishReport();
 }
 
@@ -243,12 +235,16 @@ int history(const Args& args) {
   if (options.format == Format::text) {
     logged = reader->writeFileHistory(buffer, path, keep);
   } else {
-    Json changes = Json::array();
+    JsonStream json(buffer);
     std::optional<TsvWriter> tsv;
     if (options.format == Format::tsv) {
       std::vector<std::string> columns{"record", "date"};
       columns.insert(columns.end(), changeColumns.begin(), changeColumns.end());
       tsv.emplace(buffer, columns);
+    } else {
+      Json head = logDocument(reader->logName());
+      putPath(head, drive, path);
+      json.open(head, "changes");
     }
     reader->forEachChangeOf(path, [&](const LogReader::FileChange& c) {
       ++logged;
@@ -261,15 +257,10 @@ int history(const Args& args) {
         Json j;
         putRecord(j, c.record, c.time);
         j.update(changeJson(drive, c.change));
-        changes.push_back(std::move(j));
+        json.item(j);
       }
     });
-    if (!tsv) {
-      Json document = logDocument(reader->logName());
-      putPath(document, drive, path);
-      document["changes"] = std::move(changes);
-      writeJson(buffer, document);
-    }
+    if (!tsv) json.close();
   }
   if (logged == 0 && !storedFileExists(reader->pathListName(), reader->driveFileName(), drive, path)) {
     std::fprintf(stderr, "mura-cli: %s: never logged in %s and not among the drive's stored files\n",
