@@ -1,15 +1,20 @@
 #include "store/temporary_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "store/files.h"
 
@@ -90,6 +95,41 @@ void unlist(int slot) {
   if (slot >= 0) slots[slot].state.store(slotFree);
 }
 
+// How old a work file that no run holds must be before another run removes it: a new file exists a
+// moment before its maker locks it.
+constexpr std::int64_t staleSeconds = 60;
+
+bool isWorkFileOf(std::string_view name, std::string_view stem, std::string_view extension) {
+  if (name.size() != stem.size() + 7 + extension.size() || !name.starts_with(stem) ||
+      !name.ends_with(extension) || name[stem.size()] != '-')
+    return false;
+  for (char c : name.substr(stem.size() + 1, 6))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// The files of the pattern that runs ended by SIGKILL or a power cut left behind: a live run holds
+// the lock of each of its files, so an unlocked one that is not new belongs to nobody.
+void removeStale(const std::string& folder, std::string_view stem, std::string_view extension) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = ::dirfd(dir);
+  const std::int64_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isWorkFileOf(entry->d_name, stem, extension)) continue;
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st;
+    // Made as work files are (a private file of ours), so that a file of the user's that happens to
+    // have such a name is left alone.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) == 0600 &&
+        st.st_uid == ::geteuid() && now - st.st_mtime > staleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlinkat(dirFd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 void removeTemporaryFiles() {
@@ -109,10 +149,13 @@ TemporaryFile TemporaryFile::create(std::string_view pattern) {
 
   guardExit();
   guardSignals();
+  removeStale(std::string(pattern.substr(0, nameStart)), pattern.substr(nameStart, dot - nameStart),
+              extension);
   const int fd = ::mkostemps(name.data(), static_cast<int>(extension.size()), O_CLOEXEC);
   TemporaryFile file;
   if (fd < 0) return file;
-  ::close(fd);
+  ::flock(fd, LOCK_EX);  // held while the file lives: it tells other runs the file is not stale
+  file.fd_ = fd;
   file.path_ = std::move(name);
   file.slot_ = list(file.path_.front() == '/' ? file.path_ : currentDirectory() + "/" + file.path_);
   return file;
@@ -123,9 +166,10 @@ TemporaryFile::~TemporaryFile() {
 }
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
-    : path_(std::move(other.path_)), slot_(other.slot_) {
+    : path_(std::move(other.path_)), slot_(other.slot_), fd_(other.fd_) {
   other.path_.clear();
   other.slot_ = -1;
+  other.fd_ = -1;
 }
 
 TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
@@ -133,8 +177,10 @@ TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
     remove();
     path_ = std::move(other.path_);
     slot_ = other.slot_;
+    fd_ = other.fd_;
     other.path_.clear();
     other.slot_ = -1;
+    other.fd_ = -1;
   }
   return *this;
 }
@@ -145,11 +191,7 @@ bool TemporaryFile::replace(const std::string& path) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   const bool done = ::chmod(path_.c_str(), 0666 & ~mask) == 0 && renameFile(path_, path);
-  if (done) {
-    unlist(slot_);
-    path_.clear();
-    slot_ = -1;
-  }
+  if (done) forget();
   remove();
   return done;
 }
@@ -158,9 +200,15 @@ void TemporaryFile::remove() {
   if (!made()) return;
   // By the listed absolute path: the current directory may have changed since.
   ::unlink(slot_ >= 0 ? slots[slot_].path : path_.c_str());
+  forget();
+}
+
+void TemporaryFile::forget() {
   unlist(slot_);
+  if (fd_ >= 0) ::close(fd_);
   path_.clear();
   slot_ = -1;
+  fd_ = -1;
 }
 
 }  // namespace mura::store

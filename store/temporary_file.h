@@ -7,7 +7,9 @@
 // Every live work file is also listed in a process-wide table that survives any way out: the
 // destructor removes the file; exit() (the fatal path) removes whatever is still listed; and so does
 // a signal that ends the program (TERM, HUP, INT, QUIT, PIPE and the crash signals), before the
-// handler that was there before it runs. SIGKILL alone cannot be caught.
+// handler that was there before it runs. SIGKILL alone cannot be caught: a run holds a lock on each of
+// its files while they live, and making a file of a pattern removes the files of that pattern that
+// no run holds and that are older than a minute (the leavings of a run killed outright).
 #include <string>
 #include <string_view>
 
@@ -37,8 +39,12 @@ class TemporaryFile {
   bool replace(const std::string& path);
 
  private:
+  // Drops the file from the table and lets go of it, without removing it.
+  void forget();
+
   std::string path_;
   int slot_ = -1;  // its line in the table, or -1 when the table was full
+  int fd_ = -1;    // open, with the file's lock, while the file lives
 };
 
 // Removes every work file of this process that is still listed. The exit and signal paths call it.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,40 @@ TEST(TemporaryFile, ReplacePutsTheWholeFileInPlaceWithTheUsualPermissions) {
   TemporaryFile blocked = TemporaryFile::create(dir / "MURAC.LRW");
   EXPECT_FALSE(blocked.replace(dir / "MURAC.LRW"));
   EXPECT_EQ(dir.names(), (Names{"MURAC.LRC", "MURAC.LRW"}));
+}
+
+// What a run killed outright left: files of the pattern that no run holds and that are not new.
+TEST(TemporaryFile, MakingOneRemovesTheStaleFilesOfItsPattern) {
+  testing::TempDir dir;
+  const auto aged = [&dir](const std::string& name, mode_t mode = 0600) {
+    const std::string path = dir.writeFile(name, "left");
+    ::chmod(path.c_str(), mode);
+    struct timeval t[2] = {{1000000, 0}, {1000000, 0}};
+    ::utimes(path.c_str(), t);
+    return path;
+  };
+  aged("logsum-k1ll3d.tmp");
+  aged("logsum-Old000.tmp");
+  ::chmod(dir.writeFile("logsum-n3wOne.tmp", "being made").c_str(), 0600);  // too new to tell
+  aged("pathsum-k1ll3d.tmp");                                               // another pattern
+  aged("logsum-short.tmp");
+  aged("logsum-k1ll3d.txt");
+  aged("logsum-report.tmp", 0644);  // not made as work files are: the user's
+  TemporaryFile live = TemporaryFile::create(dir / "logsum.tmp");
+  const std::string liveName = live.path().substr(dir.path().size() + 1);
+  aged(liveName);  // held by a live run, however old
+
+  TemporaryFile next = TemporaryFile::create(dir / "logsum.tmp");
+  const std::string nextName = next.path().substr(dir.path().size() + 1);
+  Names expected = {"logsum-k1ll3d.txt",
+                    "logsum-n3wOne.tmp",
+                    "logsum-report.tmp",
+                    "logsum-short.tmp",
+                    "pathsum-k1ll3d.tmp",
+                    liveName,
+                    nextName};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.names(), expected);
 }
 
 TEST(TemporaryFile, FolderThatCannotTakeOneGivesNone) {
