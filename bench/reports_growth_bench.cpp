@@ -105,7 +105,8 @@ void BM_GrowthWorkFileOfOneAnalysis(benchmark::State& state) {
   const Fixture& f = fixture();
   mura::store::GrowthBlock next{static_cast<std::uint64_t>(fs::file_size(f.log)), 1300000000, {}};
   for (int d = 0; d < changedPerRecord; ++d) next.changes.push_back({directoryPath(d * 7), 1, 4096});
-  std::sort(next.changes.begin(), next.changes.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+  std::sort(next.changes.begin(), next.changes.end(),
+            [](const auto& a, const auto& b) { return a.path < b.path; });
   const std::string work = f.dir + "/MURAC.$$G";
   for (auto _ : state) benchmark::DoNotOptimize(mura::store::writeGrowthFile(f.growth, work, next, true));
   fs::remove(work);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "reports/directory_paths.h"
 #include "store/growth_file.h"
 
 namespace mura {
@@ -21,16 +22,10 @@ struct Totals {
 };
 using TotalsByPath = std::unordered_map<std::string, Totals>;
 
-std::string parentOf(const std::string& path) {
-  if (path.size() < 2) return {};
-  const std::size_t cut = path.rfind('\\', path.size() - 2);
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 TotalsByPath withSubtrees(const TotalsByPath& own) {
   TotalsByPath all;
   for (const auto& [path, t] : own)
-    for (std::string p = path; !p.empty(); p = parentOf(p)) {
+    for (std::string p = path; !p.empty(); p = parentDirectory(p)) {
       Totals& sum = all[p];
       sum.files += t.files;
       sum.bytes += t.bytes;
@@ -46,8 +41,9 @@ std::vector<GrowthRow> ranked(const TotalsByPath& totals, GrowthKey by, int sign
     if ((sign > 0 && key(row) > 0) || (sign < 0 && key(row) < 0)) rows.push_back(std::move(row));
   }
   auto before = [&](const GrowthRow& a, const GrowthRow& b) {
-    const std::int64_t ka = key(a) * sign, kb = key(b) * sign;
-    return ka != kb ? ka > kb : a.path < b.path;
+    const std::int64_t ka = key(a), kb = key(b);
+    if (ka != kb) return sign > 0 ? ka > kb : ka < kb;
+    return a.path < b.path;
   };
   if (top > 0 && top < rows.size()) {
     std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(top), rows.end(), before);
@@ -98,11 +94,13 @@ Growth computeGrowth(LogReader& reader, unsigned baseline, const GrowthOptions& 
   store::GrowthFileReader file(reader.growthName());
   store::GrowthBlock block;
   while (file.readHead(block)) {
-    auto at = std::lower_bound(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(n),
-                               static_cast<std::int64_t>(block.recordOffset),
-                               [](const RecordIndexEntry& e, std::int64_t offset) { return e.offset < offset; });
+    auto at =
+        std::lower_bound(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(n),
+                         static_cast<std::int64_t>(block.recordOffset),
+                         [](const RecordIndexEntry& e, std::int64_t offset) { return e.offset < offset; });
     const auto i = static_cast<std::size_t>(at - index.begin());
-    const bool wanted = i < n && i >= g.baseline && at->offset == static_cast<std::int64_t>(block.recordOffset) &&
+    const bool wanted = i < n && i >= g.baseline &&
+                        at->offset == static_cast<std::int64_t>(block.recordOffset) &&
                         at->time == block.recordTime && !known[i];
     if (!file.readChanges(block, wanted) || !wanted) continue;
     known[i] = true;

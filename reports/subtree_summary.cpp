@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reports/column_text.h"
+#include "reports/directory_paths.h"
 #include "reports/human_size.h"
 #include "reports/text_lines.h"
 #include "store/drive_file_format.h"
@@ -14,12 +15,6 @@
 namespace mura {
 
 namespace {
-
-std::string parentOf(const std::string& path) {
-  if (path.size() < 2) return {};
-  const std::size_t cut = path.rfind('\\', path.size() - 2);
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
 
 // The exact byte sum of each entry, read from the drive file at the positions the path list gives;
 // false when the drive file is missing or does not hold the path list's entries there.
@@ -63,7 +58,7 @@ std::vector<PathSummaryEntry> rankedSubtrees(LogReader& reader, PathOrder order)
   std::unordered_map<std::string, Totals> subtree;
   for (const auto& entry : entries) subtree.try_emplace(entry.path);
   for (const auto& entry : entries)
-    for (std::string p = entry.path; !p.empty(); p = parentOf(p)) {
+    for (std::string p = entry.path; !p.empty(); p = parentDirectory(p)) {
       auto it = subtree.find(p);
       if (it == subtree.end()) continue;  // only directories of the list are shown
       it->second.files += entry.files;

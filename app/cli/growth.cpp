@@ -10,6 +10,7 @@
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
 #include "app/cli/report_output.h"
+#include "reports/directory_paths.h"
 #include "reports/growth.h"
 #include "reports/growth_text.h"
 
@@ -24,11 +25,6 @@ int wrongCall(const std::string& problem) {
   if (!problem.empty()) std::fprintf(stderr, "mura-cli: %s\n", problem.c_str());
   std::fprintf(stderr, "usage: mura-cli %s\n", usage);
   return 2;
-}
-
-// The growth holds "C:\dir\"; the reports give the path without its drive, as change lines do.
-std::string_view withoutDrive(const std::string& path) {
-  return path.size() >= 2 && path[1] == ':' ? std::string_view(path).substr(2) : std::string_view(path);
 }
 
 Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
@@ -59,8 +55,9 @@ int growth(const Args& args) {
   unsigned baseline = 1;
   if (options.since) baseline = std::max(baseline, baselineSince(*reader, *options.since));
   if (options.last)
-    baseline = std::max(baseline, baselineForLast(*reader, static_cast<unsigned>(std::min<std::uint64_t>(
-                                                               *options.last, 0xFFFFFFFFu))));
+    baseline = std::max(
+        baseline,
+        baselineForLast(*reader, static_cast<unsigned>(std::min<std::uint64_t>(*options.last, 0xFFFFFFFFu))));
   GrowthOptions growthOptions;
   growthOptions.by = by == "files" ? GrowthKey::files : GrowthKey::bytes;
   growthOptions.subtree = options.subtree;

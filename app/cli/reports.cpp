@@ -12,6 +12,7 @@
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "reports/directory_paths.h"
 #include "reports/log_reader.h"
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
@@ -130,9 +131,6 @@ int dirs(const Args& args) {
   }
   const char drive = logDrive(reader->logName());
   // The path list holds "C:\dir\"; the reports give the path without its drive, as change lines do.
-  auto withoutDrive = [](const std::string& path) {
-    return path.size() >= 2 && path[1] == ':' ? std::string_view(path).substr(2) : std::string_view(path);
-  };
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"path", "host", "files", "bytes"});
     for (const auto& e : entries) {

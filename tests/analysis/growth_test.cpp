@@ -84,9 +84,9 @@ TEST_F(GrowthTest, EveryKindOfChangeCountsInItsOwnDirectoryAndTheSubtreesAddUpTo
   const auto after = treeTotals();
 
   const Rows expected = {
-      {"C:\\grow\\", {1, 924}},   {"C:\\shrink\\", {-1, -70}}, {"C:\\gone\\", {-1, -5}},
-      {"C:\\gone\\x\\", {-1, -10}}, {"C:\\new\\", {1, 7}},      {"C:\\new\\sub\\", {1, 3}},
-      {"C:\\old\\", {-1, -30}},   {"C:\\renamed\\", {1, 30}},
+      {"C:\\grow\\", {1, 924}},     {"C:\\shrink\\", {-1, -70}}, {"C:\\gone\\", {-1, -5}},
+      {"C:\\gone\\x\\", {-1, -10}}, {"C:\\new\\", {1, 7}},       {"C:\\new\\sub\\", {1, 3}},
+      {"C:\\old\\", {-1, -30}},     {"C:\\renamed\\", {1, 30}},
   };
   const Growth own = growth(1);
   EXPECT_EQ(rows(own), expected);
@@ -140,8 +140,11 @@ TEST_F(GrowthTest, SpansCountTheAnalysesAfterTheirBaseline) {
       {"--last 3", baselineForLast(reader, 3), {{"C:\\b\\", {1, 1000}}}},
       {"--last 9", baselineForLast(reader, 9), {{"C:\\b\\", {1, 1000}}}},
       {"--since record 2", baselineSince(reader, idx[1].time), {{"C:\\b\\", {1, 1000}}}},
-      {"--since record 3", baselineSince(reader, idx[2].time), {{"C:\\a\\", {-1, -100}}, {"C:\\b\\", {1, 1000}}}},
-      {"--since just after record 2", baselineSince(reader, idx[1].time + 1),
+      {"--since record 3",
+       baselineSince(reader, idx[2].time),
+       {{"C:\\a\\", {-1, -100}}, {"C:\\b\\", {1, 1000}}}},
+      {"--since just after record 2",
+       baselineSince(reader, idx[1].time + 1),
        {{"C:\\a\\", {-1, -100}}, {"C:\\b\\", {1, 1000}}}},
       {"--since before the log", baselineSince(reader, idx[0].time - 100), {{"C:\\b\\", {1, 1000}}}},
       {"the last record", 4, {}},
@@ -207,8 +210,8 @@ TEST_F(GrowthTest, KilledAtAnyStepOfTheCommitTheGrowthFileStaysInStepWithTheLog)
   const Rows third = {{"C:\\a\\", {-1, -20}}, {"C:\\b\\", {1, 30}}};
 
   const std::pair<const char*, int> points[] = {{"directory", 1}, {"begin", 1},      {"marked", 1},
-                                               {"log", 1},       {"drive file", 1}, {"path list", 1},
-                                               {"side file", 1}, {"side file", 2},  {"done", 1}};
+                                                {"log", 1},       {"drive file", 1}, {"path list", 1},
+                                                {"side file", 1}, {"side file", 2},  {"done", 1}};
   for (const auto& [point, nth] : points) {
     SCOPED_TRACE(std::string(point) + " " + std::to_string(nth));
     fs::remove_all(data);
@@ -322,7 +325,8 @@ namespace {
 
 std::uint64_t quadAt(const std::string& bytes, std::size_t at) {
   std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  for (int i = 7; i >= 0; --i)
+    v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
   return v;
 }
 
