@@ -16,6 +16,7 @@
 #include "analysis_fixture.h"
 #include "store/change_log_format.h"
 #include "store/directory_search.h"
+#include "store/growth_file.h"
 
 namespace mura::testing {
 namespace {
@@ -99,6 +100,16 @@ class Model {
     order_ = order;
     stored_ = next;
     return lines;
+  }
+  // Files and bytes of the analysis the model holds.
+  std::pair<std::int64_t, std::int64_t> totals() const {
+    std::pair<std::int64_t, std::int64_t> t{0, 0};
+    for (const auto& [rel, files] : stored_)
+      for (const auto& [name, r] : files) {
+        ++t.first;
+        t.second += static_cast<std::int64_t>(r.size);
+      }
+    return t;
   }
 
  private:
@@ -317,6 +328,21 @@ class ModelProperty : public AnalysisTest {
   int analyzeOnce() { return asNobody ? statusAsNobody() : status(); }
 
   // The tree moves to another path: refused for the old history, until the drive is moved with it.
+  // The last record's growth block adds up to the change of the drive's files and bytes.
+  void expectGrowthOfLastRecord(std::int64_t files, std::int64_t bytes) {
+    store::GrowthFileReader reader(data + "/MURAC.GRW");
+    store::GrowthBlock block, last;
+    while (reader.next(block)) last = block;
+    EXPECT_FALSE(reader.damaged());
+    EXPECT_EQ(std::to_string(last.recordTime), records(log()).back().front().substr(4));
+    std::int64_t sumFiles = 0, sumBytes = 0;
+    for (const auto& c : last.changes) {
+      sumFiles += c.files;
+      sumBytes += c.bytes;
+    }
+    EXPECT_EQ(sumFiles, files);
+    EXPECT_EQ(sumBytes, bytes);
+  }
   void moveRoot(int n) {
     const std::string moved = temp.path() + "/moved" + std::to_string(n);
     const std::string before = log();
@@ -353,8 +379,11 @@ TEST_F(ModelProperty, ChangeLinesEqualTheModelOverSeveralAnalyses) {
         model.moveTo(tree);
       }
       std::int64_t directories = 0, files = 0, skipped = 0;
+      const auto before = model.totals();
       Lines expected = model.analyze(directories, files, skipped);
       ASSERT_EQ(analyzeOnce(), 0);
+      if (round > 0) expectGrowthOfLastRecord(model.totals().first - before.first,
+                                              model.totals().second - before.second);
       ASSERT_EQ(lastChanges(), expected);
       for (const auto& l : expected) ++tags[l[l.rfind("</") + 2]];
       ASSERT_EQ(lastTotal("</nd>"), std::to_string(directories));
