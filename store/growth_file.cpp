@@ -9,6 +9,25 @@
 
 namespace mura::store {
 
+namespace {
+
+std::int64_t littleQuad(const std::string& bytes, std::size_t at) {
+  std::uint64_t v = 0;
+  for (std::size_t i = 8; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return static_cast<std::int64_t>(v);
+}
+
+}  // namespace
+
+std::uint64_t growthChecksum(std::string_view entries) {
+  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+  for (unsigned char c : entries) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
 void putGrowthHead(std::ostream& out) {
   putString(out, growthfile::signature);
 }
@@ -25,6 +44,7 @@ void putGrowthBlock(std::ostream& out, const GrowthBlock& block) {
   putQuad(out, static_cast<std::uint64_t>(block.recordTime));
   putQuad(out, block.changes.size());
   putQuad(out, bytes.size());
+  putQuad(out, growthChecksum(bytes));
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -52,8 +72,9 @@ bool GrowthFileReader::readHead(GrowthBlock& block) {
   auto time = getQuad(in_);
   auto count = getQuad(in_);
   auto length = getQuad(in_);
+  auto checksum = getQuad(in_);
   // A head whose entries do not fit the file ends the reading: nothing after it can be found.
-  if (!offset || !time || !count || !length || *count > *length ||
+  if (!offset || !time || !count || !length || !checksum || *count > *length ||
       *length > size_ - std::min<std::uint64_t>(size_, start + growthfile::blockHeadSize)) {
     ended_ = damaged_ = true;
     return false;
@@ -62,6 +83,7 @@ bool GrowthFileReader::readHead(GrowthBlock& block) {
   block.recordTime = static_cast<std::int64_t>(*time);
   count_ = *count;
   length_ = *length;
+  checksum_ = *checksum;
   entriesStart_ = start + growthfile::blockHeadSize;
   return true;
 }
@@ -74,19 +96,20 @@ bool GrowthFileReader::readChanges(GrowthBlock& block, bool keep) {
     in_.seekg(end);
     return true;
   }
+  std::string raw(static_cast<std::size_t>(length_), '\0');
+  bool sound = static_cast<bool>(in_.read(raw.data(), static_cast<std::streamsize>(raw.size()))) &&
+               growthChecksum(raw) == checksum_;
   block.changes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count_, 1 << 20)));
-  std::uint64_t used = 0;
-  bool sound = true;
+  std::size_t at = 0;
   for (std::uint64_t i = 0; sound && i < count_; ++i) {
-    auto path = getString(in_);
-    auto files = path ? getQuad(in_) : std::nullopt;
-    auto bytes = files ? getQuad(in_) : std::nullopt;
-    sound = bytes && !path->empty() && (used += 1 + path->size() + 16) <= length_;
-    if (sound)
-      block.changes.push_back(
-          {std::move(*path), static_cast<std::int64_t>(*files), static_cast<std::int64_t>(*bytes)});
+    const std::size_t n = at < raw.size() ? static_cast<unsigned char>(raw[at]) : 0;
+    sound = n > 0 && n < 255 && raw.size() - at >= 1 + n + 16;
+    if (!sound) break;
+    GrowthChange c{raw.substr(at + 1, n), littleQuad(raw, at + 1 + n), littleQuad(raw, at + 1 + n + 8)};
+    block.changes.push_back(std::move(c));
+    at += 1 + n + 16;
   }
-  if (!sound || used != length_) {
+  if (!sound || at != raw.size()) {
     // Only this block is lost: the next one begins where its head says.
     damaged_ = true;
     block.changes.clear();
@@ -103,6 +126,7 @@ bool GrowthFileReader::copyBlock(const GrowthBlock& block, std::ostream& out) {
   putQuad(out, static_cast<std::uint64_t>(block.recordTime));
   putQuad(out, count_);
   putQuad(out, length_);
+  putQuad(out, checksum_);
   std::vector<char> chunk(1 << 16);
   for (std::uint64_t left = length_; left > 0;) {
     const auto n = static_cast<std::streamsize>(std::min<std::uint64_t>(left, chunk.size()));

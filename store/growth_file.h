@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mura::store {
@@ -21,7 +22,7 @@ struct GrowthBlock {
 };
 
 // Reads the blocks of a growth file in order. A file that is missing reads as no blocks. A block whose
-// entries do not add up is passed over; a head whose entries would not fit the file ends the reading.
+// entries do not add up or fail their check is passed over; a head whose entries would not fit the file ends the reading.
 // damaged() then says that something was lost.
 class GrowthFileReader {
  public:
@@ -39,11 +40,13 @@ class GrowthFileReader {
   std::vector<char> buffer_;
   std::ifstream in_;
   std::uint64_t size_ = 0;
-  std::uint64_t count_ = 0, length_ = 0, entriesStart_ = 0;
+  std::uint64_t count_ = 0, length_ = 0, checksum_ = 0, entriesStart_ = 0;
   bool damaged_ = false;
   bool ended_ = false;
 };
 
+// The check of a block's entries (growth_format.h).
+std::uint64_t growthChecksum(std::string_view entries);
 // The file's head, and one block, in the format's bytes.
 void putGrowthHead(std::ostream& out);
 void putGrowthBlock(std::ostream& out, const GrowthBlock& block);

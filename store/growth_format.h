@@ -11,7 +11,9 @@
 //     +8   quad  record time: the calendar seconds of that line (signed)
 //     +16  quad  n, the number of entries that follow
 //     +24  quad  the length in bytes of those n entries
-//     +32  n entries in ascending byte order of their paths:
+//     +32  quad  check of those bytes: 64-bit FNV-1a (offset basis 0xcbf29ce484222325, prime
+//                0x100000001b3, each byte XORed in, then multiplied)
+//     +40  n entries in ascending byte order of their paths:
 //            string  directory path as in the path list ("C:\", "C:\DOS\")
 //            quad    change of the directory's number of files, this record minus the one before (signed)
 //            quad    change of the sum of its file sizes in bytes, exact (signed)
@@ -19,13 +21,15 @@
 // A directory that is gone counts its whole totals as removed, a new one its totals as added; only its
 // own files count, not those of its subdirectories. A first analysis writes no block: a record without
 // a block has no known growth. A block belongs to the log's record at its offset only when the times
-// agree too, so blocks of an erased or replaced log are never taken for the new one's.
+// agree too, so blocks of an erased or replaced log are never taken for the new one's. A block whose
+// entries fail their check is damaged and counts as unknown; a head whose entries would run past the
+// end of the file ends the blocks.
 #include <cstdint>
 
 namespace mura::growthfile {
 
 inline constexpr char signature[] = "MURA Growth";
 inline constexpr long firstBlockOffset = 12;
-inline constexpr long blockHeadSize = 32;
+inline constexpr long blockHeadSize = 40;
 
 }  // namespace mura::growthfile

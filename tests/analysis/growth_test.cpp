@@ -338,20 +338,24 @@ TEST_F(GrowthTest, ADamagedGrowthFileLosesOnlyWhatIsDamaged) {
     analyze();
   }
   const std::string good = dataFile("MURAC.GRW");
-  const std::size_t second = 12 + 32 + quadAt(good, 12 + 24);  // the block of record 3
+  const std::size_t second = 12 + 40 + quadAt(good, 12 + 24);  // the block of record 3
 
-  // An entry that does not add up: that record is unknown, the others count.
-  std::string bad = good;
-  bad[second + 32] = static_cast<char>(200);
-  temp.writeFile("data/MURAC.GRW", bad);
-  Growth g = growth(1);
-  EXPECT_TRUE(g.damaged);
-  EXPECT_EQ(g.unknown, 1u);
-  EXPECT_EQ(rows(g), (Rows{{"C:\\b\\", {1, 10}}, {"C:\\d\\", {1, 10}}}));
+  // An entry that does not add up, or a byte changed within a path: that record is unknown, the
+  // others count.
+  Growth g;
+  for (std::size_t at : {second + 40, second + 44}) {
+    std::string bad = good;
+    bad[at] = static_cast<char>(bad[at] == 'c' ? 'x' : 200);
+    temp.writeFile("data/MURAC.GRW", bad);
+    g = growth(1);
+    EXPECT_TRUE(g.damaged);
+    EXPECT_EQ(g.unknown, 1u);
+    EXPECT_EQ(rows(g), (Rows{{"C:\\b\\", {1, 10}}, {"C:\\d\\", {1, 10}}}));
+  }
 
   // Cut inside the second block: the blocks from there on are lost, and the next analysis drops the
   // cut one and goes on after the first.
-  temp.writeFile("data/MURAC.GRW", good.substr(0, second + 40));
+  temp.writeFile("data/MURAC.GRW", good.substr(0, second + 48));
   g = growth(1);
   EXPECT_EQ(g.unknown, 2u);
   EXPECT_EQ(rows(g), (Rows{{"C:\\b\\", {1, 10}}}));
