@@ -82,7 +82,9 @@ TLogDetailWindow::TLogDetailWindow(const TRect& bounds, const std::string& logNa
 }
 
 TRect TLogDetailWindow::listArea(const TRect& extent) {
-  return TRect(extent.a.x + 3, extent.a.y + 8, extent.b.x - 3, extent.b.y - 5);
+  // Never of negative size, in a window squeezed by a tiny terminal.
+  const TPoint a{extent.a.x + 3, extent.a.y + 8};
+  return TRect(a.x, a.y, std::max(a.x, extent.b.x - 3), std::max(a.y, extent.b.y - 5));
 }
 
 TRect TLogDetailWindow::buttonArea(const TRect& extent, std::size_t i) {
@@ -97,7 +99,15 @@ TRect TLogDetailWindow::buttonArea(const TRect& extent, std::size_t i) {
 void TLogDetailWindow::changeBounds(const TRect& bounds) {
   lock();
   TDialog::changeBounds(bounds);
+  // Placed anew rather than moved by the change: a terminal smaller than the window squeezes the
+  // list to nothing, and moving its edges back would not give its place again.
   const TRect extent = getExtent();
+  TRect list = listArea(extent);
+  TRect bar(list.a.x, list.b.y, list.b.x, list.b.y + 1);
+  if (hScrollBar_) hScrollBar_->locate(bar);
+  bar = TRect(list.b.x, list.a.y, list.b.x + 1, list.b.y);
+  if (vScrollBar_) vScrollBar_->locate(bar);
+  if (list_) list_->locate(list);
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     TRect r = buttonArea(extent, i);
     if (buttons_[i]) buttons_[i]->locate(r);

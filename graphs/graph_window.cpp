@@ -78,13 +78,7 @@ TGraphWindow::TGraphWindow(const TRect& bounds, const char* title, const std::st
   growMode = gfGrowAll | gfGrowRel;
   flags = wfClose;
   setState(sfShadow, false);
-  TRect g = bounds;
-  g.grow(-1, -4);
-  g.move(0, -3);
-  // A screen too small for the grid gives an empty one, never a negative size.
-  g.b.x = std::max(g.b.x, g.a.x);
-  g.b.y = std::max(g.b.y, g.a.y);
-  graph_ = new TGraphView(g, logName, series);
+  graph_ = new TGraphView(graphArea(getExtent()), logName, series);
   insert(graph_);
   showLabels();
 }
@@ -92,8 +86,20 @@ TGraphWindow::TGraphWindow(const TRect& bounds, const char* title, const std::st
 void TGraphWindow::changeBounds(const TRect& bounds) {
   lock();
   TDialog::changeBounds(bounds);
+  // Placed anew: a grid that a tiny terminal squeezed to nothing would not come back by growing.
+  TRect g = graphArea(getExtent());
+  if (!(g == graph_->getBounds())) graph_->locate(g);
   showLabels();
   unlock();
+}
+
+TRect TGraphWindow::graphArea(TRect extent) {
+  extent.grow(-1, -4);
+  extent.move(0, -3);
+  // A screen too small for the grid gives an empty one, never a negative size.
+  extent.b.x = std::max(extent.b.x, extent.a.x);
+  extent.b.y = std::max(extent.b.y, extent.a.y);
+  return extent;
 }
 
 void TGraphWindow::showLabels() {

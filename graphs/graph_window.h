@@ -58,6 +58,7 @@ class TGraphWindow : public TDialog {
   void changeBounds(const TRect& bounds) override;
 
  private:
+  static TRect graphArea(TRect extent);
   void showLabels();
 
   TGraphView* graph_;

@@ -1,5 +1,7 @@
 #include "tv/desktop.h"
 
+#include <algorithm>
+
 TBackground::TBackground(const TRect& bounds, char aPattern) : TView(bounds), pattern(aPattern) {
   growMode = gfGrowHiX | gfGrowHiY;
 }
@@ -32,6 +34,17 @@ TDeskTop::TDeskTop(const TRect& bounds, TBackground* (*cBackground)(TRect)) : TG
 void TDeskTop::makeBackground() {
   if (createBackground != nullptr && (background = createBackground(getExtent())) != nullptr)
     insert(background);
+}
+
+void TDeskTop::calcBounds(TRect& bounds, TPoint delta) {
+  if (!hasMargins_) {
+    const TPoint oldRoom = owner->size - delta;
+    margins_ = TRect(origin.x, origin.y, oldRoom.x - origin.x - size.x, oldRoom.y - origin.y - size.y);
+    hasMargins_ = true;
+  }
+  const TPoint room = owner->size;
+  bounds = TRect(margins_.a.x, margins_.a.y, std::max(margins_.a.x, room.x - margins_.b.x),
+                 std::max(margins_.a.y, room.y - margins_.b.y));
 }
 
 void TDeskTop::handleEvent(TEvent& event) {

@@ -28,6 +28,8 @@ class TDeskTop : public TGroup, public virtual TDeskInit {
   explicit TDeskTop(const TRect& bounds);
   TDeskTop(const TRect& bounds, TBackground* (*cBackground)(TRect));
 
+  // Keeps the desktop's distance from each edge of the screen, also after a screen too small for it.
+  void calcBounds(TRect& bounds, TPoint delta) override;
   void handleEvent(TEvent& event) override;
   static TBackground* initBackground(TRect r);
   void shutDown() override;
@@ -38,4 +40,10 @@ class TDeskTop : public TGroup, public virtual TDeskInit {
 
  private:
   void makeBackground();
+
+  // Left, top, right and bottom distances from the owner's edges, noted at the first resize. Moving
+  // the edges by each change alone would leave the desktop over the status line once a tiny screen
+  // had squeezed it to nothing.
+  TRect margins_;
+  bool hasMargins_ = false;
 };

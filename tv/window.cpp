@@ -18,6 +18,17 @@ TWindow::TWindow(const TRect& bounds, std::string_view aTitle, short aNumber)
 TWindow::~TWindow() = default;
 
 void TWindow::calcBounds(TRect& bounds, TPoint delta) {
+  const TPoint oldRoom = owner->size - delta;
+  const bool filled =
+      origin.x <= 0 && origin.y <= 0 && origin.x + size.x >= oldRoom.x && origin.y + size.y >= oldRoom.y;
+  if (filled && (growMode & (gfGrowAll | gfGrowRel)) == (gfGrowAll | gfGrowRel)) {
+    // A window that filled its owner fills it again, also after a screen smaller than its least
+    // size made it stand out (where scaling alone would leave it off its place).
+    TPoint minLim, maxLim;
+    sizeLimits(minLim, maxLim);
+    bounds = TRect(0, 0, std::max(owner->size.x, minLim.x), std::max(owner->size.y, minLim.y));
+    return;
+  }
   TGroup::calcBounds(bounds, delta);
   keepInside(bounds);
 }

@@ -147,6 +147,7 @@ TEST_F(LogDetailScreen, FollowsTheTerminalSizeWithTheListGrowingAndTheButtonsAtT
   struct Size {
     int width, height;
   } sizes[] = {{132, 43}, {200, 60}, {80, 25}};
+  for (auto [x, y] : {std::pair{12, 4}, {1, 1}, {30, 8}}) screen.pushCallback([this, x = x, y = y] { screen.resize(x, y); });
   for (const Size s : sizes) {
     screen.pushCallback([this, s] { screen.resize(s.width, s.height); });
     check([&, s] {

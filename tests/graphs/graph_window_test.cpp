@@ -117,9 +117,10 @@ TEST_F(GraphWindowTest, ANewTerminalSizePlotsTheSeriesAgainWithItsTexts) {
       folder, {{start, 5000, 10, 300}, {start + day, 3000, 12, 250}, {start + 2 * day, 1000, 11, 200}});
   screen->resize(200, 60);
   app->setScreenSize(200, 60);
-  const std::pair<int, int> sizes[] = {{132, 43}, {80, 25}, {200, 60}};
+  const std::pair<int, int> sizes[] = {{132, 43}, {80, 25}, {12, 4}, {200, 60}};
   for (auto [w, h] : sizes) {
     screen->pushCallback([this, w = w, h = h] { screen->resize(w, h); });
+    if (w < 80) continue;  // squeezed to nothing on the way
     screen->pushCallback([&, w = w, h = h] {
       SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
       TGraphView* g = dynamic_cast<TGraphWindow*>(TView::TheTopView)->graph();

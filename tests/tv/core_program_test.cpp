@@ -173,6 +173,20 @@ TEST(CoreProgram, WindowsGrowWithTheDesktopAndDialogsStayCentred) {
   }
 }
 
+TEST(CoreProgram, AfterATinyScreenTheDesktopAndAFullWindowTakeTheirPlacesAgain) {
+  Fixture f;
+  auto* w = new TWindow(TRect(0, 0, 80, 23), "W", 1);
+  TProgram::deskTop->insert(w);
+  std::vector<TRect> seen;
+  for (auto [x, y] : {std::pair{1, 1}, {10, 3}, {120, 40}})
+    f.screen.pushCallback([&f, x = x, y = y] { f.screen.resize(x, y); });
+  f.screen.pushCallback([&] {
+    seen = {TProgram::deskTop->getBounds(), TProgram::statusLine->getBounds(), w->getBounds()};
+  });
+  f.app->run();
+  EXPECT_EQ(seen, (std::vector<TRect>{{0, 1, 120, 39}, {0, 39, 120, 40}, {0, 0, 120, 38}}));
+}
+
 TEST(CoreProgram, TinyScreensNeverBreakTheLoop) {
   for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {10, 3}, {80, 2}}) {
     Fixture f(w, h);
