@@ -16,6 +16,7 @@
 #include "analysis/analysis_run.h"
 #include "app/cli/commands.h"
 #include "app/cli/lf_output.h"
+#include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
 #include "reports/log_reader.h"
@@ -49,12 +50,8 @@ std::string reasonOf(const DriveOutcome& o) {
       return "mapped to another tree than its log";
     case DriveOutcome::Result::locked:
       return "being analyzed by another run";
-    case DriveOutcome::Result::fatal: {
-      std::string text = o.message;
-      while (!text.empty() && (text.front() == ' ' || text.front() == '\003')) text.erase(0, 1);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      return text;
-    }
+    case DriveOutcome::Result::fatal:
+      return analysisProblem(o.message, o.letter);
   }
   return {};
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "store/drive_file_set.h"
 #include "store/files.h"
 #include "store/notices.h"
 
@@ -36,10 +37,39 @@ std::string unreadable(const std::string& file, const char* fallback) {
   return problem.empty() ? fallback : problem;
 }
 
+// The fatal texts of an analysis, by the file of the drive they are about.
+struct AnalysisFatal {
+  std::string_view code;
+  int file;  // DriveFileSet index
+  std::string_view reason;
+};
+constexpr AnalysisFatal analysisFatals[] = {
+    {"Empty log?", DriveFileSet::log, "its head counts no record"},
+    {"Invalid log", DriveFileSet::log, "not a change log, or its head is cut short"},
+    {"Can't open log", DriveFileSet::log, "cannot be written"},
+    {"Log 040", DriveFileSet::log, "cannot be made in the data folder"},
+    {"410", DriveFileSet::newDriveFile, "cannot be made"},
+    {"425", DriveFileSet::newPathList, "cannot be made"},
+    {"438", DriveFileSet::newDriveFile, "could not be written whole (is the disk full?)"},
+    {"445", DriveFileSet::newPathList, "could not be written whole (is the disk full?)"},
+    {"643", DriveFileSet::driveFile, "cannot be read"},
+    {"647", DriveFileSet::driveFile, "damaged"},
+};
+
+const AnalysisFatal* analysisFatal(std::string_view code) {
+  for (const AnalysisFatal& f : analysisFatals)
+    if (f.code == code) return &f;
+  return nullptr;
+}
+
 class CliNotices : public Notices {
  public:
-  NoticeReply message(std::string_view text, NoticeKind, unsigned buttons) override {
-    say(trimmed(text));
+  NoticeReply message(std::string_view text, NoticeKind kind, unsigned buttons) override {
+    // An analysis that stopped tells its fatal text as an error; the run goes on with the next drive.
+    if (kind == NoticeKind::error && analysisFatal(trimmed(text)))
+      say("mura-cli: " + analysisProblem(text, driveFileSet().driveLetter()));
+    else
+      say(trimmed(text));
     if (buttons & buttonOk) return NoticeReply::ok;
     if (buttons & buttonYes) return NoticeReply::yes;
     return NoticeReply::cancel;
@@ -77,6 +107,13 @@ class CliNotices : public Notices {
 };
 
 }  // namespace
+
+std::string analysisProblem(std::string_view text, char letter) {
+  const std::string code = trimmed(text);
+  const AnalysisFatal* f = analysisFatal(code);
+  if (!f) return code;
+  return driveFileSet().nameFor(f->file, letter) + ": " + std::string(f->reason) + " (" + code + ")";
+}
 
 void useCliNotices() {
   static CliNotices cliNotices;

@@ -5,14 +5,19 @@
 //   mura-cli: MURAC.PTH: not a path list (QLR path 003)
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "reports/log_reader.h"
 
 namespace mura::cli {
 
 // Installs mura-cli's notices: messages and fatal texts on standard error, a fatal text of the log
-// reader in the form above.
+// reader, and of an analysis that stopped, in the form above.
 void useCliNotices();
+
+// The file and the reason behind an analysis' fatal text for the drive: "MURAC.FIL: damaged (647)";
+// the text itself when it names no file of the drive.
+std::string analysisProblem(std::string_view text, char letter);
 
 // The file a LOG operand names: the word as it stands, except that a bare name that is not in the
 // current folder is taken from the data folder (store::dataDirectory).

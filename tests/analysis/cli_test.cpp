@@ -18,7 +18,8 @@ TEST_F(Cli, AnalyzesInTheProgramFolderAndReportsThroughItsExitStatus) {
   EXPECT_EQ(run("analyze"), 2);
   temp.writeFile("data/MURAC.LOG", std::string("\0\0MURA Log\0", 11));
   EXPECT_EQ(run("analyze C"), 1);
-  EXPECT_EQ(errors(), "Empty log?\n");
+  EXPECT_EQ(errors(), "mura-cli: MURAC.LOG: its head counts no record (Empty log?)\n");
+  EXPECT_EQ(output(), "C: " + tree + ": failed, MURAC.LOG: its head counts no record (Empty log?)\n");
 }
 
 TEST_F(Cli, ADriveAnotherRunIsAnalyzingIsSkipped) {
@@ -47,7 +48,7 @@ TEST_F(Cli, EachDriveIsAnalyzedWhateverHappensToTheOthers) {
   temp.writeFile("data/MURAD.FIL", fil);
   file("b", 1);
   EXPECT_EQ(run("analyze DC", both), 1);
-  EXPECT_EQ(errors(), "647\n");
+  EXPECT_EQ(errors(), "mura-cli: MURAD.FIL: damaged (647)\n");
   EXPECT_EQ(log()[0], 2);
   EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + temp.path() + "/gone "), 3);
   EXPECT_EQ(errors(), "Drive C: is not present, skipped: " + temp.path() + "/gone does not exist\n");
