@@ -25,7 +25,9 @@ MaintenanceResult underLock(char letter, const std::string& dataFolder, Change c
   store::DriveLock lock = store::DriveLock::tryTake(files.lock);
   if (lock.state() == store::DriveLock::State::busy) return MaintenanceResult::locked;
   if (!lock.held()) return MaintenanceResult::failed;
-  store::recoverInterruptedAnalysis(files, lock);
+  // A commit that still cannot be finished keeps its work files for the next try.
+  if (store::recoverInterruptedAnalysis(files, lock) == store::CommitResult::pending)
+    return MaintenanceResult::failed;
   store::removeWorkFiles(files);
   return change(files) ? MaintenanceResult::done : MaintenanceResult::failed;
 }

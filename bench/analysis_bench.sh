@@ -3,16 +3,19 @@
 # in one hyperfine run: on all cores, then on two (taskset -c 0,1). Prints the ratios to gdu and the
 # peak memory of every command.
 #
-#   bench/analysis_bench.sh [TREE [ANALYSIS_BENCH]]
+#   bench/analysis_bench.sh [TREE [ANALYSIS_BENCH [OLD_ANALYSIS_BENCH]]]
 #
 # TREE: default /tmp/mura-bench-tree, made by scripts/make_bench_tree when missing. The script changes
 # about 400 of its files (re-dated, grown, deleted and new files), so use a tree of its own.
 # ANALYSIS_BENCH: the bench_analysis_bench program (default: the one in build/bench).
+# OLD_ANALYSIS_BENCH: the same program built from an earlier commit; its two analyses then run in the
+# same hyperfine runs, side by side with the new ones.
 # RUNS (environment): hyperfine runs per command, default 10.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tree=${1:-/tmp/mura-bench-tree}
 bench=${2:-$here/../build/bench/bench_analysis_bench}
+old=${3:-}
 runs=${RUNS:-10}
 
 missing=()
@@ -52,14 +55,25 @@ gdu="gdu -n -p -x $tree"
 find="find $tree -xdev -printf '%y %s %T@ %p\n'"
 fresh_first="rm -rf $work/first && mkdir $work/first"
 fresh_second="rm -rf $work/second && cp -r $work/before $work/second"
+old_args=()
+if [ -n "$old" ]; then
+  [ -x "$old" ] || { echo "analysis_bench: no $old" >&2; exit 1; }
+  mkdir "$work/old-before"
+  "$old" "$tree" "$work/old-before" >/dev/null || true
+fi
 
 # One hyperfine run for a core set; its results go to a JSON file for the ratios.
 side_by_side() {  # label prefix
   local label=$1 prefix=$2
+  local more=()
+  if [ -n "$old" ]; then
+    more=(--prepare "rm -rf $work/old-first && mkdir $work/old-first" -n "first analysis, old" "$prefix$old $tree $work/old-first"
+          --prepare "rm -rf $work/old-second && cp -r $work/old-before $work/old-second" -n "second analysis, old" "$prefix$old $tree $work/old-second")
+  fi
   hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$work/$label.json" \
-    --prepare "$fresh_first" --prepare "$fresh_second" --prepare true --prepare true \
-    -n "first analysis" "$prefix$first" -n "second analysis" "$prefix$second" \
-    -n "gdu -n -p -x" "$prefix$gdu" -n "find -printf" "$prefix$find"
+    --prepare "$fresh_first" -n "first analysis" "$prefix$first" \
+    --prepare "$fresh_second" -n "second analysis" "$prefix$second" \
+    --prepare true -n "gdu -n -p -x" "$prefix$gdu" --prepare true -n "find -printf" "$prefix$find" "${more[@]}"
 }
 echo "== all cores"
 side_by_side all ""
