@@ -1,5 +1,5 @@
-// The text viewer on a 100 MB report: opening it (one counting pass under the busy box) and then
-// jumping to its end, to its middle and back to the top, on the headless screen. The file is never
+// The text viewer on a 100 MB report: opening it (one counting pass under the busy box), jumping to
+// its end, to its middle and back to the top, and a search through it, on the headless screen. The file is never
 // loaded whole: the counter "peak_rss_mb" shows the process's peak memory, which stays far below
 // the file's size.
 #include <benchmark/benchmark.h>
@@ -107,6 +107,22 @@ void BM_JumpsInAnOpenFile(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakRssMb();
 }
 BENCHMARK(BM_JumpsInAnOpenFile)->Unit(benchmark::kMicrosecond);
+
+// A search from the top for a text that only a line near the end holds: one pass over the file.
+void BM_SearchToNearTheEnd(benchmark::State& state) {
+  const std::string& path = bigFile();
+  Screen screen;
+  Viewer v(path);
+  v.scroller->setSearchText("MODULE" + std::to_string(v.scroller->rowCount() - 10) + ".cpp");
+  bool found = false;
+  for (auto _ : state) {
+    v.scroller->scrollTo(0, 0);
+    found = v.scroller->findNext();
+  }
+  if (!found) state.SkipWithError("the text was not found");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes));
+}
+BENCHMARK(BM_SearchToNearTheEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
