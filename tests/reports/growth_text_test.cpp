@@ -1,12 +1,17 @@
-// The growth report's text and the human sizes beside the exact numbers.
+// The growth report's text, the human sizes beside the exact numbers, and a damaged growth file.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <sstream>
 
 #include "log_fixture.h"
 #include "reports/growth_text.h"
 #include "reports/human_size.h"
+#include "reports/log_reader.h"
+#include "store/growth_file.h"
+#include "support/recording_notices.h"
+#include "support/temp_dir.h"
 
 namespace mura::testing {
 namespace {
@@ -59,6 +64,58 @@ TEST(GrowthText, HeadRankingsAndUnknownAnalyses) {
   std::ostringstream empty;
   writeGrowthText(Growth{}, {}, "MURAD.LOG", empty);
   EXPECT_EQ(empty.str(), "Growth of MURAD.LOG by bytes\r\nThe log holds no analysis.\r\n");
+}
+
+}  // namespace
+}  // namespace mura::testing
+
+namespace mura::testing {
+namespace {
+
+// A growth file damaged at random (bytes changed, cut, blocks doubled): the growth is always a result,
+// and only the blocks the damage did not touch count.
+TEST(GrowthFileDamage, RandomDamageLeavesADefinedResult) {
+  TempDir folder;
+  std::vector<FixtureRecord> records(6);
+  std::string log = logHead(6);
+  std::vector<store::GrowthBlock> blocks;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].time = 1700000000 + static_cast<std::int64_t>(i) * 60;
+    if (i > 0)
+      blocks.push_back({log.size(), records[i].time, {{"C:\\d" + std::to_string(i) + "\\", 1, 100}}});
+    log += recordText(records[i]);
+  }
+  folder.writeFile("MURAC.LOG", log);
+  folder.writeFile("MURAC.PTH", pathListBytes(0, {}));
+  std::ostringstream sound;
+  store::putGrowthHead(sound);
+  for (const auto& b : blocks) store::putGrowthBlock(sound, b);
+  const std::string good = sound.str();
+
+  std::mt19937 rng(14);
+  RecordingNotices notices;
+  for (int round = 0; round < 2000; ++round) {
+    std::string bad = good;
+    switch (rng() % 3) {
+      case 0:
+        for (int k = 1 + static_cast<int>(rng() % 4); k > 0; --k)
+          bad[rng() % bad.size()] = static_cast<char>(rng());
+        break;
+      case 1:
+        bad.resize(rng() % bad.size());
+        break;
+      default:
+        bad += bad.substr(12 + rng() % (bad.size() - 12));
+    }
+    folder.writeFile("MURAC.GRW", bad);
+    LogReader reader(folder / "MURAC.LOG");
+    const Growth g = computeGrowth(reader, 1, {});
+    ASSERT_EQ(g.analyses, 5u);
+    ASSERT_LE(g.unknown, 5u);
+    const auto counted = static_cast<std::int64_t>(g.analyses - g.unknown);
+    ASSERT_EQ(g.files, counted) << round;  // each sound block adds one file
+    ASSERT_EQ(g.bytes, 100 * counted) << round;
+  }
 }
 
 }  // namespace
