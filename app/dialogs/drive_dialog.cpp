@@ -1,7 +1,5 @@
 #include "app/dialogs/drive_dialog.h"
 
-#include <cstring>
-
 #include "app/commands/commands.h"
 #include "store/drives.h"
 #include "tv/button.h"
@@ -45,7 +43,9 @@ void TDriveDialog::getData(void* rec) {
   if (list_ == nullptr || list_->range <= 0) return;
   char text[16] = "";
   list_->getText(text, list_->focused, 15);
-  std::strncpy(out, text, 2);
+  // The drive string: letter and colon, or less when the item is shorter.
+  out[0] = text[0];
+  out[1] = text[0] != '\0' ? text[1] : '\0';
   out[2] = '\0';
 }
 

@@ -67,7 +67,7 @@ class LogDetailScreen : public ::testing::Test {
 std::vector<FixtureRecord> records(int n) {
   std::vector<FixtureRecord> r(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    r[static_cast<std::size_t>(i)].time = 820000000 + 86400 * i;
+    r[static_cast<std::size_t>(i)].time = 820000000 + std::int64_t{86400} * i;
     r[static_cast<std::size_t>(i)].changes = {
         changeLine("A", "\\R" + std::to_string(i + 1) + "\\X.TXT", "</n>")};
   }
