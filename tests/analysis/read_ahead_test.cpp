@@ -21,8 +21,9 @@ class ReadAhead : public AnalysisTest {
   static std::string withoutRunLines(const std::string& log) {
     const std::string_view free = changelog::totalsTags[changelog::tagBytesFree].tag;
     const std::string_view unused = changelog::totalsTags[changelog::tagPercentUnused].tag;
-    std::string kept;
-    std::size_t at = 0;
+    // The head (count and signature) runs into the first record's date line.
+    std::size_t at = std::min(log.size(), changelog::headSize);
+    std::string kept = log.substr(0, at);
     while (at < log.size()) {
       std::size_t end = log.find('\n', at);
       end = end == std::string::npos ? log.size() : end + 1;
