@@ -47,6 +47,17 @@ double percent(const RecordIndexEntry& e) {
   return std::strtod(changelog::percentText(e.percentUnused).c_str(), nullptr);
 }
 
+// The fields of a record that summary and print share.
+Json recordTotals(unsigned recordNumber, const RecordIndexEntry& e) {
+  Json r;
+  putRecord(r, recordNumber, e.time);
+  r["bytes_free"] = number(bytesFree(e));
+  r["percent_unused"] = percent(e);
+  r["files"] = e.files;
+  r["directories"] = e.directories;
+  return r;
+}
+
 std::optional<std::int64_t> change(std::optional<std::int64_t> now, std::optional<std::int64_t> before) {
   if (!now || !before) return std::nullopt;
   return *now - *before;
@@ -68,14 +79,10 @@ int summary(const Args& args) {
   const auto& index = reader->index();
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
-  TsvWriter* tsv = nullptr;
-  std::optional<TsvWriter> writer;
-  if (options.format == Format::tsv) {
-    writer.emplace(
-        out, std::vector<std::string>{"record", "date", "bytes_free", "bytes_free_change", "percent_unused",
-                                      "files", "files_change", "directories", "changed"});
-    tsv = &*writer;
-  }
+  std::optional<TsvWriter> tsv;
+  if (options.format == Format::tsv)
+    tsv.emplace(out, std::vector<std::string>{"record", "date", "bytes_free", "percent_unused", "files",
+                                              "directories", "bytes_free_change", "files_change", "changed"});
   const RecordIndexEntry* previous = nullptr;
   for (unsigned i = 0; i < index.size(); ++i) {
     const RecordIndexEntry& e = index[i];
@@ -84,20 +91,14 @@ int summary(const Args& args) {
     const auto filesChange = previous ? std::optional<std::int64_t>(e.files - previous->files) : std::nullopt;
     if (tsv) {
       auto row = recordFields(i, e.time);
-      row.insert(row.end(),
-                 {tsvField(bytesFree(e)), tsvField(freeChange), changelog::percentText(e.percentUnused),
-                  std::to_string(e.files), tsvField(filesChange), std::to_string(e.directories),
-                  std::to_string(e.changes)});
+      row.insert(row.end(), {tsvField(bytesFree(e)), changelog::percentText(e.percentUnused),
+                             std::to_string(e.files), std::to_string(e.directories), tsvField(freeChange),
+                             tsvField(filesChange), std::to_string(e.changes)});
       tsv->row(row);
     } else {
-      Json r;
-      putRecord(r, i, e.time);
-      r["bytes_free"] = number(bytesFree(e));
+      Json r = recordTotals(i, e);
       r["bytes_free_change"] = number(freeChange);
-      r["percent_unused"] = percent(e);
-      r["files"] = e.files;
       r["files_change"] = number(filesChange);
-      r["directories"] = e.directories;
       r["changed"] = e.changes;
       json.item(r);
     }
@@ -187,13 +188,7 @@ int print(const Args& args) {
         tsv->row(row);
       });
     } else {
-      Json r;
-      putRecord(r, i, e.time);
-      r["bytes_free"] = number(bytesFree(e));
-      r["percent_unused"] = percent(e);
-      r["files"] = e.files;
-      r["directories"] = e.directories;
-      json.open(r, "changes");
+      json.open(recordTotals(i, e), "changes");
       reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) { json.item(changeJson(drive, c)); });
       json.close();
     }

@@ -162,7 +162,8 @@ TEST_F(CliReports, SummaryFieldsMatchTheLogAndEveryRowIsAsWide) {
   const auto rows = tsvRows(output());
   ASSERT_EQ(rows.size(), 3u);
   for (const auto& row : rows) EXPECT_EQ(row.size(), 9u);
-  EXPECT_EQ(rows[1][3], "");  // no difference for the first record
+  EXPECT_EQ(rows[0][6], "bytes_free_change");
+  EXPECT_EQ(rows[1][6], "");  // no difference for the first record
 
   for (const std::string command : {"summary MURAC.LOG", "print MURAC.LOG", "dirs MURAC.LOG --by files",
                                     "history MURAC.LOG '\\src\\grow.txt'", "graph MURAC.LOG files 20 5"}) {
