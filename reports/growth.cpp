@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "reports/directory_paths.h"
+#include "reports/saturating_sum.h"
 #include "store/growth_file.h"
 
 namespace mura {
@@ -19,6 +20,10 @@ std::size_t realRecords(const std::vector<RecordIndexEntry>& index) {
 
 struct Totals {
   std::int64_t files = 0, bytes = 0;
+  void add(std::int64_t f, std::int64_t b) {
+    addSaturating(files, f);
+    addSaturating(bytes, b);
+  }
 };
 using TotalsByPath = std::unordered_map<std::string, Totals>;
 
@@ -27,8 +32,7 @@ TotalsByPath withSubtrees(const TotalsByPath& own) {
   for (const auto& [path, t] : own)
     for (std::string p = path; !p.empty(); p = parentDirectory(p)) {
       Totals& sum = all[p];
-      sum.files += t.files;
-      sum.bytes += t.bytes;
+      sum.add(t.files, t.bytes);
     }
   return all;
 }
@@ -106,10 +110,9 @@ Growth computeGrowth(LogReader& reader, unsigned baseline, const GrowthOptions& 
     known[i] = true;
     for (const auto& c : block.changes) {
       Totals& t = own[c.path];
-      t.files += c.files;
-      t.bytes += c.bytes;
-      g.files += c.files;
-      g.bytes += c.bytes;
+      t.add(c.files, c.bytes);
+      addSaturating(g.files, c.files);
+      addSaturating(g.bytes, c.bytes);
     }
   }
   g.damaged = file.damaged();

@@ -8,6 +8,7 @@
 #include "reports/column_text.h"
 #include "reports/directory_paths.h"
 #include "reports/human_size.h"
+#include "reports/saturating_sum.h"
 #include "reports/text_lines.h"
 #include "store/drive_file_format.h"
 #include "store/stored_fields.h"
@@ -37,7 +38,7 @@ bool exactSums(const std::string& driveFile, std::vector<PathSummaryEntry>& entr
       auto size = store::getWideLong(in);
       auto name = size ? store::getString(in) : std::nullopt;
       if (!name) return false;
-      sums[i] += static_cast<std::int64_t>(*size);
+      addSaturating(sums[i], static_cast<std::int64_t>(std::min<std::uint64_t>(*size, INT64_MAX)));
     }
   }
   for (std::size_t i = 0; i < entries.size(); ++i) entries[i].bytes = sums[i];
@@ -61,8 +62,8 @@ std::vector<PathSummaryEntry> rankedSubtrees(LogReader& reader, PathOrder order)
     for (std::string p = entry.path; !p.empty(); p = parentDirectory(p)) {
       auto it = subtree.find(p);
       if (it == subtree.end()) continue;  // only directories of the list are shown
-      it->second.files += entry.files;
-      it->second.bytes += entry.bytes;
+      addSaturating(it->second.files, entry.files);
+      addSaturating(it->second.bytes, entry.bytes);
     }
 
   std::vector<PathSummaryEntry> ranked;
