@@ -263,7 +263,8 @@ bool TLogDetailWindow::sortRecord() {
   const auto written = static_cast<std::int64_t>(temp.tellp());
   temp.close();
 
-  SortedRecord made{current_, *header_, mura::store::TemporaryFile::create(mura::withExtension(logName_, "REC"))};
+  SortedRecord made{current_, *header_,
+                    mura::store::TemporaryFile::create(mura::withExtension(logName_, "REC"))};
   // A folder that takes no new file: the sort names the change file when it cannot write it.
   const std::string target = made.file ? made.file.path() : mura::withExtension(logName_, "REC");
   if (written < 2) {

@@ -128,7 +128,8 @@ bool LogReader::loadIndexFile() {
   if (!store::fileExists(wideIndexName_) || store::compareFileTimes(logName_, wideIndexName_) != 1)
     return false;
   // A log holds at most one record per 5 bytes ("</d>" and its line end), or its head's count.
-  const std::uint64_t mostEntries = std::max<std::uint64_t>(recordCount_, static_cast<std::uint64_t>(logSize_) / 5);
+  const std::uint64_t mostEntries =
+      std::max<std::uint64_t>(recordCount_, static_cast<std::uint64_t>(logSize_) / 5);
   const auto size = store::fileSize(wideIndexName_);
   if (!size || *size > wideindex::fileSize(mostEntries)) return false;
   std::ifstream in(wideIndexName_, std::ios::binary);
@@ -359,35 +360,98 @@ void LogReader::forEachChangeIn(unsigned recordNumber,
   }
 }
 
-void LogReader::forEachChangeOf(const std::string& path,
-                                const std::function<void(const FileChange&)>& visit) {
-  LineSource source(logStream_, bodyStart, std::max<std::int64_t>(0, logSize_ - bodyStart));
-  std::string line;
+namespace {
+
+constexpr std::size_t historyBlockSize = 1 << 20;
+
+// The start of the line that holds at, searching back no further than from (a line start).
+const char* lineStart(const char* from, const char* at) {
+  const void* lf = at > from ? ::memrchr(from, '\n', static_cast<std::size_t>(at - from)) : nullptr;
+  return lf ? static_cast<const char*>(lf) + 1 : from;
+}
+
+}  // namespace
+
+void LogReader::forEachChangeOf(const std::string& path, const std::function<void(const FileChange&)>& visit,
+                                RecordRange range) {
+  if (path.empty()) return;
+  const auto& entries = index();
+  // The records the body holds come first; the all-zero entries after them hold none.
+  const auto real =
+      static_cast<std::size_t>(std::find_if(entries.begin(), entries.end(),
+                                            [](const RecordIndexEntry& e) { return e.offset < bodyStart; }) -
+                               entries.begin());
+  const auto startOf = [&](std::size_t r) {
+    return r == 0 ? bodyStart : r < real ? entries[r].offset : std::max(bodyStart, logSize_);
+  };
+  std::int64_t at = startOf(range.first);  // the log offset of the block's first byte
+  const std::int64_t to = range.end >= real ? logSize_ : startOf(range.end);
+  if (at >= to) return;
+
   FileChange found;
-  unsigned dates = 0;
-  while (source.next(line)) {
-    if (line.find(changelog::dateTag) != std::string::npos) {
-      found.time = loglines::dateValue(line);  // the whole number, whatever its length
-      found.record = dates++;
-      continue;
-    }
-    if (!loglines::changeLineOf(line, path)) continue;
+  const auto report = [&](std::string_view line, std::int64_t offset) {
+    if (line.find(changelog::dateTag) != std::string_view::npos || !loglines::changeLineOf(line, path))
+      return;
+    const auto next =
+        std::upper_bound(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(real), offset,
+                         [](std::int64_t o, const RecordIndexEntry& e) { return o < e.offset; });
+    found.record = next == entries.begin() ? 0 : static_cast<unsigned>(next - entries.begin() - 1);
+    found.time = next == entries.begin() ? 0 : next[-1].time;
     found.change = loglines::parseChangeLine(line);
     visit(found);
+  };
+
+  std::vector<char> block(historyBlockSize);
+  std::size_t held = 0;  // the unfinished last line of the block before, moved to the front
+  logStream_.clear();
+  logStream_.seekg(at);
+  for (;;) {
+    if (held == block.size()) block.resize(block.size() * 2);  // a line longer than the block
+    const auto want = std::min<std::int64_t>(static_cast<std::int64_t>(block.size() - held),
+                                             to - at - static_cast<std::int64_t>(held));
+    logStream_.read(block.data() + held, want);
+    const auto got = static_cast<std::size_t>(std::max<std::streamsize>(logStream_.gcount(), 0));
+    const std::size_t size = held + got;
+    const bool last = static_cast<std::int64_t>(got) < want || at + static_cast<std::int64_t>(size) >= to;
+    const char* data = block.data();
+    // Whole lines only, but for the last block, whose last line may have no line feed.
+    const void* lastLf = last ? nullptr : ::memrchr(data, '\n', size);
+    if (!last && !lastLf) {
+      held = size;
+      continue;
+    }
+    const char* end = last ? data + size : static_cast<const char*>(lastLf) + 1;
+    for (const char* p = data; p < end;) {
+      const void* hit = ::memmem(p, static_cast<std::size_t>(end - p), path.data(), path.size());
+      if (!hit) break;
+      const char* start = lineStart(p, static_cast<const char*>(hit));
+      const void* lf = std::memchr(hit, '\n', static_cast<std::size_t>(end - static_cast<const char*>(hit)));
+      const char* stop = lf ? static_cast<const char*>(lf) : end;
+      report(std::string_view(start, static_cast<std::size_t>(stop - start)), at + (start - data));
+      p = lf ? stop + 1 : end;
+    }
+    if (last) return;
+    held = static_cast<std::size_t>(data + size - end);
+    std::memmove(block.data(), end, held);
+    at += end - data;
   }
 }
 
 std::uint64_t LogReader::writeFileHistory(std::ostream& out, const std::string& path,
-                                          const std::function<bool(unsigned record)>& keep) {
+                                          const std::function<bool(unsigned record)>& keep,
+                                          RecordRange range) {
   if (path.size() < 2) return 0;
   out << path << lineEnd << "YY/MM/DD  TIME  CHANGE" << lineEnd;
   std::uint64_t changes = 0;
-  forEachChangeOf(path, [&](const FileChange& c) {
-    ++changes;
-    if (keep && !keep(c.record)) return;
-    out << formatShortDate(c.time) << ' ' << c.change.value << ' '
-        << changelog::changeTags[c.change.tag].label << lineEnd;
-  });
+  forEachChangeOf(
+      path,
+      [&](const FileChange& c) {
+        ++changes;
+        if (keep && !keep(c.record)) return;
+        out << formatShortDate(c.time) << ' ' << c.change.value << ' '
+            << changelog::changeTags[c.change.tag].label << lineEnd;
+      },
+      range);
   return changes;
 }
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -37,6 +38,12 @@ namespace mura {
 // The name of a file beside a log by the rule above ("PTH", "LRC", "FIL"); empty when the log's file
 // name has no ".".
 std::string fileBesideLog(const std::string& logPath, const char* upperExtension);
+
+// Records first up to (not including) end; the default is the whole log.
+struct RecordRange {
+  unsigned first = 0;
+  unsigned end = std::numeric_limits<unsigned>::max();
+};
 
 class LogReader {
  public:
@@ -85,13 +92,18 @@ class LogReader {
     std::int64_t time = 0;
     loglines::ChangeLine change;  // views into a line that lives only during the visit
   };
-  // Every change line whose whole path is path ("\dir\name", as stored), in log order; one scan of
-  // the body, as the log was when it was opened.
-  void forEachChangeOf(const std::string& path, const std::function<void(const FileChange&)>& visit);
+  // Every change line whose whole path is path ("\dir\name", as stored), in log order, of the
+  // records in range, as the log was when it was opened. The body of those records is searched for
+  // the path in large blocks; only the lines that hold it are parsed, and the index gives each its
+  // record (lines before the first record count as record 0, dated 0).
+  void forEachChangeOf(const std::string& path, const std::function<void(const FileChange&)>& visit,
+                       RecordRange range = {});
   // The history of one file as text: path, heading, and a line per change of that file (of the
-  // records keep accepts, when given). Returns the number of changes of the file in the whole log.
+  // records in range that keep accepts, when given). Returns the number of changes of the file in
+  // the records of the range.
   std::uint64_t writeFileHistory(std::ostream& out, const std::string& path,
-                                 const std::function<bool(unsigned record)>& keep = {});
+                                 const std::function<bool(unsigned record)>& keep = {},
+                                 RecordRange range = {});
 
   // For the printout: the log stream, and where record n ends (the next record's offset, or the
   // log's size for the last real record).

@@ -42,7 +42,8 @@ bool plausible(const std::vector<RecordIndexEntry>& entries, std::uint64_t logSi
       past = true;
       continue;
     }
-    if (e.offset <= previous || static_cast<std::uint64_t>(e.offset) >= logSize || e.changes < 0) return false;
+    if (e.offset <= previous || static_cast<std::uint64_t>(e.offset) >= logSize || e.changes < 0)
+      return false;
     previous = e.offset;
   }
   return true;
@@ -85,9 +86,9 @@ std::optional<std::vector<RecordIndexEntry>> decode(std::string_view bytes, std:
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::uint64_t count = get(p + 16, 8);
   // The count is checked against the size before anything is allocated for it.
-  if (count > (bytes.size() - fileSize(0)) / entrySize || bytes.size() != fileSize(count)) return std::nullopt;
-  const bool countAgrees =
-      headCount == changelog::saturatedCount ? count >= headCount : count == headCount;
+  if (count > (bytes.size() - fileSize(0)) / entrySize || bytes.size() != fileSize(count))
+    return std::nullopt;
+  const bool countAgrees = headCount == changelog::saturatedCount ? count >= headCount : count == headCount;
   if (!countAgrees || get(p + 24, 8) != logSize) return std::nullopt;
   const std::size_t body = bytes.size() - checksumSize;
   if (checksum(bytes.substr(0, body)) != get(p + body, 8)) return std::nullopt;

@@ -1,9 +1,11 @@
 // mura-cli summary, dirs, print and history. The text form is the report of the full-screen program
 // with LF line ends; --format tsv|json gives the same facts in the fields of report_fields.h. The
 // reader's fatal texts go to standard error, naming the file (log_files.h), with exit status 1.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -221,12 +223,19 @@ int history(const Args& args) {
   }
   const std::vector<bool> selected = selectedRecords(reader->index(), options);
   auto keep = [&](unsigned record) { return record < selected.size() && selected[record]; };
+  // Only the records from the first selected to the last selected are searched (none when none is).
+  const auto firstKept = std::find(selected.begin(), selected.end(), true);
+  const auto endKept = std::find(selected.rbegin(), selected.rend(), true).base();
+  const RecordRange range = firstKept == selected.end()
+                                ? RecordRange{0, 0}
+                                : RecordRange{static_cast<unsigned>(firstKept - selected.begin()),
+                                              static_cast<unsigned>(endKept - selected.begin())};
 
   // Held back until it is known that the file is one the drive has had.
   std::ostringstream buffer;
   std::uint64_t logged = 0;
   if (options.format == Format::text) {
-    logged = reader->writeFileHistory(buffer, path, keep);
+    logged = reader->writeFileHistory(buffer, path, keep, range);
   } else {
     JsonStream json(buffer);
     std::optional<TsvWriter> tsv;
@@ -239,21 +248,34 @@ int history(const Args& args) {
       putPath(head, drive, path);
       json.open(head, "changes");
     }
-    reader->forEachChangeOf(path, [&](const LogReader::FileChange& c) {
-      ++logged;
-      if (!keep(c.record)) return;
-      if (tsv) {
-        auto row = recordFields(c.record, c.time);
-        appendChangeFields(row, drive, c.change);
-        tsv->row(row);
-      } else {
-        Json j;
-        putRecord(j, c.record, c.time);
-        j.update(changeJson(drive, c.change));
-        json.item(j);
-      }
-    });
+    reader->forEachChangeOf(
+        path,
+        [&](const LogReader::FileChange& c) {
+          ++logged;
+          if (!keep(c.record)) return;
+          if (tsv) {
+            auto row = recordFields(c.record, c.time);
+            appendChangeFields(row, drive, c.change);
+            tsv->row(row);
+          } else {
+            Json j;
+            putRecord(j, c.record, c.time);
+            j.update(changeJson(drive, c.change));
+            json.item(j);
+          }
+        },
+        range);
     if (!tsv) json.close();
+  }
+  // Changes outside the searched records count too before the file is said never to have been logged.
+  const auto countOutside = [&](RecordRange outside) {
+    if (outside.first < outside.end)
+      reader->forEachChangeOf(
+          path, [&](const LogReader::FileChange&) { ++logged; }, outside);
+  };
+  if (logged == 0) {
+    countOutside({0, range.first});
+    countOutside({range.end, std::numeric_limits<unsigned>::max()});
   }
   if (logged == 0 && !storedFileExists(reader->pathListName(), reader->driveFileName(), drive, path)) {
     std::fprintf(stderr, "mura-cli: %s: never logged in %s and not among the drive's stored files\n",

@@ -280,7 +280,8 @@ TEST_F(LogDetailScreen, BackAndNextBetweenTwoRecordsSortEachOnce) {
   check([&] {
     before = w->changeFileName();
     EXPECT_NE(before, newest);
-    dir.writeFile(newest.substr(newest.rfind('/') + 1), marker + dir.readFile(newest.substr(newest.rfind('/') + 1)));
+    dir.writeFile(newest.substr(newest.rfind('/') + 1),
+                  marker + dir.readFile(newest.substr(newest.rfind('/') + 1)));
   });
   screen.pushCommand(cmNextRecord);
   check([&] {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 #include "log_fixture.h"
+#include "reports/log_lines.h"
 #include "reports/log_reader.h"
 #include "store/memory.h"
 #include "support/recording_notices.h"
@@ -132,6 +134,84 @@ TEST_F(ExtractionTest, FileHistoryMatchesTheWholePathOnly) {
   EXPECT_EQ(lines("\\src\\my new.c "), (V{"A    ||2"}));  // a name that ends in a blank
   EXPECT_EQ(lines("\\src\\new"), V{});
   EXPECT_EQ(lines("src\\new.c"), V{});
+}
+
+// The history searches the body in blocks of 1 MiB and parses only the lines that hold the path.
+// Against a plain line-by-line reading of a log of several blocks, with lines of every length, so
+// that block ends fall inside paths, inside lines and on line ends; with a line longer than a block,
+// lines before the first record, date lines and longer paths that hold the path.
+TEST_F(ExtractionTest, FileHistoryOverManyBlocksEqualsALineByLineReading) {
+  const std::string path = "\\home\\ann\\notes.txt";
+  std::mt19937 rng(11);
+  std::string body = "A    " + path + " </n>\n";  // before the first record: record 0, dated 0
+  std::int64_t time = 1700000000;
+  unsigned records = 0;
+  while (body.size() < 3500000) {
+    if (records == 3) body += "A    \\" + std::string(1500000, 'x') + path + " </n>\n";  // beyond a block
+    body += "</d>" + std::to_string(time += 600) + "\n</bf>5\n";
+    ++records;
+    const int lines = static_cast<int>(rng() % 4000);
+    for (int i = 0; i < lines; ++i) {
+      switch (rng() % 8) {
+        case 0:
+          body += "A    " + path + " </b>+" + std::to_string(rng() % 1000) + "\n";
+          break;
+        case 1:
+          body += "A    " + path + ".bak </n>\n";  // another file
+          break;
+        case 2:
+          body += "  R  \\x" + path + " </t>\n";  // another file, the path inside it
+          break;
+        default:
+          body += "A    \\d" + std::string(rng() % 300, 'f') + " </a>\n";
+      }
+    }
+    body += "</nd>1\n</nf>2\n";
+  }
+  body += "A    " + path + " </a>";  // the last line has no line feed
+  const std::string log =
+      dir.writeFile("MURAC.LOG", testing::logHead(static_cast<std::uint16_t>(records)) + body);
+  dir.writeFile("MURAC.PTH", testing::pathListBytes(0, {}));
+
+  struct Change {
+    unsigned record;
+    std::int64_t time;
+    std::string value;
+    bool operator==(const Change&) const = default;
+  };
+  std::vector<Change> expected;
+  {
+    std::istringstream in(body);
+    std::string line;
+    unsigned dates = 0;
+    std::int64_t date = 0;
+    unsigned record = 0;
+    while (std::getline(in, line)) {
+      if (line.find("</d>") != std::string::npos) {
+        date = loglines::dateValue(line);
+        record = dates++;
+      } else if (loglines::changeLineOf(line, path)) {
+        expected.push_back({record, date, std::string(loglines::parseChangeLine(line).value)});
+      }
+    }
+  }
+  ASSERT_GT(expected.size(), 1000u);
+
+  LogReader reader(log);
+  for (const RecordRange range : {RecordRange{}, RecordRange{5, 9}, RecordRange{records - 1, records}}) {
+    SCOPED_TRACE(range.first);
+    std::vector<Change> found;
+    reader.forEachChangeOf(
+        path,
+        [&](const LogReader::FileChange& c) {
+          found.push_back({c.record, c.time, std::string(c.change.value)});
+        },
+        range);
+    std::vector<Change> want;
+    for (const Change& c : expected)
+      if (c.record >= range.first && c.record < range.end) want.push_back(c);
+    EXPECT_EQ(found, want);
+  }
 }
 
 }  // namespace

@@ -242,8 +242,8 @@ TEST_F(LogReaderTest, ValuesBeyondTheNarrowFieldsGoToTheWideIndexOnly) {
   EXPECT_EQ(wide.substr(0, 16), std::string("MURA Wide Index\0", 16));
   EXPECT_EQ(wide.substr(16, 8), le64(1));
   EXPECT_EQ(wide.substr(24, 8), le64(fs::file_size(path)));
-  EXPECT_EQ(wide.substr(32, 48), le64(1700000000) + le64(85899345920) + le64(0) + le64(400000) +
-                                     le64(35000) + le64(11));
+  EXPECT_EQ(wide.substr(32, 48),
+            le64(1700000000) + le64(85899345920) + le64(0) + le64(400000) + le64(35000) + le64(11));
   EXPECT_EQ(wide.substr(32 + 48, 4), std::string("\0\0\x48\x41", 4));  // 12.5f
 
   LogReader again(path);
