@@ -1,6 +1,6 @@
-// The log summary of a log of 10,000 records, side by side: with a current record index file (the
-// summary reads 2 + 22 x 10,000 bytes) and with the index file removed before every run (the log
-// body is scanned, and the index file written again). Both write the summary into a file, as the
+// The log summary of a log of 10,000 records, side by side: with a current wide record index file
+// (the summary reads 32 + 52 x 10,000 + 8 bytes) and with the index file removed before every run
+// (the log body is scanned, and the index files written again). Both write the summary into a file, as the
 // Log Summary command does.
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,7 @@ Fixture makeFixture(int changesPerRecord) {
     const fs::path dir =
         fs::temp_directory_path() / ("mura-bench-summary-" + std::to_string(changesPerRecord));
     fs::create_directories(dir);
-    Fixture made{dir.string(), (dir / "MURAC.LOG").string(), (dir / "MURAC.LRC").string()};
+    Fixture made{dir.string(), (dir / "MURAC.LOG").string(), (dir / "MURAC.LRW").string()};
     std::ofstream path(dir / "MURAC.PTH", std::ios::binary);
     path.write("\x09MURA Path\0\0", 12);
     std::ofstream log(made.log, std::ios::binary | std::ios::trunc);
