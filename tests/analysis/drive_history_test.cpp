@@ -57,6 +57,22 @@ TEST_F(DriveHistory, AMissingRootIsSkippedBeforeAnythingIsWritten) {
   expectStoredCountsMatch();
 }
 
+TEST_F(DriveHistory, AnEmptyTreeReadsBackAndWorkFilesLeftBehindAreRemoved) {
+  analyze();
+  EXPECT_EQ(dataFile("MURAC.FIL").size(), 26u);
+  expectStoredCountsMatch();
+  // What a run killed before its commit leaves: the next run removes it and analyzes as usual.
+  for (const char* work : {"MURAC.$$R", "MURAC.__S", "MURAC.$$P", "MURAC.$$O"}) temp.writeFile(std::string("data/") + work, "x");
+  file("a", 1);
+  analyze();
+  EXPECT_EQ(lastChanges(), Lines{"A    \\a </n>"});
+  for (const char* work : {"MURAC.$$R", "MURAC.__S", "MURAC.$$P", "MURAC.$$O"})
+    EXPECT_FALSE(temp.exists(std::string("data/") + work)) << work;
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  expectStoredCountsMatch();
+}
+
 TEST_F(DriveHistory, AnotherTreeIsRefusedUntilTheDriveIsMoved) {
   file("a/x", 1);
   analyze();

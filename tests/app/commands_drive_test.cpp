@@ -1,4 +1,4 @@
-// The drive chooser and the Erase Log command on the headless screen.
+// The drive chooser and the Erase Log and Forget Tree commands on the headless screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -157,6 +157,20 @@ TEST_F(DriveCommands, AnalyzeWithoutDrivesSaysSo) {
   screen->pushKey(kbEnter);
   run();
   EXPECT_TRUE(warned);
+}
+
+TEST_F(EraseLog, ForgetTreeDeletesOnlyTheStoredTree) {
+  std::string question;
+  command(cmForgetTree);
+  screen->pushKey(kbDown);
+  screen->pushKey(kbEnter);
+  later([&] { question = shows("OK to forget") && shows("D:") && shows("Its log is kept") ? "shown" : "missing"; });
+  screen->pushKey(kbEnter);  // OK
+  run();
+  EXPECT_EQ(question, "shown");
+  EXPECT_FALSE(folder.exists("MURAD.FIL"));
+  EXPECT_FALSE(folder.exists("MURAD.PTH"));
+  for (const char* kept : {"MURAD.LOG", "MURAD.LRC", "MURAD.PSK", "MURAC.LOG"}) EXPECT_TRUE(folder.exists(kept)) << kept;
 }
 
 }  // namespace
