@@ -19,12 +19,12 @@ void writeRanking(const char* title, const std::vector<GrowthRow>& rows, std::os
     out << "(none)" << lineEnd;
     return;
   }
-  out << "        BYTES       SIZE      FILES  PATH" << lineEnd;
+  out << "        BYTES        SIZE      FILES  PATH" << lineEnd;
   std::string line;
   for (const GrowthRow& r : rows) {
     line.clear();
     columns::rightNumber(line, signedNumber(r.bytes), 13);
-    columns::rightNumber(line, humanChange(r.bytes), 11);
+    columns::rightNumber(line, humanChange(r.bytes), 12);
     columns::rightNumber(line, signedNumber(r.files), 11);
     line.append("  ").append(r.path).append(lineEnd);
     out << line;

@@ -69,8 +69,8 @@ TEST_F(GrowthCommand, RecordDialogThenTheRankingInTheViewer) {
   screen->pushKey(kbEnter);
   later([&] {
     since2 = shows("Since record 2 (92/03/08 20:26) to record 3 (92/03/09 20:26): 1 analysis");
-    ranked = shows("           +7       +7 B         +1  C:\\B\\") &&
-             shows("        -1000    -1000 B         -1  C:\\A\\");
+    ranked = shows("           +7        +7 B         +1  C:\\B\\") &&
+             shows("        -1000     -1000 B         -1  C:\\A\\");
   });
   screen->pushKey(kbEsc);
   run();

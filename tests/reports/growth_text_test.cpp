@@ -55,9 +55,9 @@ TEST(GrowthText, HeadRankingsAndUnknownAnalyses) {
             "Not known for 1 of the analyses (made before growth was recorded, or first analyses)\r\n"
             "\r\n"
             "Largest growth\r\n"
-            "        BYTES       SIZE      FILES  PATH\r\n"
-            " +40000004096  +37.3 GiB         +3  C:\\home\\ann\\videos\\\r\n"
-            "           +1       +1 B +123456789012  C:\\tmp\\\r\n"
+            "        BYTES        SIZE      FILES  PATH\r\n"
+            " +40000004096   +37.3 GiB         +3  C:\\home\\ann\\videos\\\r\n"
+            "           +1        +1 B +123456789012  C:\\tmp\\\r\n"
             "\r\n"
             "Largest shrinkage\r\n"
             "(none)\r\n");
