@@ -214,9 +214,9 @@ int history(const Args& args) {
   if (path.empty() || path.front() != '\\') {
     const auto stored = drive ? store::storedPath(drive, asked) : std::nullopt;
     if (!stored) {
+      const auto root = drive ? store::driveRoot(drive) : std::nullopt;
       std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(),
-                   drive ? drive : '?',
-                   drive && store::driveRoot(drive) ? store::driveRoot(drive)->c_str() : "not mapped");
+                   drive ? drive : '?', root ? root->c_str() : "not mapped");
       return 1;
     }
     path = *stored;

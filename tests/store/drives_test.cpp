@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "store/files.h"
 #include "support/temp_dir.h"
 
 namespace mura::store {
@@ -65,15 +68,28 @@ TEST(DriveMap, LettersOnceGivenAreKeptWhateverIsMountedLater) {
   };
   const Case cases[] = {
       // the first use keeps the letters the mounts give
-      {{"/home", "/srv"}, "", {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}}, {true, true, true}, "D=/home\nE=/srv\n"},
+      {{"/home", "/srv"},
+       "",
+       {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}},
+       {true, true, true},
+       "D=/home\nE=/srv\n"},
       // a new mount that sorts first takes a free letter and shifts nothing
-      {{"/aaa", "/home", "/srv"}, "D=/home\nE=/srv\n", {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}, {'F', "/aaa"}},
-       {true, true, true, true}, "D=/home\nE=/srv\nF=/aaa\n"},
+      {{"/aaa", "/home", "/srv"},
+       "D=/home\nE=/srv\n",
+       {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}, {'F', "/aaa"}},
+       {true, true, true, true},
+       "D=/home\nE=/srv\nF=/aaa\n"},
       // an unmounted file system keeps its letter, not present; a new one fills no gap it left
-      {{"/srv", "/usb"}, "D=/home\nE=/srv\n", {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}, {'F', "/usb"}},
-       {true, false, true, true}, "D=/home\nE=/srv\nF=/usb\n"},
+      {{"/srv", "/usb"},
+       "D=/home\nE=/srv\n",
+       {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}, {'F', "/usb"}},
+       {true, false, true, true},
+       "D=/home\nE=/srv\nF=/usb\n"},
       // lines that are not letters of trees are dropped, and so is a second line for a letter or a tree
-      {{"/home"}, "junk\nC=/x\nD=/home\nD=/other\nE=/home\n", {{'C', "/"}, {'D', "/home"}}, {true, true},
+      {{"/home"},
+       "junk\nC=/x\nD=/home\nD=/other\nE=/home\n",
+       {{'C', "/"}, {'D', "/home"}},
+       {true, true},
        "D=/home\n"},
   };
   for (const Case& c : cases) {
@@ -115,6 +131,32 @@ TEST(Drives, HostPathDecodesStoredNamesAndStaysInTheTree) {
   EXPECT_EQ(hostPath("D:\\a%2Fb\\"), std::nullopt);  // no decoded slash
   EXPECT_EQ(hostPath("E:\\"), std::nullopt);
   EXPECT_EQ(hostPath("D"), std::nullopt);
+  setDriveMap({{'C', "/"}});
+}
+
+TEST(Drives, StoredPathOfAHostPathUnderTheRoot) {
+  testing::TempDir dir;
+  const std::string root = dir.makeDir("tree");
+  dir.makeDir("tree/sub");
+  const std::string link = dir.path() + "/link";
+  std::filesystem::create_directory_symlink(root + "/sub", link);
+  setDriveMap({{'C', "/"}, {'D', root}});
+  const std::string here = currentDirectory();
+  ASSERT_TRUE(changeDirectory(root + "/sub"));
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {root + "/sub/a b.txt", "\\sub\\a b.txt"},
+      {root, "\\"},
+      {root + "//sub/./x/../y", "\\sub\\y"},
+      {root + "/sub/tab\there\\x", "\\sub\\tab%09here%5Cx"},  // names in their stored form
+      {"rel.txt", "\\sub\\rel.txt"},                          // from the current directory
+      {link + "/gone.txt", "\\sub\\gone.txt"},                // through a link to a folder of the tree
+      {root + "x/a", std::nullopt},                           // a sibling with the same beginning
+      {"/etc/hosts", std::nullopt},
+  };
+  for (const auto& [host, stored] : cases) EXPECT_EQ(storedPath('D', host), stored) << host;
+  EXPECT_EQ(storedPath('C', "/etc/hosts"), "\\etc\\hosts");
+  EXPECT_EQ(storedPath('E', "/etc/hosts"), std::nullopt);
+  changeDirectory(here);
   setDriveMap({{'C', "/"}});
 }
 
