@@ -147,7 +147,8 @@ TEST_F(LogDetailScreen, FollowsTheTerminalSizeWithTheListGrowingAndTheButtonsAtT
   struct Size {
     int width, height;
   } sizes[] = {{132, 43}, {200, 60}, {80, 25}};
-  for (auto [x, y] : {std::pair{12, 4}, {1, 1}, {30, 8}}) screen.pushCallback([this, x = x, y = y] { screen.resize(x, y); });
+  for (auto [x, y] : {std::pair{12, 4}, {1, 1}, {30, 8}})
+    screen.pushCallback([this, x = x, y = y] { screen.resize(x, y); });
   for (const Size s : sizes) {
     screen.pushCallback([this, s] { screen.resize(s.width, s.height); });
     check([&, s] {
@@ -399,7 +400,10 @@ TEST_F(LogDetailScreen, ItemsInSkippedDirectoriesTakeColourFive) {
 
 TEST_F(LogDetailScreen, HistoryOfOneFileAcrossTheLog) {
   auto recs = records(3);
-  recs[0].changes = {changeLine("A", "\\DOS\\EDIT.COM", "</n>")};
+  // Longer names and the same name in another folder are other files.
+  recs[0].changes = {changeLine("A", "\\DOS\\EDIT.COM", "</n>"),
+                     changeLine("A", "\\DOS\\EDIT.COM.BAK", "</n>"),
+                     changeLine("A", "\\OLD\\DOS\\EDIT.COM", "</a>")};
   recs[1].changes = {changeLine("A", "\\DOS\\EDIT.COM", "</b>+100"), changeLine("A", "\\OTHER.TXT", "</n>")};
   recs[2].changes = {changeLine("A", "\\DOS\\EDIT.COM", "</t>")};
   const std::string log = writeLog(dir, "MURAC.LOG", recs);
