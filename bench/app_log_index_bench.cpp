@@ -26,7 +26,6 @@
 #include "graphs/trend_plot.h"
 #include "reports/log_reader.h"
 #include "reports/log_summary.h"
-#include "store/notices.h"
 #include "tv/tv.h"
 
 namespace {
@@ -70,23 +69,6 @@ const Fixture& fixture(int records) {
   }
   return made.emplace(records, std::move(f)).first->second;
 }
-
-class QuietNotices : public mura::Notices {
- public:
-  mura::NoticeReply message(std::string_view, mura::NoticeKind, unsigned) override {
-    return mura::NoticeReply::ok;
-  }
-  [[noreturn]] void fatal(std::string_view text) override {
-    std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(text.size()), text.data());
-    std::exit(1);
-  }
-  void outOfMemory() override {}
-  void progressBegin(std::string_view) override {}
-  void progressAdvance() override {}
-  void progressEnd() override {}
-  void busyBegin(std::string_view, bool) override {}
-  void busyEnd() override {}
-};
 
 // The headless screen with the program's own notices, for the whole run.
 THeadlessBackend& screen() {
@@ -151,9 +133,7 @@ void BM_Graph(benchmark::State& state, bool keep) {
 
 void BM_LogDetailOpen(benchmark::State& state, bool keep) {
   const Fixture& f = fixture(static_cast<int>(state.range(0)));
-  static QuietNotices quiet;
   screen();
-  mura::setNotices(&quiet);
   IndexState index(state, f, keep);
   for (auto _ : state) {
     index.beforeRun();
@@ -162,7 +142,6 @@ void BM_LogDetailOpen(benchmark::State& state, bool keep) {
     w->drawView();
     TObject::destroy(w);
   }
-  mura::installAppNotices();
   logCounters(state, f);
 }
 
