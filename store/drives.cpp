@@ -203,7 +203,7 @@ const std::vector<DriveMapping>& driveMap() {
       theMap = std::move(stable.map);
       // Kept for the next start; a folder that cannot take it leaves the map as the mounts give it.
       if (stable.kept != kept) {
-        const std::string work = file + ".new";
+        const std::string work = file + "." + std::to_string(::getpid());  // two starts at once
         std::ofstream out(work, std::ios::binary | std::ios::trunc);
         out << stable.kept;
         out.close();
