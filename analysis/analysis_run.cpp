@@ -27,7 +27,7 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 }
 
 // While one drive runs with fatalEndsDrive, a fatal error unwinds to analyzeDrive instead of ending
-// the program; the unwinding never leaves this file's callers.
+// the program; the exception is thrown and caught within analyzeDrive.
 struct DriveStopped {
   std::string text;
 };
