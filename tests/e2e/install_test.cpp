@@ -67,6 +67,11 @@ TEST_F(Install, RunsFromThePrefixWithItsOwnDataFolder) {
   ASSERT_EQ(summary["records"].size(), 1u);
   EXPECT_EQ(summary["records"][0]["files"], 1);
 
+  // Through a link to the launcher, as from a bin folder of one's own.
+  fs::create_symlink(cli, temp.path() + "/mura-cli-link");
+  ASSERT_EQ(shell("./mura-cli-link summary MURAC.LOG --format tsv"), 0) << errors();
+  EXPECT_EQ(output().substr(0, 7), "record\t");
+
   // XDG_DATA_HOME, then MURA_HOME, choose the folder instead.
   ASSERT_EQ(shell(cli + " analyze C", "XDG_DATA_HOME='" + temp.path() + "/xdg'"), 0) << errors();
   EXPECT_TRUE(fs::exists(temp.path() + "/xdg/mura/MURAC.LOG"));
