@@ -180,6 +180,22 @@ TEST_F(DriveHistory, AFileSystemMountedOnAStoredDirectoryHidesNothing) {
   expectStoredCountsMatch();
 }
 
+TEST_F(DriveHistory, ASizeChangedUnderAKeptTimeStampIsLoggedOnce) {
+  file("copied", 100);
+  file("quick", 10);
+  file("same", 5);
+  analyze();
+  file("copied", 250, baseTime);    // cp -p, rsync -t, tar: the old time stamp on new contents
+  file("quick", 12, baseTime + 1);  // a second write within the same 2-second stamp
+  analyze();
+  EXPECT_EQ(lastChanges(), (Lines{"A    \\copied </b>+150", "A    \\quick </b>+2"}));
+  for (int more = 0; more < 2; ++more) {
+    analyze();
+    EXPECT_TRUE(lastChanges().empty());
+  }
+  expectStoredCountsMatch();
+}
+
 TEST_F(DriveHistory, ADamagedDriveStopsOnlyItselfAndCanForgetItsTree) {
   const std::string other = temp.makeDir("other");
   temp.writeFile("other/y", "1");
