@@ -1,5 +1,6 @@
 #pragma once
 // Series files and change logs written by the graph tests themselves.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -30,7 +31,7 @@ inline std::string seriesBytes(const Series& s, std::uint32_t count) {
 // A change log MURAC.LOG of records (date, bytes free, directories, files), with the path list beside it.
 inline std::string writeLog(const TempDir& dir, const std::vector<std::array<std::int64_t, 4>>& records) {
   std::string log;
-  putLittle(log, records.size(), 2);
+  putLittle(log, std::min<std::size_t>(records.size(), 65535), 2);  // the count word saturates
   log.append("MURA Log", 9);
   for (const auto& r : records)
     log += "</d>" + std::to_string(r[0]) + "\n</bf>" + std::to_string(r[1]) + "\n</u>12.5\n</nd>" +

@@ -262,6 +262,19 @@ TEST_F(TrendPlotTest, BuildsEachSeriesFromALogAndLeavesNoSeriesFile) {
   EXPECT_TRUE(notices.messages.empty());
 }
 
+// Past 65,535 records the log's count word stays at 65535; the graph still takes every record.
+TEST_F(TrendPlotTest, SaturatedCountGraphsEveryRecord) {
+  testing::CurrentDirectoryScope here(dir.path());
+  std::vector<std::array<std::int64_t, 4>> records;
+  for (std::int64_t i = 0; i < 65536; ++i) records.push_back({start + i * 600, 1000, 10, 100 + i % 7});
+  const std::string log = writeLog(dir, records);
+  TrendPlot plot;
+  ASSERT_TRUE(plot.build(log, 78, 15, 1));
+  EXPECT_EQ(plot.count(), 65536u);
+  EXPECT_EQ(plot.lastDate(), start + 65535 * 600);
+  EXPECT_TRUE(notices.messages.empty());
+}
+
 TEST_F(TrendPlotTest, LabelsLineUpUnderTheirHeadings) {
   TrendPlot plot(writeSeries({{start, -999}, {start + day, 123456789012}}));
   plot.plotSeriesFile(10, 5);
