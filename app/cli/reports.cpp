@@ -2,7 +2,6 @@
 // with LF line ends; --format tsv|json gives the same facts in the fields of report_fields.h. The
 // reader's fatal texts go to standard error, naming the file (log_files.h), with exit status 1.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
