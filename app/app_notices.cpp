@@ -1,5 +1,6 @@
 #include "app/app_notices.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -59,6 +60,20 @@ void showIndicator(TView* view) {
   TBackend::current()->flush();
 }
 
+// The standard box shows four lines of 35 characters. A longer text (a drive refused for another
+// tree names two paths and the way on) gets a box wide and tall enough to show it whole.
+ushort showMessage(std::string_view text, ushort flags) {
+  constexpr std::size_t standardRoom = 35 * 4 - 24;  // what is left after wrapping at words
+  if (text.size() <= standardRoom || TProgram::deskTop == nullptr) return messageBox(text, flags);
+  const TPoint area = TProgram::deskTop->size;
+  const int width = std::min(area.x, 72);
+  const int perLine = std::max(10, width - 5 - 12);
+  const int height = std::min(area.y, static_cast<int>(text.size()) / perLine + 1 + 5);
+  TRect r(0, 0, width, height);
+  r.move((area.x - width) / 2, (area.y - height) / 2);
+  return messageBoxRect(r, text, flags);
+}
+
 bool poolExhausted() {
   return TVMemMgr::safetyPoolExhausted();
 }
@@ -66,7 +81,7 @@ bool poolExhausted() {
 }  // namespace
 
 NoticeReply AppNotices::message(std::string_view text, NoticeKind kind, unsigned buttons) {
-  return replyFor(messageBox(text, boxFlags(kind, buttons)));
+  return replyFor(showMessage(text, boxFlags(kind, buttons)));
 }
 
 void AppNotices::fatal(std::string_view text) {

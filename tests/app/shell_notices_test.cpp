@@ -117,6 +117,18 @@ TEST_F(ShellNotices, LowMemoryWarning) {
   EXPECT_TRUE(shown);
 }
 
+TEST_F(ShellNotices, ALongMessageIsShownWhole) {
+  const std::string text =
+      "\003Drive C: is now /srv/backup/small/tree, but its log was made from /home/ann/data. Erase Log to "
+      "start a new history, or move the drive to the new tree: mura-cli move C";
+  bool whole = false;
+  later([&] { notices().message(text, NoticeKind::warning, buttonOk); });
+  later([&] { whole = shows("/srv/backup/small/tree") && shows("/home/ann/data") && shows("mura-cli move C"); });
+  screen->pushKey(kbEnter);
+  run();
+  EXPECT_TRUE(whole);
+}
+
 // The fatal stop shows its centred text in an error box, and ends the program with status 1 once
 // the box is closed. The child reports what it saw on standard error.
 TEST_F(ShellNotices, FatalErrorShowsTheBoxAndEndsWithStatusOne) {
