@@ -153,12 +153,20 @@ void LogReader::scanLog() {
   std::uint64_t records = 0;  // date lines seen
   std::int64_t changes = 0;   // change lines of the current record
   std::int64_t position = source.position();
-  while (source.next(line)) {
+  bool committing = false;
+  while (!committing && source.next(line)) {
     switch (loglines::classify(line)) {
       case loglines::LineKind::date: {
         if (records == index_.size()) {
           // A saturated count means "this many or more": the records run to the end of the log.
           if (recordCount_ != changelog::saturatedCount) {
+            if (commitUnderway()) {
+              // The record of an analysis that was committing when the log was opened: the log as
+              // opened ends before it.
+              committing = true;
+              logSize_ = position;
+              break;
+            }
             ++records;
             while (source.next(line))
               if (line.find(changelog::dateTag) != std::string::npos) ++records;
@@ -187,7 +195,19 @@ void LogReader::scanLog() {
     position = source.position();
   }
   if (records > 0) index_[records - 1].changes = changes;
-  saveIndexFiles();
+  // Index files describe a log as it stands; this one changed while it was read.
+  if (!committing) saveIndexFiles();
+}
+
+// A commit writes its record into the log, then the log's count, then removes its mark: a record
+// beyond the count is that of a commit while the mark is there or once the count differs from the
+// one read at the open.
+bool LogReader::commitUnderway() const {
+  if (store::fileExists(store::driveFilesBeside(logName_).commitMark)) return true;
+  std::ifstream log(logName_, std::ios::binary);
+  unsigned char count[2] = {};
+  if (!log.read(reinterpret_cast<char*>(count), sizeof count)) return false;
+  return (count[0] | (static_cast<unsigned>(count[1]) << 8)) != recordCount_;
 }
 
 namespace {

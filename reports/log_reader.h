@@ -115,6 +115,7 @@ class LogReader {
   bool loadIndexFile();
   void saveIndexFiles();
   [[noreturn]] void repairCount(std::uint64_t records);
+  bool commitUnderway() const;
 
   std::string logName_;
   std::string indexName_;

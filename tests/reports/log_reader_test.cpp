@@ -292,6 +292,29 @@ TEST_F(LogReaderTest, RecordCommittedAfterTheOpenIsNotTakenForDamage) {
   EXPECT_TRUE(notices.messages.empty());
 }
 
+// A commit writes its record before the log's count. A reader that opened the log between the two
+// sees one record more than the count; that is no damage while the commit mark is there, or once the
+// count has changed: the reader keeps to the log as it was opened and repairs nothing.
+TEST_F(LogReaderTest, RecordOfACommitUnderwayIsNoDamage) {
+  for (const bool countWritten : {false, true}) {
+    SCOPED_TRACE(countWritten);
+    const std::string path = writeDrive(testing::logBytes(1, twoRecords()));
+    LogReader reader(path);
+    if (countWritten)
+      dir.writeFile("MURAC.LOG", testing::logBytes(2, twoRecords()));
+    else
+      dir.writeFile("MURAC.$$C", "the analysis is committing");
+    ASSERT_EQ(reader.index().size(), 1u);
+    EXPECT_EQ(reader.index()[0].files, 3);
+    EXPECT_EQ(
+        reader.recordEnd(0),
+        reader.index()[0].offset + static_cast<std::int64_t>(testing::recordText(twoRecords()[0]).size()));
+    EXPECT_EQ(dir.readFile("MURAC.LOG").substr(0, 1), countWritten ? "\x02" : "\x01");
+    fs::remove(dir / "MURAC.$$C");
+  }
+  EXPECT_TRUE(notices.messages.empty());
+}
+
 TEST_F(LogReaderTest, DamagedHeadsEndTheProgram) {
   struct Case {
     const char* what;
