@@ -5,6 +5,8 @@
 //   BM_IndexLines      indexing the sorted change file alone
 //   BM_CursorKeyWithSkipList
 //                      one Down key in a record of 2,000 changes, beside a skip list of n lines
+//   BM_BackAndNext     Back or Next between two records of 100,000 change lines each, both shown
+//                      before: the window lists the change files it sorted at the first visits
 // The counters give the change file's size and the offset table's (8 bytes a line): the memory the
 // window holds for the record; peak_rss_kib is the process's high-water mark.
 #include <benchmark/benchmark.h>
@@ -187,6 +189,40 @@ void BM_CursorKeyWithSkipList(benchmark::State& state) {
   TObject::destroy(w);
 }
 BENCHMARK(BM_CursorKeyWithSkipList)->Arg(20)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_BackAndNext(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / "mura-bench-browser-two";
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  {
+    std::ofstream log("MURAC.LOG", std::ios::binary | std::ios::trunc);
+    log.write("\x02\x00MURA Log\x00", 11);
+    std::mt19937 rng(9);
+    for (int r = 0; r < 2; ++r) {
+      log << "</d>" << 820000000 + 86400 * r << "\n</bf>512110190592\n</u>45.67\n";
+      for (int i = 0; i < changeLines; ++i)
+        log << "A    \\home\\user" << rng() % 40 << "\\project" << rng() % 300 << "\\file" << rng() % 100000
+            << ".cpp </n>\n";
+      log << "</nd>31234\n</nf>352101\n";
+    }
+    std::ofstream paths("MURAC.PTH", std::ios::binary | std::ios::trunc);
+    paths.write("\x09MURA Path\x00\x00", 12);
+  }
+  application();
+  auto* w = new TLogDetailWindow(TProgram::deskTop->getExtent(), (dir / "MURAC.LOG").string());
+  TProgram::deskTop->insert(w);
+  auto move = [&](ushort command) {
+    TEvent e{};
+    e.what = evCommand;
+    e.message.command = command;
+    w->handleEvent(e);
+  };
+  move(cmPrevRecord);  // both records sorted once
+  for (auto _ : state) move(w->currentIndex() == 0 ? cmNextRecord : cmPrevRecord);
+  setCounters(state, w);
+  TObject::destroy(w);
+}
+BENCHMARK(BM_BackAndNext)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
