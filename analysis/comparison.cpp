@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <deque>
 #include <fstream>
+#include <sstream>
 
 #include "analysis/directory_entry_writer.h"
 #include "analysis/directory_listing.h"
@@ -34,23 +35,27 @@ std::string changeLine(std::uint8_t attribute, const std::string& path, const st
   return line;
 }
 
+void countChange(ChangeCounts& counts, changelog::ChangeTag tag) {
+  switch (tag) {
+    case changelog::tagNew:
+      ++counts.newFiles;
+      break;
+    case changelog::tagAbsent:
+      ++counts.absentFiles;
+      break;
+    case changelog::tagBytes:
+      ++counts.resized;
+      break;
+    case changelog::tagTimeChanged:
+      ++counts.redated;
+      break;
+  }
+}
+
 // Writes a change line and counts it by its tag.
 void writeChange(DriveAnalysis& analysis, const std::string& line, changelog::ChangeTag tag) {
   analysis.log() << line;
-  switch (tag) {
-    case changelog::tagNew:
-      ++analysis.changes.newFiles;
-      break;
-    case changelog::tagAbsent:
-      ++analysis.changes.absentFiles;
-      break;
-    case changelog::tagBytes:
-      ++analysis.changes.resized;
-      break;
-    case changelog::tagTimeChanged:
-      ++analysis.changes.redated;
-      break;
-  }
+  countChange(analysis.changes, tag);
 }
 
 void writeChange(DriveAnalysis& analysis, std::uint8_t attribute, const std::string& path,
@@ -64,18 +69,30 @@ void writeChange(DriveAnalysis& analysis, std::uint8_t attribute, const std::str
   fatalError(" 647 ");
 }
 
-FileRecord readStoredRecord(std::istream& in) {
-  FileRecord r;
+// Nothing when the record is cut short or holds a name the analysis could not have written.
+std::optional<FileRecord> parseStoredRecord(std::istream& in) {
   auto attribute = store::getByte(in);
   auto timestamp = store::getLong(in);
   auto size = store::getWideLong(in);
   auto name = store::getString(in);
-  if (!attribute || !timestamp || !size || !name || !store::isStoredName(*name)) damagedDriveFile();
-  r.attribute = *attribute;
-  r.timestamp = *timestamp;
-  r.size = *size;
-  r.name = std::move(*name);
-  return r;
+  if (!attribute || !timestamp || !size || !name || !store::isStoredName(*name)) return std::nullopt;
+  return FileRecord{*attribute, *timestamp, *size, std::move(*name)};
+}
+
+FileRecord readStoredRecord(std::istream& in) {
+  auto r = parseStoredRecord(in);
+  if (!r) damagedDriveFile();
+  return std::move(*r);
+}
+
+void applyChanges(DriveAnalysis& analysis, const std::string& path, const DirectoryChanges& changes) {
+  if (changes.damaged) damagedDriveFile();
+  analysis.log() << changes.lines;
+  analysis.changes.newFiles += changes.counts.newFiles;
+  analysis.changes.absentFiles += changes.counts.absentFiles;
+  analysis.changes.redated += changes.counts.redated;
+  analysis.changes.resized += changes.counts.resized;
+  analysis.growth.add(path, -changes.storedFiles, -changes.storedBytes);
 }
 
 // "C:\DOS\" -> "C:\DOS"; the root keeps its backslash.
@@ -324,94 +341,121 @@ void addNewDirectoriesByScan(DriveAnalysis& analysis) {
   }
 }
 
-// The stored directories read ahead in stored order: a second reader of the drive file runs some
-// directories ahead of the comparison, reading paths and passing over records.
-class StoredOrderReadAhead {
+// The bytes of one field copied from the drive file as they stand; false when the file ends first.
+bool copyBytes(std::istream& in, std::string& out, std::size_t n) {
+  const std::size_t at = out.size();
+  out.resize(at + n);
+  return static_cast<bool>(in.read(out.data() + at, static_cast<std::streamsize>(n)));
+}
+
+// A directory's count word and records, copied; nothing when they are cut short.
+std::optional<std::uint64_t> copyStoredRecords(std::istream& in, std::string& out) {
+  if (!copyBytes(in, out, 2)) return std::nullopt;
+  std::uint64_t m = static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8;
+  if (m == 0xFFFF) {
+    if (!copyBytes(in, out, 8)) return std::nullopt;
+    m = 0;
+    for (int i = 9; i >= 2; --i) m = m << 8 | static_cast<unsigned char>(out[i]);
+  }
+  for (std::uint64_t k = 0; k < m; ++k) {
+    // attribute, time stamp, size (0xFFFFFFFF and 8 more bytes when it does not fit), name
+    if (!copyBytes(in, out, 9)) return std::nullopt;
+    if (out.compare(out.size() - 4, 4, "\xFF\xFF\xFF\xFF") == 0 && !copyBytes(in, out, 8)) return std::nullopt;
+    if (!copyBytes(in, out, 1)) return std::nullopt;
+    const auto length = static_cast<unsigned char>(out.back());
+    if (length == 255 || !copyBytes(in, out, length)) return std::nullopt;
+  }
+  return m;
+}
+
+// The stored directories in stored order. The drive file's entries are read some directories ahead of
+// the comparison; each directory's listing is read and compared with its stored records on the
+// read-ahead threads, so that the comparison only writes what they made.
+class StoredEntries {
  public:
-  StoredOrderReadAhead(ReadAheadPool& pool, const HostPaths& hosts, const std::string& driveFile,
-                       std::uint16_t count, std::uint64_t length)
+  struct Entry {
+    std::string path;
+    std::optional<std::string> host;  // none when the path names no host directory
+    ReadAheadPool::Handle listing;    // when there is a host directory; compared with the records
+    std::shared_ptr<const std::string> records;  // the entry after its path: count word and records
+    std::uint64_t count = 0;                     // of the records
+  };
+
+  StoredEntries(ReadAheadPool& pool, const HostPaths& hosts, const std::string& driveFile,
+                std::uint16_t count, std::uint64_t length)
       : pool_(pool), hosts_(hosts), count_(count), length_(length) {
     in_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     in_.open(driveFile, std::ios::binary);
     in_.seekg(drivefile::firstEntryOffset);
   }
 
-  // The host path and listing of the next stored directory when it was read ahead for this path (no
-  // listing when the path names no host directory); false when it was not.
-  bool take(const std::string& path, std::optional<std::string>& host, std::optional<Listing>& listing) {
+  // The next stored directory; false after the last. A damaged entry ends the run when it is reached,
+  // after every directory before it.
+  bool next(Entry& entry) {
     topUp();
-    if (ahead_.empty() || ahead_.front().path != path) return false;
-    Ahead next = std::move(ahead_.front());
+    if (ahead_.empty()) {
+      if (damaged_) damagedDriveFile();
+      return false;
+    }
+    entry = std::move(ahead_.front());
     ahead_.pop_front();
-    records_ -= next.records;
-    host = std::move(next.host);
-    if (host) listing = pool_.take(next.handle);
+    records_ -= entry.count;
     return true;
   }
 
  private:
   // At most this many directories ahead, and while one is ahead no more than this many stored records:
   // a run of large directories must not hold many large listings at once. Directories are asked for in
-  // batches, once the ahead has fallen to half of either bound.
-  static constexpr std::size_t window = 256;
+  // batches, once the ahead has fallen to three quarters of either bound.
+  static constexpr std::size_t window = 1024;
   static constexpr std::uint64_t recordWindow = 32 * 1024;
-  struct Ahead {
-    std::string path;
-    std::optional<std::string> host;  // none when the path names no host directory
-    ReadAheadPool::Handle handle;
-    std::uint64_t records = 0;
-  };
 
   bool more() {
-    if (done_ || !in_) return false;
+    if (damaged_ || !in_) return false;
     if (count_ != saturatedCount) return read_ < count_;
     auto at = in_.tellg();
     return at >= 0 && static_cast<std::uint64_t>(at) + 1 < length_;
   }
 
-  // Stops at the first fault: the comparison itself reports it when it gets there.
   void topUp() {
-    if (!ahead_.empty() && (ahead_.size() > window / 2 || records_ > recordWindow / 2)) return;
+    if (!ahead_.empty() && (ahead_.size() > window / 4 * 3 || records_ > recordWindow / 4 * 3)) return;
     const std::size_t first = ahead_.size();
-    std::vector<std::string> hosts;
+    std::vector<ReadAheadPool::OrderedJob> jobs;
     while (ahead_.size() < window && (ahead_.empty() || records_ < recordWindow) && more()) {
       auto path = store::getString(in_);
-      auto m = path ? store::getWideWord(in_) : std::nullopt;
+      auto records = std::make_shared<std::string>();
+      auto m = path ? copyStoredRecords(in_, *records) : std::nullopt;
       if (!m) {
-        done_ = true;
-        break;
-      }
-      bool damaged = false;
-      for (std::uint64_t k = 0; k < *m && !damaged; ++k) {
-        in_.ignore(5);
-        damaged = !store::getWideLong(in_) || !store::getString(in_);
-      }
-      if (damaged) {
-        done_ = true;
+        damaged_ = true;
         break;
       }
       ++read_;
       auto host = hosts_(withoutTrailingBackslash(*path));
-      if (host) hosts.push_back(*host);
-      ahead_.push_back({std::move(*path), std::move(host), nullptr, *m});
+      if (host)
+        jobs.push_back({*host, [records, path = *path](Listing& listing) {
+                          if (!listing.ok) return;
+                          std::istringstream stored(*records);
+                          listing.changes = compareRecords(listing.files, stored, path);
+                        }});
+      ahead_.push_back({std::move(*path), std::move(host), nullptr, std::move(records), *m});
       records_ += *m;
     }
-    auto handles = pool_.inOrder(std::move(hosts));
+    auto handles = pool_.inOrder(std::move(jobs));
     auto handle = handles.begin();
     for (std::size_t i = first; i < ahead_.size(); ++i)
-      if (ahead_[i].host) ahead_[i].handle = std::move(*handle++);
+      if (ahead_[i].host) ahead_[i].listing = std::move(*handle++);
   }
 
   ReadAheadPool& pool_;
   const HostPaths& hosts_;
   std::uint16_t count_;
   std::uint64_t length_;
-  std::vector<char> buffer_ = std::vector<char>(1 << 16);
+  std::vector<char> buffer_ = std::vector<char>(1 << 20);
   std::ifstream in_;
-  std::deque<Ahead> ahead_;
+  std::deque<Entry> ahead_;
   std::uint64_t read_ = 0;
   std::uint64_t records_ = 0;  // stored records of the directories ahead
-  bool done_ = false;
+  bool damaged_ = false;
 };
 
 }  // namespace
@@ -467,34 +511,43 @@ std::optional<std::string> describeChange(const FileRecord& current, const FileR
   return line;
 }
 
-std::vector<bool> compareDirectory(DriveAnalysis& analysis, const FileCollection& files, std::istream& stored,
-                                   const std::string& path) {
+DirectoryChanges compareRecords(const FileCollection& files, std::istream& stored, const std::string& path) {
+  DirectoryChanges changes;
+  auto add = [&](const std::string& line, changelog::ChangeTag tag) {
+    changes.lines += line;
+    countChange(changes.counts, tag);
+  };
   auto m = store::getWideWord(stored);
-  if (!m) damagedDriveFile();
+  if (!m) {
+    changes.damaged = true;
+    return changes;
+  }
   std::vector<bool> matched(files.count(), false);
-  std::uint64_t storedBytes = 0;
   for (std::uint64_t k = 0; k < *m; ++k) {
-    FileRecord record = readStoredRecord(stored);
-    storedBytes += record.size;
+    std::optional<FileRecord> record = parseStoredRecord(stored);
+    if (!record) {
+      changes.damaged = true;
+      return changes;
+    }
+    changes.storedBytes += static_cast<std::int64_t>(record->size);
     std::size_t index;
-    if (files.search(record.name, index) && !matched[index]) {
+    if (files.search(record->name, index) && !matched[index]) {
       matched[index] = true;
-      if (auto line = describeChange(files.at(index), record, path))
-        writeChange(analysis, *line,
-                    files.at(index).size != record.size ? changelog::tagBytes : changelog::tagTimeChanged);
+      if (auto line = describeChange(files.at(index), *record, path))
+        add(*line, files.at(index).size != record->size ? changelog::tagBytes : changelog::tagTimeChanged);
     } else {
-      writeChange(analysis, record.attribute, path, record.name, changelog::tagAbsent);
+      add(changeLine(record->attribute, path, record->name, changelog::tagAbsent) + '\n', changelog::tagAbsent);
     }
   }
-  analysis.growth.add(path, -static_cast<std::int64_t>(*m), -static_cast<std::int64_t>(storedBytes));
-  return matched;
+  changes.storedFiles = static_cast<std::int64_t>(*m);
+  for (std::size_t k = 0; k < files.count(); ++k)
+    if (!matched[k])
+      add(changeLine(files.at(k).attribute, path, files.at(k).name, changelog::tagNew) + '\n', changelog::tagNew);
+  return changes;
 }
 
 bool compareStoredTree(DriveAnalysis& analysis) {
-  std::vector<char> buffer(1 << 20);
-  std::ifstream in;
-  in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  in.open(analysis.files.driveFile, std::ios::binary);
+  std::ifstream in(analysis.files.driveFile, std::ios::binary);
   if (in) in.peek();
   if (!in || in.bad()) fatalError(" 643 ");
   store::getWord(in);
@@ -505,62 +558,59 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   store::getWord(in);
   store::getWord(in);
   if (!count || !in) damagedDriveFile();
+  in.close();
   readStoredPaths(analysis);
 
   // A saturated count: the entries run up to the closing mark, the last byte of the file.
   const std::uint64_t length = store::fileSize(analysis.files.driveFile).value_or(0);
-  auto more = [&](std::uint64_t i) {
-    if (*count != saturatedCount) return i < *count;
-    auto at = in.tellg();
-    return at >= 0 && static_cast<std::uint64_t>(at) + 1 < length;
-  };
   if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
   const HostPaths hosts(analysis.root);
-  StoredOrderReadAhead ahead(*analysis.readAhead, hosts, analysis.files.driveFile, *count, length);
+  StoredEntries stored(*analysis.readAhead, hosts, analysis.files.driveFile, *count, length);
   FileCollection files;
   const FileCollection none;
-  std::vector<store::DirEntry> entries;
-  for (std::uint64_t i = 0; more(i); ++i) {
-    auto path = store::getString(in);
-    if (!path || !store::isStoredPath(*path, analysis.root)) damagedDriveFile();
-    const PathKey key = pathKey(*path);
+  StoredEntries::Entry entry;
+  std::istringstream records;
+  // The stored records read again where the readers' comparison does not serve.
+  auto storedRecords = [&]() -> std::istream& {
+    records.clear();
+    records.str(*entry.records);
+    return records;
+  };
+  while (stored.next(entry)) {
+    const std::string& path = entry.path;
+    if (!store::isStoredPath(path, analysis.root)) damagedDriveFile();
+    const PathKey key = pathKey(path);
     const bool first = noteInDriveFile(analysis.storedTree, key);
-    const std::string directory = withoutTrailingBackslash(*path);
-    std::optional<std::string> host;
     std::optional<Listing> listing;
-    if (!ahead.take(*path, host, listing)) host = hosts(directory);
-    if (host && !listing) listing = readListing(*host);
+    if (entry.host) listing = analysis.readAhead->take(entry.listing);
     if (!first) {
-      readStoredRecords(in, nullptr);
+      readStoredRecords(storedRecords(), nullptr);
       continue;
     }
-    switch (judge(analysis, host, listing)) {
+    switch (judge(analysis, entry.host, listing)) {
       case StoredDirectory::gone:
-        compareDirectory(analysis, none, in, *path);
+        applyChanges(analysis, path, compareRecords(none, storedRecords(), path));
         continue;
       case StoredDirectory::carry:
-        readStoredRecords(in, &files);
-        analysis.growth.removeStored(*path, files);  // carried over as stored: no growth
-        writeDirectoryEntry(analysis, files, *path);
+        readStoredRecords(storedRecords(), &files);
+        analysis.growth.removeStored(path, files);  // carried over as stored: no growth
+        writeDirectoryEntry(analysis, files, path);
         ++analysis.pathsSkipped;
         files.freeAll();
         continue;
       case StoredDirectory::compare:
         break;
     }
-    entries = std::move(listing->entries);
     if (store::memoryLow()) {
-      takeFiles(entries, files);
-      writeDirectoryEntry(analysis, files, *path);
+      takeFiles(listing->entries, files);
+      writeDirectoryEntry(analysis, files, path);
+      applyChanges(analysis, path, compareRecords(files, storedRecords(), path));
     } else {
-      files = std::move(listing->files);
-      writeDirectoryEntry(analysis, listing->encoded, *path);
+      writeDirectoryEntry(analysis, listing->encoded, path);
+      applyChanges(analysis, path, listing->changes);
     }
-    std::vector<bool> matched = compareDirectory(analysis, files, in, *path);
-    for (std::size_t k = 0; k < files.count(); ++k)
-      if (!matched[k])
-        writeChange(analysis, files.at(k).attribute, *path, files.at(k).name, changelog::tagNew);
-    noteListed(analysis, key, *path, *host, entries);
+    noteListed(analysis, key, path, *entry.host, listing->entries);
+    analysis.readAhead->discard(std::move(*listing));
     files.freeAll();
   }
   return true;

@@ -21,10 +21,8 @@ namespace mura {
 // compared or written, and the run treats the drive as never analyzed.
 bool compareStoredTree(DriveAnalysis& analysis);
 
-// Reads one stored directory's records from the drive file and writes their change and absent lines.
-// Returns which of the current files were stored before.
-std::vector<bool> compareDirectory(DriveAnalysis& analysis, const FileCollection& files, std::istream& stored,
-                                   const std::string& path);
+// Reads one stored directory's count word and records and compares them with the current files.
+DirectoryChanges compareRecords(const FileCollection& files, std::istream& stored, const std::string& path);
 
 // The change line of a file whose record differs (with its line feed), or nothing when its time stamp
 // and size are unchanged: a new size is a "</b>" line whatever the time stamp says.

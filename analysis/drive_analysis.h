@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/growth_accumulator.h"
+#include "analysis/directory_changes.h"
 #include "analysis/output_file.h"
 #include "analysis/path_key.h"
 #include "analysis/read_ahead.h"
@@ -41,10 +42,6 @@ struct StoredTreeIndex {
 };
 
 // The change lines of the record, by kind.
-struct ChangeCounts {
-  std::int64_t newFiles = 0, absentFiles = 0, redated = 0, resized = 0;
-};
-
 struct DriveAnalysis {
   std::uint16_t recordCount = 0;  // read from the log's head
   bool errorFlag = false;         // memory ran out during the first-analysis walk

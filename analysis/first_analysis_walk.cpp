@@ -41,6 +41,7 @@ void walk(DriveAnalysis& analysis, const std::string& path, const ReadAheadPool:
   }
   ++analysis.directoryCount;
   writeDirectoryEntry(analysis, listing.encoded, path);
+  analysis.readAhead->discard(std::move(listing));
 }
 
 }  // namespace

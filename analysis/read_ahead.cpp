@@ -1,6 +1,7 @@
 #include "analysis/read_ahead.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "analysis/directory_listing.h"
 #include "store/processors.h"
@@ -14,6 +15,12 @@ constexpr std::size_t budget = 32 * 1024;
 constexpr std::size_t resume = budget / 4 * 3;
 // Threads beyond this many only add contention on the directory cache.
 constexpr unsigned maxThreads = 32;
+// A directory is read in some tens of microseconds. A worker still reading after this long has lost
+// its processor to other programs, and the analysis reads the directory itself rather than wait.
+constexpr auto patience = std::chrono::microseconds(100);
+// Listings handed to the workers for freeing at once; beyond the second batch waiting for them the
+// analysis frees them itself, so that idle workers cannot let them pile up.
+constexpr std::size_t spentBatch = 64;
 
 void appendIndex(std::string& order, std::uint64_t index, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) order += static_cast<char>((index >> (8 * i)) & 0xFF);
@@ -26,6 +33,12 @@ struct LaterFirst {
     return a->order > b->order;
   }
 };
+
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 }  // namespace
 
 Listing readListing(const std::string& hostDirectory) {
@@ -45,8 +58,9 @@ ReadAheadPool::~ReadAheadPool() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     jobs_.clear();
+    garbage_.clear();
   }
-  wake_.notify_all();
+  signal(true);
   for (auto& t : threads_) t.join();
 }
 
@@ -62,54 +76,50 @@ ReadAheadPool::Handle ReadAheadPool::walk(std::string hostDirectory) {
   return slot;
 }
 
-std::vector<ReadAheadPool::Handle> ReadAheadPool::inOrder(std::vector<std::string> hostDirectories) {
+std::vector<ReadAheadPool::Handle> ReadAheadPool::inOrder(std::vector<OrderedJob> jobs) {
   std::vector<Handle> slots;
-  slots.reserve(hostDirectories.size());
-  for (auto& path : hostDirectories) {
+  slots.reserve(jobs.size());
+  for (auto& job : jobs) {
     slots.push_back(std::make_shared<Slot>());
-    slots.back()->path = std::move(path);
+    slots.back()->path = std::move(job.hostDirectory);
+    slots.back()->then = std::move(job.then);
     appendIndex(slots.back()->order, sequence_++, 8);
   }
   queue(slots);
   return slots;
 }
 
-void ReadAheadPool::read(Slot& slot, bool byWorker) {
-  Listing listing = readListing(slot.path);
-  std::vector<Handle> children;
+ReadAheadPool::Read ReadAheadPool::read(const Slot& slot) const {
+  Read r{readListing(slot.path), {}};
+  if (slot.then) slot.then(r.listing);
   if (slot.expand) {
-    for (const auto& entry : listing.entries) {
+    for (const auto& entry : r.listing.entries) {
       if (!isSubdirectory(entry)) continue;
       auto child = std::make_shared<Slot>();
       child->path = hostChild(slot.path, entry.hostName);
       child->order.reserve(slot.order.size() + 4);
       child->order = slot.order;
-      appendIndex(child->order, children.size(), 4);
+      appendIndex(child->order, r.children.size(), 4);
       child->expand = true;
-      children.push_back(std::move(child));
+      r.children.push_back(std::move(child));
     }
   }
-  std::size_t n = byWorker ? listing.entries.size() + 1 : 0;
-  bool waited;
-  {
-    std::lock_guard lock(slot.mutex);
-    slot.listing = std::move(listing);
-    slot.children = children;
-    slot.counted = n;
-    if (outstanding_.fetch_add(n, std::memory_order_relaxed) + n > budget)
-      paused_.store(true, std::memory_order_relaxed);
-    slot.state.store(done, std::memory_order_release);
-    waited = slot.waited;
-  }
-  if (waited) slot.ready.notify_one();
-  queue(children);
+  return r;
 }
 
-// One idle worker is woken; each worker that takes a job wakes the next while jobs are left, so that
-// the wake-ups, each a system call, are spread over the workers rather than made by the analysis.
+void ReadAheadPool::signal(bool all) {
+  epoch_.fetch_add(1, std::memory_order_release);
+  if (all)
+    epoch_.notify_all();
+  else
+    epoch_.notify_one();
+}
+
+// Idle workers are woken when there is work for them: all of them at once for several jobs (one system
+// call), else one, which wakes the next when it leaves jobs behind.
 void ReadAheadPool::queue(const std::vector<Handle>& slots) {
   if (threads_.empty()) return;
-  bool added = false, idle;
+  std::size_t added = 0;
   {
     std::lock_guard lock(mutex_);
     for (const auto& slot : slots) {
@@ -117,61 +127,108 @@ void ReadAheadPool::queue(const std::vector<Handle>& slots) {
       if (!slot->state.compare_exchange_strong(expected, queued)) continue;
       jobs_.push_back(slot);
       std::push_heap(jobs_.begin(), jobs_.end(), LaterFirst{});
-      added = true;
+      ++added;
     }
-    idle = idle_ > 0;
   }
-  if (added && idle) wake_.notify_one();
+  if (added > 0 && idle_.load(std::memory_order_relaxed) > 0) signal(added > 1);
+}
+
+void ReadAheadPool::resumeWhenTaken() {
+  if (!paused_.load(std::memory_order_relaxed) || outstanding_.load(std::memory_order_relaxed) >= resume) return;
+  {
+    std::lock_guard lock(mutex_);
+    paused_.store(false, std::memory_order_relaxed);
+  }
+  signal(true);
+}
+
+Listing ReadAheadPool::takeRead(Read r, std::vector<Handle>* subdirectories) {
+  resumeWhenTaken();
+  queue(r.children);
+  if (subdirectories) *subdirectories = std::move(r.children);
+  return std::move(r.listing);
 }
 
 Listing ReadAheadPool::take(const Handle& handle, std::vector<Handle>* subdirectories) {
   Slot& slot = *handle;
   // A directory no worker has started is read here rather than waited for.
-  int expected = unclaimed;
-  bool claimed = slot.state.compare_exchange_strong(expected, reading);
-  if (!claimed && expected == queued) claimed = slot.state.compare_exchange_strong(expected, reading);
-  if (claimed) {
-    read(slot, false);
-  } else if (slot.state.load(std::memory_order_acquire) != done) {
-    std::unique_lock lock(slot.mutex);
-    slot.waited = true;
-    slot.ready.wait(lock, [&] { return slot.state.load(std::memory_order_acquire) == done; });
+  int state = slot.state.load(std::memory_order_acquire);
+  while ((state == unclaimed || state == queued) && !slot.state.compare_exchange_weak(state, taken)) {
   }
-  std::lock_guard lock(slot.mutex);
-  std::size_t left = outstanding_.fetch_sub(slot.counted, std::memory_order_relaxed) - slot.counted;
-  slot.counted = 0;
-  if (left < resume && paused_.load(std::memory_order_relaxed)) {
-    {
-      std::lock_guard pause(mutex_);
-      paused_.store(false, std::memory_order_relaxed);
+  if (state == unclaimed || state == queued) return takeRead(read(slot), subdirectories);
+  if (state == reading) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    for (int spins = 0; (state = slot.state.load(std::memory_order_acquire)) == reading; ++spins) {
+      relax();
+      if (spins % 64 == 0 && std::chrono::steady_clock::now() > until &&
+          slot.state.compare_exchange_strong(state, taken))
+        return takeRead(read(slot), subdirectories);
     }
-    wake_.notify_all();
   }
+  // done: the worker's listing, published by its release of the state.
+  outstanding_.fetch_sub(slot.counted, std::memory_order_relaxed);
+  slot.counted = 0;
+  resumeWhenTaken();
   if (subdirectories) *subdirectories = std::move(slot.children);
   slot.children.clear();
   return std::move(slot.listing);
 }
 
-void ReadAheadPool::work() {
-  auto ready = [this] { return stopping_ || (!jobs_.empty() && !paused_.load(std::memory_order_relaxed)); };
-  for (;;) {
-    Handle slot;
-    bool passOn;
-    {
-      std::unique_lock lock(mutex_);
-      ++idle_;
-      wake_.wait(lock, ready);
-      --idle_;
-      if (stopping_) return;
-      std::pop_heap(jobs_.begin(), jobs_.end(), LaterFirst{});
-      slot = std::move(jobs_.back());
-      jobs_.pop_back();
-      passOn = idle_ > 0 && ready();
+void ReadAheadPool::discard(Listing&& listing) {
+  if (threads_.empty()) return;
+  spent_.push_back(std::move(listing));
+  if (spent_.size() < spentBatch) return;
+  std::vector<Listing> batch;
+  {
+    std::lock_guard lock(mutex_);
+    if (garbage_.size() <= spentBatch) {
+      std::move(spent_.begin(), spent_.end(), std::back_inserter(garbage_));
+    } else {
+      batch.swap(spent_);
     }
-    if (passOn) wake_.notify_one();
+  }
+  spent_.clear();
+}
+
+void ReadAheadPool::work() {
+  for (;;) {
+    const std::uint32_t seen = epoch_.load(std::memory_order_acquire);
+    Handle slot;
+    bool passOn = false;
+    std::vector<Listing> garbage;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      if (!jobs_.empty() && !paused_.load(std::memory_order_relaxed)) {
+        garbage.swap(garbage_);
+        std::pop_heap(jobs_.begin(), jobs_.end(), LaterFirst{});
+        slot = std::move(jobs_.back());
+        jobs_.pop_back();
+        passOn = !jobs_.empty();
+      } else {
+        idle_.fetch_add(1, std::memory_order_relaxed);
+      }
+    }
+    if (!slot) {
+      epoch_.wait(seen, std::memory_order_acquire);
+      idle_.fetch_sub(1, std::memory_order_relaxed);
+      continue;
+    }
+    if (passOn && idle_.load(std::memory_order_relaxed) > 0) signal(false);
+    garbage.clear();
     // The analysis may have taken it meanwhile.
     int expected = queued;
-    if (slot->state.compare_exchange_strong(expected, reading)) read(*slot, true);
+    if (!slot->state.compare_exchange_strong(expected, reading)) continue;
+    Read r = read(*slot);
+    const std::size_t n = r.listing.entries.size() + 1;
+    slot->listing = std::move(r.listing);
+    slot->children = r.children;
+    slot->counted = n;
+    slot->budget = &outstanding_;
+    if (outstanding_.fetch_add(n, std::memory_order_relaxed) + n > budget) paused_.store(true, std::memory_order_relaxed);
+    expected = reading;
+    // Otherwise the analysis read it itself meanwhile: nothing of this read is used.
+    if (slot->state.compare_exchange_strong(expected, done, std::memory_order_acq_rel)) queue(r.children);
   }
 }
 

@@ -13,8 +13,8 @@
 // itself. The workers read host paths only and touch no state of the machine layer but the directory
 // search, so a fatal error that ends the program while they run cannot pull anything from under them.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/directory_changes.h"
 #include "analysis/encoded_files.h"
 #include "analysis/file_collection.h"
 #include "store/directory_search.h"
@@ -36,6 +37,7 @@ struct Listing {
   FileCollection files;  // the recorded files of the entries, sealed
   EncodedFiles encoded;  // the same as the drive file stores them
   store::DirectoryInfo info;
+  DirectoryChanges changes;  // what an in-order job made of it
 };
 
 Listing readListing(const std::string& hostDirectory);
@@ -54,45 +56,73 @@ class ReadAheadPool {
 
   // A directory of a walk: its subdirectories are read ahead as well.
   Handle walk(std::string hostDirectory);
+  // A directory wanted in order, and work on its listing done where it is read (on a worker, or by the
+  // analysis when it takes a directory no worker has started). The work must not touch the analysis.
+  struct OrderedJob {
+    std::string hostDirectory;
+    std::function<void(Listing&)> then;
+  };
   // Directories wanted in this order, after those asked before them: one hand-over for the whole batch,
   // so that the workers are woken once per batch rather than once per directory.
-  std::vector<Handle> inOrder(std::vector<std::string> hostDirectories);
-  // The listing (waiting for it when needed). For a walk directory, subdirectories receives one handle
+  std::vector<Handle> inOrder(std::vector<OrderedJob> jobs);
+  // The listing (waiting a little for a worker that is reading it, then reading it here). For a walk directory, subdirectories receives one handle
   // per directory entry of the listing, in its order.
   Listing take(const Handle& handle, std::vector<Handle>* subdirectories = nullptr);
+
+  // Gives a taken listing back, so that a worker frees it rather than the analysis thread.
+  void discard(Listing&& listing);
 
   // One thread per processor the process may run on. The analysis thread itself mostly waits for
   // listings and writes; a single reader beside it would read just the directory it waits for.
   static unsigned defaultThreads();
 
  private:
-  enum State { unclaimed, queued, reading, done };
+  // taken: the analysis stopped waiting for a worker and read the directory itself.
+  enum State { unclaimed, queued, reading, done, taken };
   struct Slot {
     std::string path;
     // The place in the order of taking: for a walk the indexes of the subdirectories down from its
     // start, 4 bytes each, high byte first, so that byte order is pre-order; else a sequence number.
     std::string order;
     bool expand = false;
+    std::function<void(Listing&)> then;
     std::atomic<int> state{unclaimed};
-    std::mutex mutex;
-    std::condition_variable ready;
-    bool waited = false;  // the analysis waits on ready
+    // Written by the reader before the state becomes done.
     Listing listing;
     std::vector<Handle> children;
-    std::size_t counted = 0;  // entries added to the read-ahead budget
+    // Entries added to the read-ahead budget, given back when taken, or when the directory is dropped
+    // without being taken (a subtree the walk leaves out).
+    std::size_t counted = 0;
+    std::atomic<std::size_t>* budget = nullptr;
+    Slot() = default;
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    ~Slot() {
+      if (budget) budget->fetch_sub(counted, std::memory_order_relaxed);
+    }
   };
-  void read(Slot& slot, bool byWorker);
+  struct Read {
+    Listing listing;
+    std::vector<Handle> children;
+  };
+  Read read(const Slot& slot) const;
+  Listing takeRead(Read read, std::vector<Handle>* subdirectories);
+  void resumeWhenTaken();
   void queue(const std::vector<Handle>& slots);
+  void signal(bool all);
   void work();
 
+  // Workers sleep on the epoch, which every hand-over of work moves on: waking them never waits.
+  std::atomic<std::uint32_t> epoch_{0};
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::vector<Handle> jobs_;  // a heap: the front is the first in order
-  std::uint64_t sequence_ = 0;  // of the in-order directories
-  std::size_t idle_ = 0;        // workers waiting for jobs
+  std::vector<Handle> jobs_;     // a heap: the front is the first in order
+  std::uint64_t sequence_ = 0;   // of the in-order directories
+  std::atomic<unsigned> idle_{0};  // workers waiting for work
   std::atomic<std::size_t> outstanding_{0};  // entries read and not yet taken
   std::atomic<bool> paused_{false};           // outstanding_ went beyond the budget; set back under mutex_
   bool stopping_ = false;
+  std::vector<Listing> spent_;    // discarded, not yet handed over (the analysis thread's own)
+  std::vector<Listing> garbage_;  // handed over, for the next worker that takes a job
   std::vector<std::thread> threads_;
 };
 

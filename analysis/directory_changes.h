@@ -1,0 +1,22 @@
+#pragma once
+// What a comparison found, counted by the kind of change line.
+#include <cstdint>
+#include <string>
+
+namespace mura {
+
+struct ChangeCounts {
+  std::int64_t newFiles = 0, absentFiles = 0, redated = 0, resized = 0;
+};
+
+// What one stored directory's records give against its current files: the change and absent lines in
+// stored order, then the new lines in name order, counted by tag. Made on a read-ahead thread, so it
+// touches no analysis; damaged when the records are cut short or hold a name that cannot be stored.
+struct DirectoryChanges {
+  std::string lines;
+  ChangeCounts counts;
+  std::int64_t storedFiles = 0, storedBytes = 0;  // what the stored entry held
+  bool damaged = false;
+};
+
+}  // namespace mura
