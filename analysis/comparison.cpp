@@ -407,7 +407,7 @@ class StoredEntries {
   // At most this many directories ahead, and while one is ahead no more than this many stored records:
   // a run of large directories must not hold many large listings at once. Directories are asked for in
   // batches, once the ahead has fallen to three quarters of either bound.
-  static constexpr std::size_t window = 1024;
+  static constexpr std::size_t window = 512;
   static constexpr std::uint64_t recordWindow = 32 * 1024;
 
   bool more() {
@@ -432,10 +432,10 @@ class StoredEntries {
       ++read_;
       auto host = hosts_(withoutTrailingBackslash(*path));
       if (host)
-        jobs.push_back({*host, [records, path = *path](Listing& listing) {
+        jobs.push_back({*host, [records, path = *path](Listing& listing, const FileCollection& files) {
                           if (!listing.ok) return;
                           std::istringstream stored(*records);
-                          listing.changes = compareRecords(listing.files, stored, path);
+                          listing.changes = compareRecords(files, stored, path);
                         }});
       ahead_.push_back({std::move(*path), std::move(host), nullptr, std::move(records), *m});
       records_ += *m;

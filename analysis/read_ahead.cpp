@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "analysis/directory_listing.h"
+#include "store/memory.h"
 #include "store/processors.h"
 
 namespace mura {
@@ -11,7 +12,7 @@ namespace mura {
 namespace {
 // Entries read ahead and not yet taken, at most (some megabytes). The workers pause beyond it and go
 // on once the analysis has taken a quarter of it, not at every directory it takes.
-constexpr std::size_t budget = 32 * 1024;
+constexpr std::size_t budget = 16 * 1024;
 constexpr std::size_t resume = budget / 4 * 3;
 // Threads beyond this many only add contention on the directory cache.
 constexpr unsigned maxThreads = 32;
@@ -21,6 +22,8 @@ constexpr auto patience = std::chrono::microseconds(100);
 // Listings handed to the workers for freeing at once; beyond the second batch waiting for them the
 // analysis frees them itself, so that idle workers cannot let them pile up.
 constexpr std::size_t spentBatch = 64;
+// Batches between two returns of the heap's free memory to the system.
+constexpr std::size_t trimEvery = 32;
 
 void appendIndex(std::string& order, std::uint64_t index, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) order += static_cast<char>((index >> (8 * i)) & 0xFF);
@@ -41,11 +44,13 @@ void relax() {
 }
 }  // namespace
 
-Listing readListing(const std::string& hostDirectory) {
+Listing readListing(const std::string& hostDirectory,
+                    const std::function<void(Listing&, const FileCollection&)>& job) {
   Listing listing;
   listing.ok = store::readHostDirectory(hostDirectory, listing.entries, &listing.info);
-  listing.files = recordedFiles(listing.entries);
-  listing.encoded = encodeFiles(listing.files);
+  const FileCollection files = recordedFiles(listing.entries);
+  listing.encoded = encodeFiles(files);
+  if (job) job(listing, files);
   return listing;
 }
 
@@ -90,8 +95,7 @@ std::vector<ReadAheadPool::Handle> ReadAheadPool::inOrder(std::vector<OrderedJob
 }
 
 ReadAheadPool::Read ReadAheadPool::read(const Slot& slot) const {
-  Read r{readListing(slot.path), {}};
-  if (slot.then) slot.then(r.listing);
+  Read r{readListing(slot.path, slot.then), {}};
   if (slot.expand) {
     for (const auto& entry : r.listing.entries) {
       if (!isSubdirectory(entry)) continue;
@@ -178,6 +182,7 @@ void ReadAheadPool::discard(Listing&& listing) {
   if (threads_.empty()) return;
   spent_.push_back(std::move(listing));
   if (spent_.size() < spentBatch) return;
+  if (++batches_ % trimEvery == 0) store::releaseFreeHeap();
   std::vector<Listing> batch;
   {
     std::lock_guard lock(mutex_);

@@ -30,17 +30,18 @@
 namespace mura {
 
 // A directory as the reader leaves it: its entries, and its recorded files sorted and encoded, so that
-// the analysis thread only compares and appends.
+// the analysis thread only appends them.
 struct Listing {
   bool ok = false;  // false: the directory could not be opened
   std::vector<store::DirEntry> entries;
-  FileCollection files;  // the recorded files of the entries, sealed
   EncodedFiles encoded;  // the same as the drive file stores them
   store::DirectoryInfo info;
   DirectoryChanges changes;  // what an in-order job made of it
 };
 
-Listing readListing(const std::string& hostDirectory);
+// The listing; job, when given, works on it with its recorded files (sealed) before they are dropped.
+Listing readListing(const std::string& hostDirectory,
+                    const std::function<void(Listing&, const FileCollection&)>& job = {});
 
 class ReadAheadPool {
   struct Slot;
@@ -60,7 +61,7 @@ class ReadAheadPool {
   // analysis when it takes a directory no worker has started). The work must not touch the analysis.
   struct OrderedJob {
     std::string hostDirectory;
-    std::function<void(Listing&)> then;
+    std::function<void(Listing&, const FileCollection&)> then;
   };
   // Directories wanted in this order, after those asked before them: one hand-over for the whole batch,
   // so that the workers are woken once per batch rather than once per directory.
@@ -85,7 +86,7 @@ class ReadAheadPool {
     // start, 4 bytes each, high byte first, so that byte order is pre-order; else a sequence number.
     std::string order;
     bool expand = false;
-    std::function<void(Listing&)> then;
+    std::function<void(Listing&, const FileCollection&)> then;
     std::atomic<int> state{unclaimed};
     // Written by the reader before the state becomes done.
     Listing listing;
@@ -123,6 +124,7 @@ class ReadAheadPool {
   bool stopping_ = false;
   std::vector<Listing> spent_;    // discarded, not yet handed over (the analysis thread's own)
   std::vector<Listing> garbage_;  // handed over, for the next worker that takes a job
+  std::size_t batches_ = 0;       // handed over so far
   std::vector<std::thread> threads_;
 };
 

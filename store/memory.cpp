@@ -1,5 +1,6 @@
 #include "store/memory.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -25,6 +26,10 @@ std::int64_t freeMemory() {
   }
   long pages = ::sysconf(_SC_AVPHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
   return pages > 0 && size > 0 ? static_cast<std::int64_t>(pages) * size : 0;
+}
+
+void releaseFreeHeap() {
+  ::malloc_trim(0);
 }
 
 bool memoryLow() {

@@ -8,6 +8,10 @@ namespace mura::store {
 // Bytes of memory available to the program (MemAvailable); never negative on Linux.
 std::int64_t freeMemory();
 
+// Gives the free memory of the heap back to the system. Worker threads that allocate what another
+// thread frees leave free space spread over their heaps, which the heap keeps otherwise.
+void releaseFreeHeap();
+
 // True when the safety pool is used up: the probe the program installed, or the forced state.
 bool memoryLow();
 void setMemoryLowProbe(bool (*probe)());
