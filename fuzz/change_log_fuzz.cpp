@@ -1,0 +1,31 @@
+// The change log as every reader takes it: the reader's check and index, the summary, the printout,
+// the records for the browser, the graph series and a file's history.
+#include <sstream>
+
+#include "fuzz_support.h"
+#include "reports/log_reader.h"
+#include "reports/log_summary.h"
+#include "reports/print_log.h"
+#include "store/files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace mura;
+  const fuzz::RealFiles& real = fuzz::setUp();
+  const std::string folder = fuzz::freshFolder("log");
+  const std::string log = folder + "/MURAC.LOG";
+  fuzz::writeFile(log, fuzz::bytesOf(data, size));
+  fuzz::writeFile(folder + "/MURAC.PTH", real.pathList);
+  try {
+    LogReader reader(log);
+    const std::size_t records = reader.index().size();
+    std::ostringstream sink;
+    writeLogSummary(reader, sink);
+    printLog(reader, sink);
+    for (unsigned n = 0; n < records && n < 16; ++n) reader.readRecord(n, sink);
+    reader.readRecord(static_cast<unsigned>(records), sink);
+    for (int series = 0; series < 3; ++series) reader.writeSeries(series, sink);
+    reader.writeFileHistory(sink, "\\D1\\F1.TXT");
+  } catch (const fuzz::Refused&) {
+  }
+  return 0;
+}
