@@ -17,7 +17,9 @@ constexpr std::size_t resume = budget / 4 * 3;
 // Threads beyond this many only add contention on the directory cache.
 constexpr unsigned maxThreads = 32;
 // A directory is read in some tens of microseconds. A worker still reading after this long has lost
-// its processor to other programs, and the analysis reads the directory itself rather than wait.
+// its processor to other programs, and the analysis reads the directory itself rather than wait. It
+// waits this long awake only when it has a processor of its own beside the workers; else it sleeps
+// until the worker is done.
 constexpr auto patience = std::chrono::microseconds(100);
 // Listings handed to the workers for freeing at once; beyond the second batch waiting for them the
 // analysis frees them itself, so that idle workers cannot let them pile up.
@@ -54,7 +56,7 @@ Listing readListing(const std::string& hostDirectory,
   return listing;
 }
 
-ReadAheadPool::ReadAheadPool(unsigned threads) {
+ReadAheadPool::ReadAheadPool(unsigned threads) : patient_(threads >= store::availableProcessors()) {
   for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -70,7 +72,8 @@ ReadAheadPool::~ReadAheadPool() {
 }
 
 unsigned ReadAheadPool::defaultThreads() {
-  return std::min(store::availableProcessors(), maxThreads);
+  const unsigned processors = store::availableProcessors();
+  return std::min(processors <= 2 ? processors : processors - 1, maxThreads);
 }
 
 ReadAheadPool::Handle ReadAheadPool::walk(std::string hostDirectory) {
@@ -160,7 +163,9 @@ Listing ReadAheadPool::take(const Handle& handle, std::vector<Handle>* subdirect
   while ((state == unclaimed || state == queued) && !slot.state.compare_exchange_weak(state, taken)) {
   }
   if (state == unclaimed || state == queued) return takeRead(read(slot), subdirectories);
-  if (state == reading) {
+  if (state == reading && patient_) {
+    while ((state = slot.state.load(std::memory_order_acquire)) == reading) slot.state.wait(reading);
+  } else if (state == reading) {
     const auto until = std::chrono::steady_clock::now() + patience;
     for (int spins = 0; (state = slot.state.load(std::memory_order_acquire)) == reading; ++spins) {
       relax();
@@ -233,7 +238,10 @@ void ReadAheadPool::work() {
     if (outstanding_.fetch_add(n, std::memory_order_relaxed) + n > budget) paused_.store(true, std::memory_order_relaxed);
     expected = reading;
     // Otherwise the analysis read it itself meanwhile: nothing of this read is used.
-    if (slot->state.compare_exchange_strong(expected, done, std::memory_order_acq_rel)) queue(r.children);
+    if (slot->state.compare_exchange_strong(expected, done, std::memory_order_acq_rel)) {
+      if (patient_) slot->state.notify_all();
+      queue(r.children);
+    }
   }
 }
 

@@ -73,8 +73,8 @@ class ReadAheadPool {
   // Gives a taken listing back, so that a worker frees it rather than the analysis thread.
   void discard(Listing&& listing);
 
-  // One thread per processor the process may run on. The analysis thread itself mostly waits for
-  // listings and writes; a single reader beside it would read just the directory it waits for.
+  // One thread per processor the process may run on but one, which the analysis thread keeps; on two
+  // processors two, as a single reader beside the analysis would read just the directory it waits for.
   static unsigned defaultThreads();
 
  private:
@@ -122,6 +122,7 @@ class ReadAheadPool {
   std::atomic<std::size_t> outstanding_{0};  // entries read and not yet taken
   std::atomic<bool> paused_{false};           // outstanding_ went beyond the budget; set back under mutex_
   bool stopping_ = false;
+  const bool patient_;  // no processor left for the analysis thread: it sleeps while a worker reads
   std::vector<Listing> spent_;    // discarded, not yet handed over (the analysis thread's own)
   std::vector<Listing> garbage_;  // handed over, for the next worker that takes a job
   std::size_t batches_ = 0;       // handed over so far
