@@ -30,8 +30,10 @@ void eraseLogCommand() {
                mfWarning | mfOKButton);
     return;
   }
-  // An interrupted analysis is settled first, so that nothing it left can bring the erased files back.
-  store::recoverInterruptedAnalysis(files, lock);
+  // An interrupted analysis is settled first, so that nothing it left can bring the erased files back;
+  // one whose commit cannot be finished now (a full disk) is erased with the rest.
+  if (store::recoverInterruptedAnalysis(files, lock) == store::CommitResult::pending)
+    store::removeFile(files.commitMark);
   // Absent files are no error: a drive without data gives the question and nothing else.
   store::removeFile(log);
   store::removeFile(names.nameFor(DriveFileSet::pathList, letter));

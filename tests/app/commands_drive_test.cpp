@@ -6,9 +6,11 @@
 #include "app/app_commands.h"
 #include "app/commands/commands.h"
 #include "app_screen.h"
+#include "store/drive_commit.h"
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
 #include "store/drives.h"
+#include "store/files.h"
 #include "tv/keys.h"
 
 namespace mura::testing {
@@ -123,6 +125,26 @@ TEST_F(EraseLog, ADriveBeingAnalyzedKeepsItsFiles) {
   run();
   EXPECT_EQ(warning, "shown");
   EXPECT_EQ(remaining(), 5);
+}
+
+TEST_F(EraseLog, ACommitThatCannotBeFinishedIsErasedToo) {
+  const std::string record = "</d>1\n</bf>1\n</nd>1\n</nf>0\n";
+  folder.writeFile("MURAD.$$R", record);
+  folder.writeFile("MURAD.$$C",
+                   "MURA Commit\nnew 1\nlength 0\ncount 1\nrecord " + std::to_string(record.size()) + "\nend\n");
+  // The disk is full: the commit's roll forward fails while Erase Log runs.
+  store::setFileFaultHook([](const char* operation) { return std::string_view(operation) == "write"; });
+  command(cmEraseLog);
+  screen->pushKey(kbDown);
+  screen->pushKey(kbEnter);
+  screen->pushKey(kbEnter);  // OK
+  run();
+  store::setFileFaultHook(nullptr);
+  EXPECT_EQ(remaining(), 0);
+  // With room again, nothing of the erased analysis comes back.
+  store::recoverInterruptedAnalysis(folder / "MURAD.LOG");
+  EXPECT_FALSE(folder.exists("MURAD.LOG"));
+  EXPECT_FALSE(folder.exists("MURAD.$$C"));
 }
 
 }  // namespace
