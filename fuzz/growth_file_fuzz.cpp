@@ -1,15 +1,18 @@
-// The growth file beside a log, block after block, each read whole and copied. The check of every
-// block that fits the input is put right first, so that inputs get past it to the entries.
+// The growth file beside a log, block after block, each read whole and copied, then as the growth
+// report takes it beside the real log. The check of every block that fits the input is put right
+// first, so that inputs get past it to the entries.
 #include <cstring>
 #include <sstream>
 
 #include "fuzz_support.h"
+#include "reports/growth.h"
+#include "reports/log_reader.h"
 #include "store/growth_file.h"
 #include "store/growth_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace mura;
-  fuzz::setUp();
+  const fuzz::RealFiles& real = fuzz::setUp();
   std::string bytes(fuzz::bytesOf(data, size));
   for (std::size_t at = growthfile::firstBlockOffset; at + growthfile::blockHeadSize <= bytes.size();) {
     std::uint64_t length = 0;
@@ -33,5 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream copy;
   for (int blocks = 0; blocks < 4096 && reader.readHead(head); ++blocks)
     if (blocks % 2 == 0 ? !reader.copyBlock(head, copy) : !reader.readChanges(head, true)) break;
+
+  const std::string folder = fuzz::freshFolder("growth");
+  fuzz::writeFile(folder + "/MURAC.LOG", real.log);
+  fuzz::writeFile(folder + "/MURAC.PTH", real.pathList);
+  fuzz::writeFile(folder + "/MURAC.GRW", bytes);
+  try {
+    LogReader log(folder + "/MURAC.LOG");
+    const Growth g = computeGrowth(log, 1, {GrowthKey::files, true, 3});
+    if (g.unknown > g.analyses || g.grown.size() > 3 || g.shrunk.size() > 3) __builtin_trap();
+  } catch (const fuzz::Refused&) {
+  }
   return 0;
 }
