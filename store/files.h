@@ -52,9 +52,9 @@ class WritableFile {
 // Creates or empties a file, writes the bytes and flushes them to the disk.
 bool writeDurably(const std::string& path, std::string_view bytes);
 
-// Tests: a function asked before every write, truncation, sync, rename and removal of a file (the
-// operation's name: "write", "truncate", "sync", "rename", "remove"); when it answers true the operation
-// fails as on a full disk (errno ENOSPC), a write after putting down half of its bytes.
+// Tests: a function asked before every write of a WritableFile and every truncation, sync, rename and
+// removal above (the operation's name: "write", "truncate", "sync", "rename", "remove"); when it answers
+// true the operation fails as on a full disk (errno ENOSPC), a write after putting down half its bytes.
 using FileFaultHook = bool (*)(const char* operation);
 void setFileFaultHook(FileFaultHook hook);
 
