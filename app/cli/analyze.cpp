@@ -97,6 +97,14 @@ int analyze(const Args& args) {
     std::fputs(usage, stderr);
     return 2;
   }
+  // The full-screen command passes over anything but drive letters; from a script a typo would
+  // analyze nothing and still exit 0.
+  for (const char c : options.operands[0]) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c == ':' || (letter >= 'C' && letter <= 'Z')) continue;
+    std::fprintf(stderr, "mura-cli: %s: not a drive letter (C to Z)\n%s", options.operands[0].c_str(), usage);
+    return 2;
+  }
   auto outcomes = analyzeDrives(options.operands[0], AnalyzeOptions{.fatalEndsDrive = true});
   if (!outcomes) {
     const std::string folder = store::dataDirectory();

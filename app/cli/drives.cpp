@@ -8,6 +8,7 @@
 
 #include "analysis/drive_maintenance.h"
 #include "app/cli/commands.h"
+#include "app/cli/lf_output.h"
 #include "reports/log_dates.h"
 #include "store/drive_file_set.h"
 #include "store/drives.h"
@@ -43,6 +44,11 @@ std::string logText(const std::string& log) {
   return text;
 }
 
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
 std::optional<char> driveLetter(const Args& args, const char* usage) {
   if (args.size() == 1) {
     std::string word = args[0];
@@ -71,6 +77,7 @@ int drives(const Args& args) {
     return 2;
   }
   if (!enterProgramFolder()) return 1;
+  std::ostream& out = reportOutput();
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
     auto root = store::mappedRoot(letter);
     const std::string log = driveFileSet().nameFor(DriveFileSet::log, letter);
@@ -78,9 +85,10 @@ int drives(const Args& args) {
     const char* state = !root ? "not mapped"
                         : store::rootStateOf(letter) == store::RootState::present ? "present"
                                                                                 : "not present";
-    std::printf("%c:  %-30s %-12s %s\n", letter, root ? root->c_str() : "-", state, logText(log).c_str());
+    out << letter << ":  " << padded(root.value_or("-"), 30) << ' ' << padded(state, 12) << ' ' << logText(log)
+        << '\n';
   }
-  return 0;
+  return finishReport();
 }
 
 int forget(const Args& args) {

@@ -16,6 +16,13 @@ TEST_F(Cli, AnalyzesInTheProgramFolderAndReportsThroughItsExitStatus) {
   EXPECT_EQ(errors(), "mura-cli: drive Q: is not present, skipped\n");
   EXPECT_EQ(log()[0], 1);
   EXPECT_EQ(run("analyze"), 2);
+  // A word that names no drive analyzes nothing: a wrong call, not a quiet success for cron.
+  for (const std::string word : {"1", "AB", "C-D"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(run("analyze " + word + " --quiet"), 2);
+    EXPECT_NE(errors().find("not a drive letter"), std::string::npos) << errors();
+  }
+  EXPECT_EQ(run("analyze c:d: --quiet", "MURA_DRIVES=C=" + tree + ",D=" + tree + " "), 0) << errors();
   temp.writeFile("data/MURAC.LOG", std::string("\0\0MURA Log\0", 11));
   EXPECT_EQ(run("analyze C"), 1);
   EXPECT_EQ(errors(), "mura-cli: MURAC.LOG: its head counts no record (Empty log?)\n");
@@ -102,6 +109,19 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
   EXPECT_EQ(output(), "drive\tkind\tattributes\tsize_change\tpath\thost\nC\tabsent\tA\t\t\\a\\keep\t" + tree +
                           "/a/keep\n");
   EXPECT_EQ(run("analyze C --changes --loud"), 2);
+}
+
+TEST_F(Cli, OutputThatCannotBeWrittenIsNoSuccess) {
+  file("a", 1);
+  ASSERT_EQ(run("analyze C"), 0);
+  // Standard output on a full disk; standard error still goes to the fixture's file.
+  const std::string full = "sh -c 'exec \"$0\" \"$@\" >/dev/full' ";
+  for (const std::string command : {"drives", "summary MURAC.LOG", "print MURAC.LOG --format json",
+                                    "analyze C"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(run(command, full), 1);
+    EXPECT_EQ(errors(), "mura-cli: standard output: could not be written\n");
+  }
 }
 
 TEST_F(Cli, KilledRunsNeitherLoseNorRepeatChanges) {
