@@ -89,14 +89,23 @@ std::string rootProblem(const std::string& drive, const std::string& root, store
 
 // The tree the drive's stored data comes from: a drive with a stored history is analyzed only from
 // it. A drive without history, or one whose log is older than the root file, takes the present root.
-// Returns the refusal text, or "" when the run may go on (with the root file due when it is missing).
+// A root that was the top of a mounted file system and is not now is that file system unmounted: the
+// drive is not present. Returns the refusal text and sets its result, or "" when the run may go on
+// (with the root file due when it is missing or says another root).
 std::string checkSameTree(const store::DriveFiles& files, const std::string& drive, const std::string& root,
-                          bool& writeRootFile) {
+                          bool rootIsTop, bool& writeRootFile, DriveOutcome::Result& result) {
   const std::string& rootFile = files.sideFiles[store::DriveFiles::rootSide].final;
   store::StoredRoot stored = store::readStoredRoot(rootFile);
   const bool history = store::fileExists(files.log) || store::fileExists(files.driveFile);
-  writeRootFile = stored.state != store::StoredRoot::State::read || stored.root != root;
-  if (!history || stored.state == store::StoredRoot::State::none || stored.root == root) return {};
+  writeRootFile = stored.state != store::StoredRoot::State::read || stored.root != root ||
+                  stored.fileSystemTop != rootIsTop;
+  result = DriveOutcome::Result::otherTree;
+  if (!history || stored.state == store::StoredRoot::State::none) return {};
+  if (stored.root == root) {
+    if (!stored.fileSystemTop || rootIsTop) return {};
+    result = DriveOutcome::Result::notPresent;
+    return rootProblem(drive, root, store::RootState::notMounted);
+  }
   if (stored.state == store::StoredRoot::State::damaged)
     return "The root file " + rootFile + " of drive " + drive +
            " is damaged. To go on with this tree: mura-cli move " + drive.substr(0, 1);
@@ -105,11 +114,11 @@ std::string checkSameTree(const store::DriveFiles& files, const std::string& dri
          drive.substr(0, 1);
 }
 
-void runDrive(DriveAnalysis& analysis, bool writeRootFile) {
+void runDrive(DriveAnalysis& analysis, bool writeRootFile, bool rootIsTop) {
   openDriveFiles(analysis);
   if (writeRootFile) {
     const auto& side = analysis.files.sideFiles[store::DriveFiles::rootSide];
-    if (!store::writeStoredRoot(side.work, analysis.hostRoot)) fatalError(" 410 ");
+    if (!store::writeStoredRoot(side.work, analysis.hostRoot, rootIsTop)) fatalError(" 410 ");
   }
   writeRecordHead(analysis);
   bool compared = false;
@@ -202,8 +211,11 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
     return stopped(outcome, options, "Last analysis not finished: " + store::lastCommitFailure());
   store::removeWorkFiles(files);
   bool writeRootFile = false;
-  if (std::string refusal = checkSameTree(files, letterColon, *mapped, writeRootFile); !refusal.empty())
-    return skipped(outcome, DriveOutcome::Result::otherTree, refusal);
+  const bool rootIsTop = store::isFileSystemTop(*mapped);
+  DriveOutcome::Result refused{};
+  if (std::string refusal = checkSameTree(files, letterColon, *mapped, rootIsTop, writeRootFile, refused);
+      !refusal.empty())
+    return skipped(outcome, refused, refusal);
 
   analysis.recordCount = 0;
   analysis.errorFlag = false;
@@ -216,13 +228,13 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   if (!options.fatalEndsDrive) {
     analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
     analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
-    runDrive(analysis, writeRootFile);
+    runDrive(analysis, writeRootFile, rootIsTop);
   } else {
     DriveStopNotices stopOnFatal(notices());
     try {
       analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
       analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
-      runDrive(analysis, writeRootFile);
+      runDrive(analysis, writeRootFile, rootIsTop);
     } catch (const DriveStopped& stop) {
       analysis.readAhead.reset();
       analysis.progress.reset();

@@ -10,6 +10,7 @@ namespace mura::store {
 namespace {
 
 constexpr char signature[] = "MURA Root\n";
+constexpr char mountSignature[] = "MURA Mount\n";
 
 }  // namespace
 
@@ -18,7 +19,8 @@ StoredRoot readStoredRoot(const std::string& file) {
   if (!fileExists(file)) return out;
   std::ifstream in(file, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string head = signature;
+  out.fileSystemTop = text.rfind(mountSignature, 0) == 0;
+  const std::string head = out.fileSystemTop ? mountSignature : signature;
   if (!in || text.size() <= head.size() || text.compare(0, head.size(), head) != 0 ||
       text[head.size()] != '/' || text.find('\0') != std::string::npos) {
     out.state = StoredRoot::State::damaged;
@@ -29,9 +31,9 @@ StoredRoot readStoredRoot(const std::string& file) {
   return out;
 }
 
-bool writeStoredRoot(const std::string& file, const std::string& root) {
+bool writeStoredRoot(const std::string& file, const std::string& root, bool fileSystemTop) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << signature << root;
+  out << (fileSystemTop ? mountSignature : signature) << root;
   out.close();
   return static_cast<bool>(out);
 }

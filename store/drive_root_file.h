@@ -4,7 +4,9 @@
 // compared with the stored tree: every file would be logged as a change.
 //
 // The file is "MURA Root", a line feed and the root's bytes as they stand (a path may hold any byte but
-// NUL, so nothing follows it).
+// NUL, so nothing follows it). A root that was the top of a mounted file system (a disk's mount point)
+// is written with "MURA Mount" in place of "MURA Root": with the disk unmounted the same path is an
+// empty directory of another file system.
 #include <string>
 
 namespace mura::store {
@@ -12,9 +14,10 @@ namespace mura::store {
 struct StoredRoot {
   enum class State { none, read, damaged } state = State::none;
   std::string root;
+  bool fileSystemTop = false;
 };
 
 StoredRoot readStoredRoot(const std::string& file);
-bool writeStoredRoot(const std::string& file, const std::string& root);
+bool writeStoredRoot(const std::string& file, const std::string& root, bool fileSystemTop);
 
 }  // namespace mura::store

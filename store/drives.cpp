@@ -253,6 +253,12 @@ RootState rootStateOf(char letter) {
   return rootState(m->root);
 }
 
+bool isFileSystemTop(const std::string& root) {
+  struct stat self, parent;
+  if (::stat(root.c_str(), &self) != 0 || ::stat((root + "/..").c_str(), &parent) != 0) return false;
+  return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
+
 int currentDrive() {
   return current;
 }
