@@ -8,6 +8,7 @@
 //   D: /mnt/usb: skipped, not present
 // --changes adds the changes of each new record below its drive's line, by host path; --quiet leaves
 // out the lines of the drives analyzed, so that a run that went well prints nothing.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -99,10 +100,13 @@ int analyze(const Args& args) {
   }
   // The full-screen command passes over anything but drive letters; from a script a typo would
   // analyze nothing and still exit 0.
-  for (const char c : options.operands[0]) {
+  const std::string& word = options.operands[0];
+  const bool letters = std::all_of(word.begin(), word.end(), [](char c) {
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (c == ':' || (letter >= 'C' && letter <= 'Z')) continue;
-    std::fprintf(stderr, "mura-cli: %s: not a drive letter (C to Z)\n%s", options.operands[0].c_str(), usage);
+    return c == ':' || (letter >= 'C' && letter <= 'Z');
+  });
+  if (!letters || word.find_first_not_of(':') == std::string::npos) {
+    std::fprintf(stderr, "mura-cli: %s: not a drive letter (C to Z)\n%s", word.c_str(), usage);
     return 2;
   }
   auto outcomes = analyzeDrives(options.operands[0], AnalyzeOptions{.fatalEndsDrive = true});
@@ -115,6 +119,10 @@ int analyze(const Args& args) {
   for (const DriveOutcome& o : *outcomes)
     if (o.result == DriveOutcome::Result::notPresent && o.hostRoot.empty())
       std::fprintf(stderr, "mura-cli: drive %c: is not present, skipped\n", o.letter);
+
+  // A quiet run that went well prints nothing at all, not even an empty document or a header row.
+  const int status = exitStatusOf(*outcomes);
+  if (options.quiet && status == 0) return 0;
 
   std::ostream& out = reportOutput();
   std::optional<TsvWriter> tsv;
@@ -175,7 +183,6 @@ int analyze(const Args& args) {
   }
   if (options.format == Format::json) json.close();
   const int written = finishReport();
-  const int status = exitStatusOf(*outcomes);
   return status != 0 ? status : written;
 }
 

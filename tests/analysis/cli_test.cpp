@@ -17,7 +17,7 @@ TEST_F(Cli, AnalyzesInTheProgramFolderAndReportsThroughItsExitStatus) {
   EXPECT_EQ(log()[0], 1);
   EXPECT_EQ(run("analyze"), 2);
   // A word that names no drive analyzes nothing: a wrong call, not a quiet success for cron.
-  for (const std::string word : {"1", "AB", "C-D"}) {
+  for (const std::string word : {"1", "AB", "C-D", ":"}) {
     SCOPED_TRACE(word);
     EXPECT_EQ(run("analyze " + word + " --quiet"), 2);
     EXPECT_NE(errors().find("not a drive letter"), std::string::npos) << errors();
@@ -92,9 +92,11 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
                           "  resized +4 " + tree + "/a/grow\n" + "  new " + tree + "/a/new file\n" +
                           "D: " + tree + "/missing: skipped, not present\n");
 
-  // --quiet: nothing on success; the drives that were not analyzed all the same.
-  EXPECT_EQ(run("analyze C --quiet"), 0);
-  EXPECT_EQ(output(), "");
+  // --quiet: nothing on success, in every form; the drives that were not analyzed all the same.
+  for (const std::string format : {"text", "tsv", "json"}) {
+    EXPECT_EQ(run("analyze C --quiet --changes --format " + format), 0);
+    EXPECT_EQ(output(), "") << format;
+  }
   {
     LockHolder other(data + "/MURAC.LCK");
     ASSERT_TRUE(other.held());
