@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The full-screen Analyze of a tree against mura-cli analyze of the same tree from the same stored
-# files, first and second analyses in turn: the full-screen run is timed in tmux from Alt-A to the log
-# prompt that follows the analysis (polled every 5 ms), the command-line run as a whole process.
+# files, first and second analyses in turn: the full-screen run is timed in tmux from Alt-A until its
+# commit puts the new drive file in place (a new inode, watched every half millisecond), the
+# command-line run as a whole process.
 #
 #   bench/fullscreen_analysis_bench.sh [TREE [DIST]]
 #
@@ -40,10 +41,23 @@ for _ in $(seq "$rounds"); do
     [ "$kind" = first ] && rm -f "$prog"/MURAC.*
     mkdir -p "$work/stored" && rm -f "$work/stored"/*
     cp "$prog"/MURAC.* "$work/stored/" 2>/dev/null || true
-    t0=$(now)
-    tm send-keys M-a
+    read -r t0 t1 < <(python3 - "$sock" "$prog/MURAC.FIL" <<'PY'
+import os, subprocess, sys, time
+sock, drive_file = sys.argv[1], sys.argv[2]
+def inode():
+    try:
+        return os.stat(drive_file).st_ino
+    except FileNotFoundError:
+        return None
+before = inode()
+t0 = time.time()
+subprocess.run(["tmux", "-S", sock, "send-keys", "M-a"], check=True)
+while inode() == before:
+    time.sleep(0.0005)
+print(t0, time.time())
+PY
+)
     waitfor "Choose a MURA Log"
-    t1=$(now)
     tm send-keys Escape
     sleep 0.3
     rm -f "$prog"/MURAC.*
