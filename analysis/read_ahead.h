@@ -1,8 +1,9 @@
 #pragma once
 // Directories read ahead on worker threads. Listing a directory is almost all system calls, so threads
 // reading the next directories while the analysis works on the current one make a walk several times
-// faster. The analysis stays one thread: it asks for a listing, gets the same entries in the same order
-// as its own search would give, and writes every byte itself.
+// faster. The output stays one thread's: the analysis asks for a listing, gets the same entries in the
+// same order as its own search would give, and appends every byte in order; what a worker makes of a
+// listing (its files sorted and encoded, an in-order job's comparison) is what the analysis would.
 //
 // A walk directory is read with its subdirectories ahead of the walk; an in-order directory (the stored
 // order of the comparison) is read in the order asked. The workers always read the directory the
@@ -13,9 +14,9 @@
 // itself. The workers read host paths only and touch no state of the machine layer but the directory
 // search, so a fatal error that ends the program while they run cannot pull anything from under them.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
