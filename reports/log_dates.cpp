@@ -77,6 +77,12 @@ std::int64_t daysFromCivil(std::int64_t y, int m, int d) {
   return era * 146097 + doe - 719468;
 }
 
+int daysInMonth(std::int64_t y, int m) {
+  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : days[m - 1];
+}
+
 }  // namespace
 
 std::optional<std::int64_t> parseIsoDate(std::string_view text) {
@@ -96,7 +102,9 @@ std::optional<std::int64_t> parseIsoDate(std::string_view text) {
       if (!digits(text, at, 2, t.second)) return std::nullopt;
     }
   }
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 || t.second > 60)
+  // A day the month does not have is refused, not moved into the next month.
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) || t.hour > 23 ||
+      t.minute > 59 || t.second > 60)
     return std::nullopt;
   if (at == text.size()) return store::fromLocal(t);
   int offset = 0;
