@@ -52,8 +52,9 @@ MaintenanceResult moveDriveRoot(char letter, const std::string& dataFolder) {
   if (!root || store::rootStateOf(letter) != store::RootState::present) return MaintenanceResult::notPresent;
   return underLock(letter, dataFolder, [&](const store::DriveFiles& files) {
     const auto& side = files.sideFiles[store::DriveFiles::rootSide];
-    return store::writeStoredRoot(side.work, *root, store::isFileSystemTop(*root)) && store::syncFile(side.work) &&
-           store::renameFile(side.work, side.final) && store::syncDirectory(files.folder);
+    return store::writeStoredRoot(side.work, *root, store::isFileSystemTop(*root)) &&
+           store::syncFile(side.work) && store::renameFile(side.work, side.final) &&
+           store::syncDirectory(files.folder);
   });
 }
 

@@ -37,11 +37,13 @@ std::string unreadable(const std::string& file, const char* fallback) {
   return problem.empty() ? fallback : problem;
 }
 
-// The fatal texts of an analysis, by the file of the drive they are about.
+// The fatal texts of an analysis, by the file of the drive they are about. A stored drive file or path
+// list that is damaged can be forgotten without losing the log.
 struct AnalysisFatal {
   std::string_view code;
   int file;  // DriveFileSet index
   std::string_view reason;
+  bool forgettable = false;
 };
 constexpr AnalysisFatal analysisFatals[] = {
     {"Empty log?", DriveFileSet::log, "its head counts no record"},
@@ -53,7 +55,11 @@ constexpr AnalysisFatal analysisFatals[] = {
     {"438", DriveFileSet::newDriveFile, "could not be written whole (is the disk full?)"},
     {"445", DriveFileSet::newPathList, "could not be written whole (is the disk full?)"},
     {"643", DriveFileSet::driveFile, "cannot be read"},
-    {"647", DriveFileSet::driveFile, "damaged"},
+    {"647", DriveFileSet::driveFile, "damaged", true},
+    {"726", DriveFileSet::pathList, "cannot be read"},
+    {"728", DriveFileSet::pathList, "not a path list, or its head is cut short", true},
+    {"729", DriveFileSet::pathList, "not a path list", true},
+    {"745", DriveFileSet::pathList, "damaged", true},
 };
 
 const AnalysisFatal* analysisFatal(std::string_view code) {
@@ -66,9 +72,13 @@ class CliNotices : public Notices {
  public:
   NoticeReply message(std::string_view text, NoticeKind kind, unsigned buttons) override {
     // An analysis that stopped tells its fatal text as an error; the run goes on with the next drive.
-    if (kind == NoticeKind::error && analysisFatal(trimmed(text)))
-      say("mura-cli: " + analysisProblem(text, driveFileSet().driveLetter()));
-    else
+    if (const AnalysisFatal* f = kind == NoticeKind::error ? analysisFatal(trimmed(text)) : nullptr) {
+      const char letter = driveFileSet().driveLetter();
+      say("mura-cli: " + analysisProblem(text, letter));
+      if (f->forgettable)
+        say(std::string("mura-cli: run mura-cli forget ") + letter +
+            " to keep the log and make the next analysis a first one");
+    } else
       say(trimmed(text));
     if (buttons & buttonOk) return NoticeReply::ok;
     if (buttons & buttonYes) return NoticeReply::yes;
