@@ -10,7 +10,9 @@
 #include "app/cli/commands.h"
 #include "app/cli/lf_output.h"
 #include "reports/log_dates.h"
+#include "store/drive_commit.h"
 #include "store/drive_file_set.h"
+#include "store/drive_root_file.h"
 #include "store/drives.h"
 #include "store/files.h"
 
@@ -85,8 +87,14 @@ int drives(const Args& args) {
     const char* state = !root ? "not mapped"
                         : store::rootStateOf(letter) == store::RootState::present ? "present"
                                                                                 : "not present";
-    out << letter << ":  " << padded(root.value_or("-"), 30) << ' ' << padded(state, 12) << ' ' << logText(log)
-        << '\n';
+    out << letter << ":  " << padded(root.value_or("-"), 30) << ' ' << padded(state, 12) << ' '
+        << logText(log);
+    // A log of another tree than the letter's: an analysis would refuse the drive.
+    const auto made =
+        store::readStoredRoot(store::driveFilesBeside(log).sideFiles[store::DriveFiles::rootSide].final);
+    if (made.state == store::StoredRoot::State::read && root && made.root != *root)
+      out << ", made from " << made.root;
+    out << '\n';
   }
   return finishReport();
 }

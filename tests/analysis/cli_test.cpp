@@ -77,7 +77,10 @@ TEST_F(Cli, EachDriveIsAnalyzedWhateverHappensToTheOthers) {
   EXPECT_NE(listed.find("present      3 records, last "), std::string::npos) << listed;
   EXPECT_NE(listed.find("D:  " + other), std::string::npos) << listed;
 
-  // The letter mapped to another tree: refused, until the drive is moved.
+  // The letter mapped to another tree: listed with the tree of its log, refused until the drive is moved.
+  EXPECT_EQ(run("drives", "MURA_DRIVES=C=" + other + " "), 0);
+  EXPECT_NE(output().find("3 records, last "), std::string::npos) << output();
+  EXPECT_NE(output().find(", made from " + tree + "\n"), std::string::npos) << output();
   EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + other + " "), 3);
   EXPECT_EQ(run("move C", "MURA_DRIVES=C=" + other + " "), 0);
   EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + other + " "), 0);
