@@ -254,6 +254,12 @@ RootState rootStateOf(char letter) {
 }
 
 bool isFileSystemTop(const std::string& root) {
+  // The kernel knows a mount's root, bind mounts of the same file system included; older kernels
+  // leave the attribute out of the mask, and then only another device than the parent's tells.
+  struct statx sx;
+  if (::statx(AT_FDCWD, root.c_str(), 0, STATX_INO, &sx) == 0 &&
+      (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+    return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
   struct stat self, parent;
   if (::stat(root.c_str(), &self) != 0 || ::stat((root + "/..").c_str(), &parent) != 0) return false;
   return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;

@@ -47,7 +47,7 @@ enum class RootState { present, missing, notDirectory, unsearchable, notMounted 
 RootState rootState(const std::string& root);
 // The same for a letter's root; missing for a letter that is not mapped.
 RootState rootStateOf(char letter);
-// Whether a directory is the top of a mounted file system ("/", or another device than its parent):
+// Whether a directory is the top of a mount ("/", a mounted file system, a bind mount):
 // a drive whose root was one is not its tree while nothing is mounted there.
 bool isFileSystemTop(const std::string& root);
 

@@ -181,36 +181,42 @@ TEST_F(DriveHistory, AFileSystemMountedOnAStoredDirectoryHidesNothing) {
 }
 
 // A drive whose root is a disk's mount point (MURA_DRIVES=D=/mnt/usb): with the disk unplugged the
-// root is an empty directory of the file system below, which is not the drive's tree.
+// root is an empty directory of the file system below, which is not the drive's tree. The disk is a
+// tmpfs, or a directory of the same file system bound there.
 TEST_F(DriveHistory, ARootWhoseFileSystemIsUnmountedIsNotPresent) {
-  const std::string disk = temp.makeDir("disk");
-  if (::mount("none", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    std::vector<std::string> paths;
-    ~Unmount() {
-      for (const auto& p : paths) ::umount2(p.c_str(), MNT_DETACH);
-    }
-  } unmount{{tree, disk}};
-  temp.writeFile("disk/a", "1");
-  temp.writeFile("disk/sub/b", "2");
-  auto plugIn = [&] { return ::mount(disk.c_str(), tree.c_str(), nullptr, MS_BIND, nullptr) == 0; };
-  ASSERT_TRUE(plugIn());
-  analyze();
-  ASSERT_EQ(::umount2(tree.c_str(), 0), 0);
-  const auto before = dataFiles();
-  notices.messages.clear();
-  EXPECT_EQ(status("C", {.fatalEndsDrive = true}), 3);
-  EXPECT_EQ(messageTexts(), Lines{"\003Drive C: is not present, skipped: " + tree + " is not mounted"});
-  EXPECT_EQ(dataFiles(), before);
+  for (const bool tmpfs : {true, false}) {
+    SCOPED_TRACE(tmpfs ? "tmpfs" : "bind mount");
+    const std::string disk = temp.makeDir(tmpfs ? "disk" : "folder");
+    if (tmpfs && ::mount("none", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+      GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+      std::vector<std::string> paths;
+      ~Unmount() {
+        for (const auto& p : paths) ::umount2(p.c_str(), MNT_DETACH);
+      }
+    } unmount{{tree, disk}};
+    fs::remove_all(data);
+    fs::create_directories(data);
+    temp.writeFile(fs::path(disk).filename().string() + "/a", "1");
+    temp.writeFile(fs::path(disk).filename().string() + "/sub/b", "2");
+    auto plugIn = [&] { return ::mount(disk.c_str(), tree.c_str(), nullptr, MS_BIND, nullptr) == 0; };
+    ASSERT_TRUE(plugIn());
+    analyze();
+    ASSERT_EQ(::umount2(tree.c_str(), 0), 0);
+    const auto before = dataFiles();
+    notices.messages.clear();
+    EXPECT_EQ(status("C", {.fatalEndsDrive = true}), 3);
+    EXPECT_EQ(messageTexts(), Lines{"\003Drive C: is not present, skipped: " + tree + " is not mounted"});
+    EXPECT_EQ(dataFiles(), before);
 
-  ASSERT_TRUE(plugIn());
-  temp.writeFile("disk/c", "3");
-  analyze();
-  EXPECT_EQ(lastChanges(), Lines{"A    \\c </n>"});
-  analyze();
-  EXPECT_TRUE(lastChanges().empty());
-  expectStoredCountsMatch();
+    ASSERT_TRUE(plugIn());
+    temp.writeFile(fs::path(disk).filename().string() + "/c", "3");
+    analyze();
+    EXPECT_EQ(lastChanges(), Lines{"A    \\c </n>"});
+    analyze();
+    EXPECT_TRUE(lastChanges().empty());
+    expectStoredCountsMatch();
+  }
 }
 
 TEST_F(DriveHistory, ASizeChangedUnderAKeptTimeStampIsLoggedOnce) {
