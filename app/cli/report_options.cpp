@@ -36,15 +36,21 @@ std::optional<std::string> parseReportOptions(const Args& args, unsigned allowed
     }
     std::string name = word, value;
     const auto equals = word.find('=');
+    if (equals != std::string::npos) name = word.substr(0, equals);
+    // An option the command does not take is named as such, not said to lack its value.
+    const bool known = (name == "--format" && (allowed & optionFormat)) ||
+                       (name == "--since" && (allowed & optionSince)) ||
+                       (name == "--last" && (allowed & optionLast)) || (name == "--top" && (allowed & optionTop)) ||
+                       (name == "--by" && by);
+    if (!known) return "unknown option " + name;
     if (equals != std::string::npos) {
-      name = word.substr(0, equals);
       value = word.substr(equals + 1);
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
       return name + " needs a value";
     }
-    if (name == "--format" && (allowed & optionFormat)) {
+    if (name == "--format") {
       if (value == "text")
         out.format = Format::text;
       else if (value == "tsv")
@@ -53,19 +59,17 @@ std::optional<std::string> parseReportOptions(const Args& args, unsigned allowed
         out.format = Format::json;
       else
         return "--format is text, tsv or json";
-    } else if (name == "--since" && (allowed & optionSince)) {
+    } else if (name == "--since") {
       out.since = parseIsoDate(value);
       if (!out.since) return "--since takes a date such as 2024-03-01 or 2024-03-01T08:00";
-    } else if (name == "--last" && (allowed & optionLast)) {
+    } else if (name == "--last") {
       out.last = parseCount(value);
       if (!out.last) return "--last takes a number of records";
-    } else if (name == "--top" && (allowed & optionTop)) {
+    } else if (name == "--top") {
       out.top = parseCount(value);
       if (!out.top || *out.top == 0) return "--top takes a number of rows";
-    } else if (name == "--by" && by) {
+    } else {  // --by
       *by = value;
-    } else {
-      return "unknown option " + name;
     }
   }
   return std::nullopt;

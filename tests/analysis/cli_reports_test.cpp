@@ -268,6 +268,11 @@ TEST_F(CliReports, ErrorsNameTheFileAndTheReason) {
   for (const std::string wrong : {"summary MURAC.LOG --format xml", "print MURAC.LOG --last x",
                                   "history MURAC.LOG \\\\a --since yesterday", "dirs MURAC.LOG --by size"})
     EXPECT_EQ(run(wrong), 2) << wrong;
+  // An option the command does not take is named, whether a word follows it or not.
+  for (const std::string wrong : {"summary MURAC.LOG --help", "summary MURAC.LOG --last 2", "graph --quiet"}) {
+    EXPECT_EQ(run(wrong), 2) << wrong;
+    EXPECT_NE(errors().find("unknown option --"), std::string::npos) << wrong << ": " << errors();
+  }
 }
 
 }  // namespace
