@@ -57,13 +57,20 @@ std::string reasonOf(const DriveOutcome& o) {
   return {};
 }
 
+// Directories left as they were stored (unreadable, under a mount, too long a path): a word for them.
+std::string skippedText(std::int64_t skipped) {
+  if (skipped == 0) return {};
+  return ", " + std::to_string(skipped) + (skipped == 1 ? " path skipped" : " paths skipped");
+}
+
 std::string driveLine(const DriveOutcome& o) {
   std::string line = std::string(1, o.letter) + ": " +
                      (o.hostRoot.empty() ? "(not mapped)" : tsvField(o.hostRoot)) + ": " + outcomeWord(o);
   if (o.result != DriveOutcome::Result::analyzed) return line + ", " + tsvField(reasonOf(o));
   return line + ", " + std::to_string(o.newFiles) + " new, " + std::to_string(o.absentFiles) + " absent, " +
          std::to_string(o.redated) + " re-dated, " + std::to_string(o.resized) + " resized, " +
-         std::to_string(o.files) + " files, " + std::to_string(o.directories) + " directories";
+         std::to_string(o.files) + " files, " + std::to_string(o.directories) + " directories" +
+         skippedText(o.pathsSkipped);
 }
 
 // The changes of the drive's newest record.
@@ -170,6 +177,7 @@ int analyze(const Args& args) {
       d["resized"] = o.resized;
       d["files"] = o.files;
       d["directories"] = o.directories;
+      d["skipped"] = o.pathsSkipped;
       if (!options.changes) {
         json.item(d);
         continue;

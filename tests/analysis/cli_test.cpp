@@ -122,6 +122,15 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
   EXPECT_EQ(output(), "drive\tkind\tattributes\tsize_change\tpath\thost\nC\tabsent\tA\t\t\\a\\keep\t" + tree +
                           "/a/keep\n");
   EXPECT_EQ(run("analyze C --changes --loud"), 2);
+
+  // Directories the analysis could not look into are told, not only counted in the record.
+  file(std::string(200, 'x') + "/" + std::string(60, 'y') + "/deep", 1);
+  ASSERT_EQ(run("analyze C"), 0);
+  EXPECT_EQ(output(), "C: " + tree +
+                          ": analyzed, 0 new, 0 absent, 0 re-dated, 0 resized, 2 files, 3 directories, "
+                          "1 path skipped\n");
+  ASSERT_EQ(run("analyze C --format json"), 0);
+  EXPECT_NE(output().find("\"skipped\": 1"), std::string::npos) << output();
 }
 
 TEST_F(Cli, OutputThatCannotBeWrittenIsNoSuccess) {
