@@ -84,16 +84,17 @@ int drives(const Args& args) {
     auto root = store::mappedRoot(letter);
     const std::string log = driveFileSet().nameFor(DriveFileSet::log, letter);
     if (!root && !store::fileExists(log)) continue;
-    const char* state = !root ? "not mapped"
-                        : store::rootStateOf(letter) == store::RootState::present ? "present"
-                                                                                : "not present";
+    const auto made =
+        store::readStoredRoot(store::driveFilesBeside(log).sideFiles[store::DriveFiles::rootSide].final);
+    const bool madeHere = made.state == store::StoredRoot::State::read && root && made.root == *root;
+    // A disk analyzed at its mount point is not present while the folder there is bare.
+    const bool present = root && store::rootStateOf(letter) == store::RootState::present &&
+                         !(madeHere && made.fileSystemTop && !store::isFileSystemTop(*root));
+    const char* state = !root ? "not mapped" : present ? "present" : "not present";
     out << letter << ":  " << padded(root.value_or("-"), 30) << ' ' << padded(state, 12) << ' '
         << logText(log);
     // A log of another tree than the letter's: an analysis would refuse the drive.
-    const auto made =
-        store::readStoredRoot(store::driveFilesBeside(log).sideFiles[store::DriveFiles::rootSide].final);
-    if (made.state == store::StoredRoot::State::read && root && made.root != *root)
-      out << ", made from " << made.root;
+    if (made.state == store::StoredRoot::State::read && root && !madeHere) out << ", made from " << made.root;
     out << '\n';
   }
   return finishReport();

@@ -88,6 +88,19 @@ TEST_F(Cli, EachDriveIsAnalyzedWhateverHappensToTheOthers) {
   EXPECT_EQ(run("forget"), 2);
 }
 
+// The tree was a mounted disk when it was analyzed; now the path is a plain folder.
+TEST_F(Cli, ADiskThatIsNoLongerMountedIsNotPresent) {
+  file("a", 1);
+  ASSERT_EQ(run("analyze C"), 0);
+  temp.writeFile("data/MURAC.ROT", "MURA Mount\n" + tree);
+  EXPECT_EQ(run("drives"), 0);
+  EXPECT_NE(output().find("C:  " + tree + " "), std::string::npos) << output();
+  EXPECT_NE(output().find(" not present  1 record"), std::string::npos) << output();
+  EXPECT_EQ(run("analyze C"), 3);
+  EXPECT_EQ(output(), "C: " + tree + ": skipped, not present\n");
+  EXPECT_EQ(errors(), "Drive C: is not present, skipped: " + tree + " is not mounted\n");
+}
+
 TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
   file("a/keep", 1);
   file("a/grow", 1);
