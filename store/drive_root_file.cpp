@@ -1,7 +1,6 @@
 #include "store/drive_root_file.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "store/files.h"
 
@@ -17,11 +16,11 @@ constexpr char mountSignature[] = "MURA Mount\n";
 StoredRoot readStoredRoot(const std::string& file) {
   StoredRoot out;
   if (!fileExists(file)) return out;
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A folder or an unreadable file in its place is a damaged root file.
+  const std::string text = readWholeFile(file).value_or("");
   out.fileSystemTop = text.rfind(mountSignature, 0) == 0;
   const std::string head = out.fileSystemTop ? mountSignature : signature;
-  if (!in || text.size() <= head.size() || text.compare(0, head.size(), head) != 0 ||
+  if (text.size() <= head.size() || text.compare(0, head.size(), head) != 0 ||
       text[head.size()] != '/' || text.find('\0') != std::string::npos) {
     out.state = StoredRoot::State::damaged;
     return out;

@@ -9,12 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
 
-#include "store/files.h"
 #include "store/files.h"
 #include "store/stored_names.h"
 
@@ -194,11 +192,10 @@ const std::vector<DriveMapping>& driveMap() {
       theMap = parseDriveMap(env);
       resolveRoots(theMap);
     } else {
-      std::ifstream in("/proc/self/mounts");
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string text = readWholeFile("/proc/self/mounts").value_or("");
       const std::string file = dataDirectory() + "/" + drivesFile;
-      std::ifstream keptIn(file, std::ios::binary);
-      std::string kept((std::istreambuf_iterator<char>(keptIn)), std::istreambuf_iterator<char>());
+      // A kept map that cannot be read (a folder of that name) is as none.
+      const std::string kept = readWholeFile(file).value_or("");
       StableMap stable = stableDriveMap(driveMapFromMounts(text), kept);
       theMap = std::move(stable.map);
       // Kept for the next start; a folder that cannot take it leaves the map as the mounts give it.

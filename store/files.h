@@ -11,6 +11,8 @@ bool fileExists(const std::string& path);
 // Why a file cannot be opened for reading, in a few plain words ("no such file", "permission
 // denied", "is a folder"); empty when it can.
 std::string readProblem(const std::string& path);
+// The whole content of a small file; nullopt when it cannot be opened or read (a folder included).
+std::optional<std::string> readWholeFile(const std::string& path);
 bool removeFile(const std::string& path);
 // Gives from the name to; an existing file of that name is replaced.
 bool renameFile(const std::string& from, const std::string& to);

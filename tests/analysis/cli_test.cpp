@@ -159,6 +159,20 @@ TEST_F(Cli, OutputThatCannotBeWrittenIsNoSuccess) {
   }
 }
 
+TEST_F(Cli, FoldersInPlaceOfTheSideFilesAreDamageNotACrash) {
+  file("a", 1);
+  ASSERT_EQ(run("analyze C"), 0);
+  fs::remove(data + "/MURAC.ROT");
+  fs::create_directories(data + "/MURAC.ROT/x");
+  EXPECT_EQ(run("analyze C"), 3);
+  EXPECT_NE(errors().find("The root file MURAC.ROT of drive C: is damaged"), std::string::npos) << errors();
+
+  // The kept drive map of the default map.
+  fs::create_directories(data + "/MURA.DRV/x");
+  EXPECT_EQ(run("drives", "env -u MURA_DRIVES "), 0) << errors();
+  EXPECT_NE(output().find("C:  /  "), std::string::npos) << output();
+}
+
 TEST_F(Cli, KilledRunsNeitherLoseNorRepeatChanges) {
   for (int d = 0; d < 400; ++d)
     for (int f = 0; f < 5; ++f) file("d" + std::to_string(d) + "/f" + std::to_string(f), 1);
