@@ -72,10 +72,10 @@ class CliNotices : public Notices {
  public:
   NoticeReply message(std::string_view text, NoticeKind kind, unsigned buttons) override {
     // An analysis that stopped tells its fatal text as an error; the run goes on with the next drive.
-    if (const AnalysisFatal* f = kind == NoticeKind::error ? analysisFatal(trimmed(text)) : nullptr) {
+    if (kind == NoticeKind::error) {
       const char letter = driveFileSet().driveLetter();
       say("mura-cli: " + analysisProblem(text, letter));
-      if (f->forgettable)
+      if (const AnalysisFatal* f = analysisFatal(trimmed(text)); f && f->forgettable)
         say(std::string("mura-cli: run mura-cli forget ") + letter +
             " to keep the log and make the next analysis a first one");
     } else
@@ -121,6 +121,10 @@ class CliNotices : public Notices {
 std::string analysisProblem(std::string_view text, char letter) {
   const std::string code = trimmed(text);
   const AnalysisFatal* f = analysisFatal(code);
+  // The commit's texts give the system's reason for the files it could not put in place, in the
+  // data folder, but no name.
+  if (!f && (code.starts_with("Analysis not") || code.starts_with("Last analysis not")))
+    return store::dataDirectory() + ": " + code;
   if (!f) return code;
   return driveFileSet().nameFor(f->file, letter) + ": " + std::string(f->reason) + " (" + code + ")";
 }

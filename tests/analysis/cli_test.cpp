@@ -167,6 +167,16 @@ TEST_F(Cli, FoldersInPlaceOfTheSideFilesAreDamageNotACrash) {
   EXPECT_EQ(run("analyze C"), 3);
   EXPECT_NE(errors().find("The root file MURAC.ROT of drive C: is damaged"), std::string::npos) << errors();
 
+  // A commit that cannot put a file in place names the folder and the reason, run after run.
+  fs::remove_all(data + "/MURAC.ROT");
+  fs::remove(data + "/MURAC.GRW");
+  fs::create_directories(data + "/MURAC.GRW/x");
+  file("b", 1);
+  EXPECT_EQ(run("analyze C"), 1);
+  EXPECT_EQ(errors().rfind("mura-cli: " + data + ": Analysis not finished: Is a directory", 0), 0u) << errors();
+  EXPECT_EQ(run("analyze C"), 1);
+  EXPECT_EQ(errors(), "mura-cli: " + data + ": Last analysis not finished: Is a directory\n");
+
   // The kept drive map of the default map.
   fs::create_directories(data + "/MURA.DRV/x");
   EXPECT_EQ(run("drives", "env -u MURA_DRIVES "), 0) << errors();
