@@ -1,5 +1,8 @@
 #include "tv/terminal_keys.h"
 
+#include <string>
+#include <string_view>
+
 #include "tv/keys.h"
 
 #define NCURSES_NOMACROS
@@ -47,8 +50,10 @@ ushort functionKey(int k, ushort& shift) {
       shift = kbShift;
       return kbRight;
     case KEY_HOME:
+    case KEY_FIND:  // the VT keypad's Home and End, as terminals that send ESC [1~ and [4~ are described
       return kbHome;
     case KEY_END:
+    case KEY_SELECT:
       return kbEnd;
     case KEY_PPAGE:
       return kbPgUp;
@@ -71,6 +76,16 @@ ushort functionKey(int k, ushort& shift) {
 
 bool isChar(const std::vector<TTermInput>& in, std::size_t i) {
   return i < in.size() && in[i].kind == TTermInput::character;
+}
+
+// Home and End in the forms terminals send when their description names other ones (tmux or PuTTY
+// under TERM=xterm, rxvt): the sequence after ESC, from its "[" or "O" through its final byte.
+ushort homeOrEnd(std::u32string_view sequence) {
+  for (std::u32string_view home : {U"[1~", U"[7~", U"[H", U"OH"})
+    if (sequence == home) return kbHome;
+  for (std::u32string_view end : {U"[4~", U"[8~", U"[F", U"OF"})
+    if (sequence == end) return kbEnd;
+  return kbNoKey;
 }
 
 }  // namespace
@@ -104,6 +119,9 @@ void decodeTermInput(const std::vector<TTermInput>& in, const TTermKeyMap& map, 
         std::size_t j = i + 2;
         while (isChar(in, j) && in[j].code >= 0x20 && in[j].code < 0x40) ++j;
         if (isChar(in, j) && in[j].code >= 0x40 && in[j].code < 0x7F) ++j;
+        std::u32string sequence;
+        for (std::size_t k = i + 1; k < j; ++k) sequence.push_back(static_cast<char32_t>(in[k].code));
+        if (const ushort key = homeOrEnd(sequence); key != kbNoKey) out.push_back(makeKeyEvent(key));
         i = j - 1;
         continue;
       }

@@ -49,6 +49,11 @@ TEST(CoreTerminalKeys, WhatTheTerminalSendsBecomesPcKeys) {
       {"unknown sequences are dropped", U"\x1b[1;9Xa", {0x1E61}},
       {"Enter, Tab, Backspace", U"\r\t\x7f", {kbEnter, kbTab, kbBack}},
       {"Ctrl letters", U"\x01\x11", {kbCtrlA, kbCtrlQ}},
+      // Home and End as terminals send them whose terminal description does not say so (PuTTY
+      // and tmux under TERM=xterm, rxvt).
+      {"Home and End in the VT form", U"\x1b[1~\x1b[4~", {kbHome, kbEnd}},
+      {"Home and End in the rxvt form", U"\x1b[7~\x1b[8~", {kbHome, kbEnd}},
+      {"Home and End in the cursor form", U"\x1b[H\x1b[F\x1bOH\x1bOF", {kbHome, kbEnd, kbHome, kbEnd}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(chars(c.in)), c.keys) << c.name;
 }
@@ -56,8 +61,11 @@ TEST(CoreTerminalKeys, WhatTheTerminalSendsBecomesPcKeys) {
 TEST(CoreTerminalKeys, FunctionKeysMetaAndCharactersBeyondAscii) {
   std::vector<TTermInput> in = {{TTermInput::keyCode, KEY_F(10), {}}, {TTermInput::keyCode, KEY_F(1), {}},
                                 {TTermInput::keyCode, KEY_BTAB, {}},  {TTermInput::keyCode, KEY_NPAGE, {}},
-                                {TTermInput::keyCode, 600, {}},       {TTermInput::keyCode, KEY_SLEFT, {}}};
-  EXPECT_EQ(decode(in), (std::vector<ushort>{kbF10, kbF1, kbShiftTab, kbPgDn, kbCtrlLeft, kbLeft}));
+                                {TTermInput::keyCode, 600, {}},       {TTermInput::keyCode, KEY_SLEFT, {}},
+                                // Find and Select are where the VT keypad has Home and End.
+                                {TTermInput::keyCode, KEY_FIND, {}},  {TTermInput::keyCode, KEY_SELECT, {}}};
+  EXPECT_EQ(decode(in),
+            (std::vector<ushort>{kbF10, kbF1, kbShiftTab, kbPgDn, kbCtrlLeft, kbLeft, kbHome, kbEnd}));
 
   // Without UTF-8 the eighth bit is Meta; with UTF-8 the same value is a character.
   EXPECT_EQ(decode(chars(U"\u00f8"), false), std::vector<ushort>{kbAltX});
