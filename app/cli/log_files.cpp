@@ -126,7 +126,11 @@ std::string analysisProblem(std::string_view text, char letter) {
   if (!f && (code.starts_with("Analysis not") || code.starts_with("Last analysis not")))
     return store::dataDirectory() + ": " + code;
   if (!f) return code;
-  return driveFileSet().nameFor(f->file, letter) + ": " + std::string(f->reason) + " (" + code + ")";
+  // A file that is there but cannot be read at all (a folder of that name) says so, not what its
+  // bytes would have meant.
+  const std::string name = driveFileSet().nameFor(f->file, letter);
+  const std::string problem = store::fileExists(name) ? store::readProblem(name) : std::string();
+  return name + ": " + (problem.empty() ? std::string(f->reason) : problem) + " (" + code + ")";
 }
 
 void useCliNotices() {

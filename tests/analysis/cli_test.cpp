@@ -167,8 +167,16 @@ TEST_F(Cli, FoldersInPlaceOfTheSideFilesAreDamageNotACrash) {
   EXPECT_EQ(run("analyze C"), 3);
   EXPECT_NE(errors().find("The root file MURAC.ROT of drive C: is damaged"), std::string::npos) << errors();
 
-  // A commit that cannot put a file in place names the folder and the reason, run after run.
+  // A folder in place of the log is named as such.
   fs::remove_all(data + "/MURAC.ROT");
+  fs::rename(data + "/MURAC.LOG", data + "/MURAC.LOG.kept");
+  fs::create_directories(data + "/MURAC.LOG/x");
+  EXPECT_EQ(run("analyze C"), 1);
+  EXPECT_EQ(errors().rfind("mura-cli: MURAC.LOG: is a folder (", 0), 0u) << errors();
+  fs::remove_all(data + "/MURAC.LOG");
+  fs::rename(data + "/MURAC.LOG.kept", data + "/MURAC.LOG");
+
+  // A commit that cannot put a file in place names the folder and the reason, run after run.
   fs::remove(data + "/MURAC.GRW");
   fs::create_directories(data + "/MURAC.GRW/x");
   file("b", 1);
