@@ -79,6 +79,10 @@ TEST_F(Install, RunsFromThePrefixWithItsOwnDataFolder) {
       << errors();
   EXPECT_TRUE(fs::exists(temp.path() + "/own/MURAC.LOG"));
 
+  // Asked for help, the launcher answers instead of starting the program with "--help" as letters.
+  EXPECT_EQ(shell(prefix + "/bin/mura --help"), 0);
+  EXPECT_EQ(output().rfind("usage: mura [LETTERS]\n", 0), 0u) << output();
+
   // Without a terminal the full-screen program refuses; the help file and manual are there for it.
   EXPECT_EQ(shell(prefix + "/bin/mura"), 1);
   EXPECT_NE(errors().find("not a terminal"), std::string::npos) << errors();
