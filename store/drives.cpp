@@ -89,7 +89,7 @@ const DriveMapping* find(char letter) {
 
 }  // namespace
 
-std::vector<DriveMapping> parseDriveMap(std::string_view text) {
+std::vector<DriveMapping> parseDriveMap(std::string_view text, std::vector<std::string>* skipped) {
   std::vector<DriveMapping> out;
   std::size_t at = 0;
   while (at <= text.size()) {
@@ -97,15 +97,23 @@ std::vector<DriveMapping> parseDriveMap(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view item = text.substr(at, end - at);
     at = end + 1;
-    if (item.size() < 3 || item[1] != '=' || item[2] != '/') continue;
+    if (item.empty()) continue;
     char letter = item[0];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
-    if (letter < 'C' || letter > 'Z') continue;
-    if (std::any_of(out.begin(), out.end(), [&](const DriveMapping& m) { return m.letter == letter; }))
+    if (item.size() < 3 || item[1] != '=' || item[2] != '/' || letter < 'C' || letter > 'Z' ||
+        std::any_of(out.begin(), out.end(), [&](const DriveMapping& m) { return m.letter == letter; })) {
+      if (skipped) skipped->emplace_back(item);
       continue;
+    }
     out.push_back({letter, trimRoot(std::string(item.substr(2)))});
   }
   return out;
+}
+
+std::vector<std::string> skippedDriveMapItems() {
+  std::vector<std::string> skipped;
+  if (const char* env = std::getenv("MURA_DRIVES"); env != nullptr) parseDriveMap(env, &skipped);
+  return skipped;
 }
 
 std::vector<DriveMapping> driveMapFromMounts(std::string_view mountsText) {

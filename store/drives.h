@@ -20,8 +20,10 @@ struct DriveMapping {
 const std::vector<DriveMapping>& driveMap();
 // Replaces the map (tests, and MURA_DRIVES parsing); letters are upper-cased, A and B dropped.
 void setDriveMap(std::vector<DriveMapping> map);
-// Parses a MURA_DRIVES value; malformed items are skipped.
-std::vector<DriveMapping> parseDriveMap(std::string_view text);
+// Parses a MURA_DRIVES value; malformed items and repeated letters are skipped (and added to skipped).
+std::vector<DriveMapping> parseDriveMap(std::string_view text, std::vector<std::string>* skipped = nullptr);
+// The items of MURA_DRIVES that parseDriveMap skips (none when it is not set).
+std::vector<std::string> skippedDriveMapItems();
 // Default map from a mount table in /proc/self/mounts form.
 std::vector<DriveMapping> driveMapFromMounts(std::string_view mountsText);
 

@@ -6,6 +6,7 @@
 
 #include "app/cli/commands.h"
 #include "app/cli/log_files.h"
+#include "store/drives.h"
 
 namespace {
 
@@ -55,6 +56,12 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   mura::cli::useCliNotices();
+  // A typo in the drive map would otherwise show only as a drive not present.
+  for (const std::string& item : mura::store::skippedDriveMapItems())
+    std::fprintf(stderr,
+                 "mura-cli: MURA_DRIVES: %s: left out (each item is a letter C to Z, \"=\" and an absolute "
+                 "path, each letter once)\n",
+                 item.c_str());
   const std::string command = argv[1];
   const mura::cli::Args args(argv + 2, argv + argc);
   if (command == "analyze") return mura::cli::analyze(args);

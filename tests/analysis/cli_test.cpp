@@ -84,6 +84,12 @@ TEST_F(Cli, EachDriveIsAnalyzedWhateverHappensToTheOthers) {
   EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + other + " "), 3);
   EXPECT_EQ(run("move C", "MURA_DRIVES=C=" + other + " "), 0);
   EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + other + " "), 0);
+  EXPECT_EQ(run("drives", "MURA_DRIVES=C=" + tree + ",D=relative,C=/tmp "), 0);
+  EXPECT_EQ(errors(),
+            "mura-cli: MURA_DRIVES: D=relative: left out (each item is a letter C to Z, \"=\" and an absolute "
+            "path, each letter once)\n"
+            "mura-cli: MURA_DRIVES: C=/tmp: left out (each item is a letter C to Z, \"=\" and an absolute path, "
+            "each letter once)\n");
   EXPECT_EQ(run("move Q"), 3);
   EXPECT_EQ(run("forget"), 2);
 }

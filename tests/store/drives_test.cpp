@@ -22,7 +22,11 @@ TEST(DriveMap, ParsesTheEnvironmentForm) {
   EXPECT_EQ(plain(parseDriveMap("C=/,D=/home/,e=/srv/data")),
             (Map{{'C', "/"}, {'D', "/home"}, {'E', "/srv/data"}}));
   // A and B are never drives; malformed items and repeated letters are skipped.
-  EXPECT_EQ(plain(parseDriveMap("A=/a,C=/x,,D,F=relative,G=/g,C=/y,1=/z")), (Map{{'C', "/x"}, {'G', "/g"}}));
+  std::vector<std::string> skipped;
+  EXPECT_EQ(plain(parseDriveMap("A=/a,C=/x,,D,F=relative,G=/g,C=/y,1=/z", &skipped)),
+            (Map{{'C', "/x"}, {'G', "/g"}}));
+  // Each is told, so that a typo is not a drive quietly gone.
+  EXPECT_EQ(skipped, (std::vector<std::string>{"A=/a", "D", "F=relative", "C=/y", "1=/z"}));
 }
 
 TEST(DriveMap, TakesRealFileSystemsFromTheMountTable) {
