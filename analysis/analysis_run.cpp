@@ -192,7 +192,7 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   const DriveFileSet& set = driveFileSet();
   const store::DriveFiles files = store::driveFilesBeside(inFolder(dataFolder, set[DriveFileSet::log]));
   // Held until the commit is done; a fatal error that ends the process drops it.
-  store::DriveLock lock = store::DriveLock::tryTake(files.lock);
+  store::DriveLock lock = store::DriveLock::take(files.lock, store::lockPatience);
   switch (lock.state()) {
     case store::DriveLock::State::held:
       break;

@@ -22,7 +22,7 @@ store::DriveFiles filesOf(char letter, const std::string& dataFolder) {
 template <typename Change>
 MaintenanceResult underLock(char letter, const std::string& dataFolder, Change change) {
   const store::DriveFiles files = filesOf(letter, dataFolder);
-  store::DriveLock lock = store::DriveLock::tryTake(files.lock);
+  store::DriveLock lock = store::DriveLock::take(files.lock, store::lockPatience);
   if (lock.state() == store::DriveLock::State::busy) return MaintenanceResult::locked;
   if (!lock.held()) return MaintenanceResult::failed;
   // A commit that still cannot be finished keeps its work files for the next try.

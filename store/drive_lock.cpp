@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 namespace mura::store {
 
@@ -37,6 +38,16 @@ DriveLock DriveLock::tryTake(const std::string& lockPath) {
   lock.state_ = errno == EWOULDBLOCK ? State::busy : State::unavailable;
   ::close(lock.fd_);
   lock.fd_ = -1;
+  return lock;
+}
+
+DriveLock DriveLock::take(const std::string& lockPath, std::chrono::milliseconds patience) {
+  const auto until = std::chrono::steady_clock::now() + patience;
+  DriveLock lock = tryTake(lockPath);
+  while (lock.state() == State::busy && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    lock = tryTake(lockPath);
+  }
   return lock;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 #include "analysis_fixture.h"
 
@@ -41,6 +42,22 @@ TEST_F(ConcurrentRuns, ALockedDriveIsSkippedWithAWarningAndTheOthersGoOn) {
       EXPECT_TRUE(before.count(name) || name.starts_with("MURAD.")) << name;
   }
   analyze();  // the holder was killed: its lock went with it
+  EXPECT_EQ(lastChanges().size(), 1u);
+}
+
+// A reader that settles a commit holds the lock for a moment only; a run that comes then waits for it.
+TEST_F(ConcurrentRuns, ALockHeldForAMomentDelaysTheRunInsteadOfSkippingIt) {
+  file("a", 1);
+  analyze();
+  file("b", 1);
+  store::DriveLock reader = store::DriveLock::tryTake(data + "/MURAC.LCK");
+  ASSERT_TRUE(reader.held());
+  std::thread settles([held = std::move(reader)]() mutable {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    held.release();
+  });
+  EXPECT_EQ(status("C"), 0);
+  settles.join();
   EXPECT_EQ(lastChanges().size(), 1u);
 }
 
