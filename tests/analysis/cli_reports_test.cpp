@@ -137,14 +137,16 @@ TEST_F(CliReports, SummaryFieldsMatchTheLogAndEveryRowIsAsWide) {
   ASSERT_EQ(run("summary MURAC.LOG --format json"), 0) << errors();
   const json summary = json::parse(output());
   ASSERT_EQ(summary["records"].size(), 2u);
-  auto total = [&](std::size_t r, const std::string& tag) {
+  auto text = [&](std::size_t r, const std::string& tag) {
     for (const auto& line : all[r])
-      if (line.rfind(tag, 0) == 0) return std::stoll(line.substr(tag.size()));
-    return -1LL;
+      if (line.rfind(tag, 0) == 0) return line.substr(tag.size());
+    return std::string("-1");
   };
+  auto total = [&](std::size_t r, const std::string& tag) { return std::stoll(text(r, tag)); };
   for (std::size_t r = 0; r < 2; ++r) {
     const json& s = summary["records"][r];
     EXPECT_EQ(s["bytes_free"].get<std::int64_t>(), total(r, "</bf>"));
+    EXPECT_EQ(s["percent_unused"].get<double>(), std::stod(text(r, "</u>")));
     EXPECT_EQ(s["files"].get<std::int64_t>(), total(r, "</nf>"));
     EXPECT_EQ(s["directories"].get<std::int64_t>(), total(r, "</nd>"));
     // The date is ISO 8601 with its offset (TZ is UTC here) and the record's own second.
@@ -155,6 +157,7 @@ TEST_F(CliReports, SummaryFieldsMatchTheLogAndEveryRowIsAsWide) {
     EXPECT_EQ(s["date"], text);
   }
   EXPECT_TRUE(summary["records"][0]["bytes_free_change"].is_null());
+  EXPECT_EQ(summary["records"][1]["bytes_free_change"].get<std::int64_t>(), total(1, "</bf>") - total(0, "</bf>"));
   EXPECT_EQ(summary["records"][1]["files_change"], 1);  // two new, one absent
   EXPECT_EQ(summary["records"][1]["changed"], 5);
 
