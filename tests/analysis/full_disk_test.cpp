@@ -10,7 +10,10 @@
 #include <cstring>
 
 #include "analysis_fixture.h"
+#include "reports/growth.h"
+#include "reports/log_reader.h"
 #include "store/files.h"
+#include "store/growth_file.h"
 
 namespace mura::testing {
 namespace {
@@ -29,7 +32,8 @@ bool injectFault(const char* operation) {
 
 class FullDisk : public AnalysisTest {
  public:
-  // Twenty folders of forty files, analyzed once, then every time stamp changed: 800 change lines.
+  // Twenty folders of forty files, analyzed once, then every time stamp changed and one file grown:
+  // 800 change lines and one directory of growth.
   void SetUp() override {
     for (int d = 0; d < 20; ++d)
       for (int f = 0; f < 40; ++f) file("dir" + std::to_string(d) + "/file" + std::to_string(f) + ".txt", 10);
@@ -37,6 +41,7 @@ class FullDisk : public AnalysisTest {
     for (int d = 0; d < 20; ++d)
       for (int f = 0; f < 40; ++f)
         setTime("dir" + std::to_string(d) + "/file" + std::to_string(f) + ".txt", baseTime + 600);
+    file("dir7/file0.txt", 25, baseTime + 600);
     before = temp / "before";
     fs::copy(data, before, fs::copy_options::recursive);
     const std::string reference = temp / "reference";
@@ -85,11 +90,31 @@ class FullDisk : public AnalysisTest {
     return true;
   }
 
+  // Every block of the growth file names a record the log holds (its offset and time); how many do.
+  static std::size_t growthBlocksInStep(const std::string& folder) {
+    LogReader reader(folder + "/MURAC.LOG");
+    const auto& index = reader.index();
+    store::GrowthFileReader growth(folder + "/MURAC.GRW");
+    store::GrowthBlock block;
+    std::size_t blocks = 0;
+    while (growth.next(block)) {
+      ++blocks;
+      EXPECT_TRUE(std::any_of(index.begin(), index.end(), [&](const RecordIndexEntry& e) {
+        return e.offset > 0 && static_cast<std::uint64_t>(e.offset) == block.recordOffset &&
+               e.time == block.recordTime;
+      })) << "a growth block of a record the log does not hold";
+    }
+    EXPECT_FALSE(growth.damaged());
+    return blocks;
+  }
+
   // After a run that said it failed (status 1): the old log, or the old log with the analysis'
   // complete record. A run that ends with status 0 has stored everything.
   void expectOldOrWhole(const std::string& folder, int status, const std::string& said) {
     const std::string log = read(folder + "/MURAC.LOG");
+    const std::size_t growthBlocks = growthBlocksInStep(folder);
     if (status == 0) {
+      EXPECT_EQ(growthBlocks, 1u) << "status 0 without the growth stored";
       EXPECT_TRUE(summary(log) == refRecords && whole(log)) << "status 0 without the record stored";
       EXPECT_TRUE(read(folder + "/MURAC.FIL") == refFil && read(folder + "/MURAC.PTH") == refPth);
       return;
@@ -115,6 +140,15 @@ class FullDisk : public AnalysisTest {
     EXPECT_EQ(read(folder + "/MURAC.FIL"), refFil);
     EXPECT_EQ(read(folder + "/MURAC.PTH"), refPth);
     for (const char* work : {"/MURAC.$$C", "/MURAC.$$R"}) EXPECT_FALSE(fs::exists(folder + work)) << work;
+    // Each compared analysis has its growth, once, and over the log it is what changed.
+    EXPECT_EQ(growthBlocksInStep(folder), got.size() - 1);
+    LogReader reader(folder + "/MURAC.LOG");
+    const Growth g = computeGrowth(reader, 1, {});
+    EXPECT_EQ(g.unknown, 0u);
+    ASSERT_EQ(g.grown.size(), 1u);
+    EXPECT_EQ(g.grown[0].path, "C:\\dir7\\");
+    EXPECT_EQ(g.grown[0].bytes, 15);
+    EXPECT_TRUE(g.shrunk.empty());
   }
 
   void restore(const std::string& folder) {
