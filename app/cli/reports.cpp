@@ -210,12 +210,17 @@ int history(const Args& args) {
   // "\dir\name" (or "C:\dir\name") is the stored form; anything else is a path of the host.
   std::string path = asked;
   if (path.size() > 2 && path[1] == ':' && path[2] == '\\') path.erase(0, 2);
+  if ((path.empty() || path.front() != '\\') && !drive) {
+    std::fprintf(stderr, "mura-cli: %s: the log's name names no drive (MURAX.LOG); give the path as \\dir\\name\n",
+                 asked.c_str());
+    return 1;
+  }
   if (path.empty() || path.front() != '\\') {
-    const auto stored = drive ? store::storedPath(drive, asked) : std::nullopt;
+    const auto stored = store::storedPath(drive, asked);
     if (!stored) {
-      const auto root = drive ? store::driveRoot(drive) : std::nullopt;
-      std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(),
-                   drive ? drive : '?', root ? root->c_str() : "not mapped");
+      const auto root = store::driveRoot(drive);
+      std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(), drive,
+                   root ? root->c_str() : "not mapped");
       return 1;
     }
     path = *stored;

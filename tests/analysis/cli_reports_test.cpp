@@ -253,6 +253,21 @@ TEST_F(CliReports, HistoryIsOneFilesChangesByStoredOrHostPath) {
   EXPECT_EQ(printed["records"][0]["record"], 2);
 }
 
+TEST_F(CliReports, ALogKeptUnderAnotherNameNamesNoDrive) {
+  makeTwoRecords();
+  fs::copy_file(data + "/MURAC.LOG", data + "/backup.LOG");
+  fs::copy_file(data + "/MURAC.PTH", data + "/backup.PTH");
+  ASSERT_EQ(run("print backup.LOG --format json"), 0) << errors();
+  const json printed = json::parse(output());
+  EXPECT_TRUE(printed["drive"].is_null());
+  EXPECT_TRUE(printed["records"][1]["changes"][0]["host"].is_null());
+  // Its stored paths still give a history; a host path cannot be placed.
+  EXPECT_EQ(run("history backup.LOG '\\src\\grow.txt'"), 0) << errors();
+  EXPECT_EQ(run({"history", "backup.LOG", tree + "/src/grow.txt"}), 1);
+  EXPECT_EQ(errors(), "mura-cli: " + tree + "/src/grow.txt: the log's name names no drive (MURAX.LOG); give the "
+                      "path as \\dir\\name\n");
+}
+
 TEST_F(CliReports, ErrorsNameTheFileAndTheReason) {
   file("a", 1);
   EXPECT_EQ(run("summary MURAQ.LOG"), 1);
