@@ -140,7 +140,8 @@ bool hiddenFromTree(const std::string& hostDirectory, const std::string& hostRoo
     path.resize(slash == 0 ? 1 : slash);
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) {
-      if (errno == ENOENT) continue;
+      // Not there, or a file stands in place of a directory above it: look further up.
+      if (errno == ENOENT || errno == ENOTDIR) continue;
       return true;  // cannot be examined: whatever is below it is unknown
     }
     if (!S_ISDIR(st.st_mode)) return false;

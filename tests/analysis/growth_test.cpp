@@ -113,6 +113,25 @@ TEST_F(GrowthTest, EveryKindOfChangeCountsInItsOwnDirectoryAndTheSubtreesAddUpTo
   EXPECT_EQ(byFiles.grown[1].path, "C:\\new\\");
 }
 
+// A file in place of a directory: the directory and all below it are gone, not hidden.
+TEST_F(GrowthTest, ADirectoryReplacedByAFileIsGoneWithEverythingBelowIt) {
+  file("swap/f", 5);
+  file("swap/sub/deeper/f", 40);
+  analyze();
+  const auto before = treeTotals();
+  remove("swap");
+  file("swap", 6);
+  analyze();
+  const auto after = treeTotals();
+  const Growth g = growth(1);
+  EXPECT_EQ(rows(g), (Rows{{"C:\\", {1, 6}}, {"C:\\swap\\", {-1, -5}}, {"C:\\swap\\sub\\deeper\\", {-1, -40}}}));
+  EXPECT_EQ(g.files, after.first - before.first);
+  EXPECT_EQ(g.bytes, after.second - before.second);
+  EXPECT_EQ(log().find("</ps>"), std::string::npos);  // nothing taken for unreadable
+  analyze();
+  EXPECT_TRUE(rows(growth(2)).empty());  // nothing left behind to carry
+}
+
 TEST_F(GrowthTest, SpansCountTheAnalysesAfterTheirBaseline) {
   file("a/f", 10);
   analyze();
