@@ -121,6 +121,30 @@ const std::vector<RecordIndexEntry>& LogReader::index() {
   return index_;
 }
 
+unsigned LogReader::recordsHeld() {
+  const auto& entries = index();
+  return static_cast<unsigned>(std::count_if(entries.begin(), entries.end(), holdsRecord));
+}
+
+bool LogReader::lastRecordCut() {
+  if (recordsHeld() == 0) return false;
+  // The files line is short: it and the line feed before it lie in the last bytes of a whole log.
+  constexpr std::int64_t tailSize = 40;
+  const std::int64_t from = std::max(bodyStart, logSize_ - tailSize);
+  std::string tail(static_cast<std::size_t>(logSize_ - from), '\0');
+  logStream_.clear();
+  logStream_.seekg(from);
+  logStream_.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  if (static_cast<std::size_t>(logStream_.gcount()) != tail.size() || !tail.ends_with('\n')) return true;
+  tail.pop_back();
+  const auto lf = tail.rfind('\n');
+  if (lf == std::string::npos && from > bodyStart) return true;  // a last line longer than a files line
+  const std::string_view last =
+      lf == std::string::npos ? std::string_view(tail) : std::string_view(tail).substr(lf + 1);
+  const std::string_view filesTag = changelog::totalsTags[changelog::tagFiles].tag;
+  return !last.starts_with(filesTag) || last.size() == filesTag.size();
+}
+
 // Only the wide index is loaded: the narrow one has no room for a check of its entries, so a
 // damaged byte there could not be told from a true value.
 bool LogReader::loadIndexFile() {

@@ -71,6 +71,10 @@ class LogReader {
   const std::vector<RecordIndexEntry>& index();
   // True when the index in hand came from the wide record index file (not from a scan).
   bool indexFromFile() const { return indexFromFile_; }
+  // The records the body holds: the index's entries less the all-zero ones of a head count above them.
+  unsigned recordsHeld();
+  // True when the log as opened ends inside its last record: every record ends with its files line.
+  bool lastRecordCut();
 
   // Clears the log stream's state and positions it at the first byte after the head.
   void rewindBody();

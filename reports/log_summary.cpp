@@ -161,13 +161,17 @@ std::ostream& writeLogSummary(LogReader& reader, std::ostream& out) {
   heading.append(lineEnd);
   const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
   char* at = std::copy(heading.begin(), heading.end(), block.get());
+  const RecordIndexEntry* previous = nullptr;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0) progress.advance();
+    // The entries of a head count above the body's records hold no analysis: no line dated 1970.
+    if (!holdsRecord(entries[i])) continue;
     if (static_cast<std::size_t>(block.get() + blockSize - at) < logsummary::maxLineSize + lineEnd.size()) {
       out.write(block.get(), at - block.get());
       at = block.get();
     }
-    at = logsummary::writeRecordLine(at, entries[i], i > 0 ? &entries[i - 1] : nullptr);
+    at = logsummary::writeRecordLine(at, entries[i], previous);
+    previous = &entries[i];
     at = std::copy(lineEnd.begin(), lineEnd.end(), at);
   }
   out.write(block.get(), at - block.get());

@@ -2,7 +2,8 @@
 // The log summary: a heading and one line per record, seven right-aligned columns:
 //   DATE 15 | %FREE 8 (one decimal) | BYTES FREE 12 | DIF 11 | FILES 7 | DIF 6 | CHANGED 7
 // The heading's last text is wider than its column (67 characters; record lines are 66). The first
-// record's difference columns are blank. Numbers are exact; a wider number pushes the line right.
+// record's difference columns are blank. The all-zero entries of a head count above the body's
+// records give no line. Numbers are exact; a wider number pushes the line right.
 // Lines end with CR LF (text_lines.h).
 #include <cstddef>
 #include <ostream>

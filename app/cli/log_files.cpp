@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "store/drive_file_set.h"
@@ -154,7 +155,22 @@ std::unique_ptr<LogReader> openLog(const std::string& operand) {
     sayAbout(path, problem, "QLR log 010");
     std::exit(1);
   }
-  return std::make_unique<LogReader>(path);
+  auto reader = std::make_unique<LogReader>(path);
+  // The reports read past a damaged body, which a script must hear of all the same (a head count
+  // below the records already ends in the reader's own fatal text, here when the index is built).
+  const unsigned held = reader->recordsHeld();
+  if (const auto counted = reader->index().size(); held < counted) {
+    sayAbout(
+        path,
+        "its head counts " + std::to_string(counted) + " records, its body holds " + std::to_string(held),
+        "GoR 003");
+    std::exit(1);
+  }
+  if (reader->lastRecordCut()) {
+    sayAbout(path, "its last record is cut short", "");
+    std::exit(1);
+  }
+  return reader;
 }
 
 }  // namespace mura::cli

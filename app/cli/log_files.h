@@ -22,7 +22,8 @@ std::string analysisProblem(std::string_view text, char letter);
 // The file a LOG operand names: the word as it stands, except that a bare name that is not in the
 // current folder is taken from the data folder (store::dataDirectory).
 std::string logPath(const std::string& operand);
-// A reader on the log; when the log cannot be read, says so and ends with exit status 1.
+// A reader on the log; when the log cannot be read or its body is damaged (a head count above or
+// below its records, a last record cut short), says so and ends with exit status 1.
 std::unique_ptr<LogReader> openLog(const std::string& operand);
 
 }  // namespace mura::cli

@@ -293,5 +293,52 @@ TEST_F(CliReports, ErrorsNameTheFileAndTheReason) {
   }
 }
 
+// A damaged body is no success for any report: the reader's verdict, the file named, nothing on
+// standard output (no row made up for a record that is not there).
+TEST_F(CliReports, EveryReportRefusesADamagedLog) {
+  file("a", 1);
+  analyze();
+  file("a", 5, baseTime + 60);
+  analyze();
+  const std::string logName = data + "/MURAC.LOG";
+  const std::string good = dataFile("MURAC.LOG");
+  ASSERT_TRUE(good.ends_with("\n</nf>1\n")) << good;
+  const std::string lastLine = "</nf>1\n";
+  const auto withCount = [&](char count) { return std::string(1, count) + good.substr(1); };
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string error;
+  } cases[] = {
+      {"head count too high", withCount(3), "its head counts 3 records, its body holds 2 (GoR 003)"},
+      {"head count too low", withCount(1),
+       "it holds more records than its head counts; the count is repaired, run again"},
+      {"record cut inside a line", good.substr(0, good.size() - 2), "its last record is cut short"},
+      {"record cut before its files line", good.substr(0, good.size() - lastLine.size()),
+       "its last record is cut short"},
+      {"bad signature", good.substr(0, 2) + "MURA Lug" + good.substr(10),
+       "not a change log, or its head is cut short (QLR log 030)"},
+  };
+  const std::string commands[] = {"summary MURAC.LOG",         "summary MURAC.LOG --format tsv",
+                                  "print MURAC.LOG",           "print MURAC.LOG --format json",
+                                  "dirs MURAC.LOG --by files", "history MURAC.LOG \\\\a",
+                                  "graph MURAC.LOG files",     "growth MURAC.LOG --format tsv"};
+  for (const auto& c : cases) {
+    for (const std::string& command : commands) {
+      SCOPED_TRACE(std::string(c.what) + ": " + command);
+      fs::remove(data + "/MURAC.LRC");
+      fs::remove(data + "/MURAC.LRW");
+      temp.writeFile("data/MURAC.LOG", c.bytes);
+      EXPECT_EQ(run(command), 1);
+      EXPECT_EQ(output(), "");
+      EXPECT_EQ(errors(), "mura-cli: " + logName + ": " + c.error + "\n");
+    }
+  }
+  // The whole log reads as before.
+  temp.writeFile("data/MURAC.LOG", good);
+  EXPECT_EQ(run("print MURAC.LOG"), 0);
+  EXPECT_EQ(errors(), "");
+}
+
 }  // namespace
 }  // namespace mura::testing

@@ -82,12 +82,13 @@ TEST_F(LogSummaryTest, ValuesBeyondTheOldRangesAreExact) {
                       " 23/11/15 22:13    40.0 185899345920 100000000000     -5 -400005      0\r\n");
 }
 
-TEST_F(LogSummaryTest, HeadCountAboveTheRecordsGivesZeroLines) {
+TEST_F(LogSummaryTest, HeadCountAboveTheRecordsGivesNoLineForRecordsThatAreNotThere) {
   const std::string text =
-      summary(2, {{.time = 1700000000, .bytesFree = "5000", .percent = "1", .changes = {}, .files = "7"}});
+      summary(3, {{.time = 1700000000, .bytesFree = "5000", .percent = "1", .changes = {}, .files = "7"},
+                  {.time = 1700086400, .bytesFree = "4000", .percent = "1", .changes = {}, .files = "9"}});
   EXPECT_EQ(text, heading +
                       " 23/11/14 22:13     1.0        5000                 7            0\r\n"
-                      " 70/01/01 00:00     0.0           0      -5000      0    -7      0\r\n");
+                      " 23/11/15 22:13     1.0        4000      -1000      9     2      0\r\n");
 }
 
 TEST_F(LogSummaryTest, EmptyLogGivesTheHeadingOnly) {
