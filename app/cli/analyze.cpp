@@ -135,11 +135,13 @@ int analyze(const Args& args) {
   std::optional<TsvWriter> tsv;
   if (options.format == Format::tsv) {
     std::vector<std::string> columns{"drive"};
-    if (options.changes)
+    if (options.changes) {
+      columns.insert(columns.end(), {"outcome", "reason"});
       columns.insert(columns.end(), changeColumns.begin(), changeColumns.end());
-    else
+    } else {
       columns.insert(columns.end(), {"root", "outcome", "reason", "new", "absent", "redated", "resized",
                                      "files", "directories"});
+    }
     tsv.emplace(out, columns);
   }
   JsonStream json(out);
@@ -154,12 +156,19 @@ int analyze(const Args& args) {
         forEachNewChange(o.letter,
                          [&](const loglines::ChangeLine& c) { out << changeText(o.letter, c) << '\n'; });
     } else if (tsv && options.changes) {
-      if (analyzed)
+      // A drive that was not analyzed has a row of its own, without a change, as it has a line in
+      // the text: otherwise a quiet run would print the header alone for it.
+      if (!analyzed) {
+        std::vector<std::string> row{letter, outcomeWord(o), tsvField(reasonOf(o))};
+        row.resize(3 + changeColumns.size());
+        tsv->row(row);
+      } else {
         forEachNewChange(o.letter, [&](const loglines::ChangeLine& c) {
-          std::vector<std::string> row{letter};
+          std::vector<std::string> row{letter, outcomeWord(o), ""};
           appendChangeFields(row, o.letter, c);
           tsv->row(row);
         });
+      }
     } else if (tsv) {
       tsv->row({letter, tsvField(o.hostRoot), outcomeWord(o), tsvField(reasonOf(o)),
                 std::to_string(o.newFiles), std::to_string(o.absentFiles), std::to_string(o.redated),
