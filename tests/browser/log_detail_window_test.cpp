@@ -367,8 +367,11 @@ TEST_F(LogDetailScreen, ItemsInSkippedDirectoriesTakeColourFive) {
   auto recs = records(2);
   recs[1].changes = {changeLine("A", "\\DOS\\EDIT.COM", "</n>"), changeLine("A", "\\DOS\\SUB\\C.TXT", "</n>"),
                      changeLine("A", "\\TEMP\\A.TXT", "</n>"), changeLine("A", "\\WIN\\B.TXT", "</n>")};
+  // A directory whose skip-list line is longer than any fixed line buffer.
+  const std::string longDirectory = "\\Z" + std::string(240, 'y') + "\\";
+  recs[1].changes.push_back(changeLine("A", longDirectory + "F.TXT", "</n>"));
   const std::string log = writeLog(dir, "MURAC.LOG", recs);
-  dir.writeFile("MURAC.PSK", "C:\\DOS\\\r\nC:\\TEMP\r\nC:\\WIN\\B\\\r\n");
+  dir.writeFile("MURAC.PSK", "C:\\DOS\\\r\nC:\\TEMP\r\nC:" + longDirectory + "\r\nC:\\WIN\\B\\\r\n");
   TLogDetailWindow* w = open(log);
   ASSERT_NE(w, nullptr);
   check([&] {
@@ -382,6 +385,7 @@ TEST_F(LogDetailScreen, ItemsInSkippedDirectoriesTakeColourFive) {
     EXPECT_EQ(screen.cell(x, desktopTop + 9).attr, normal);    // \DOS\SUB\ is another directory
     EXPECT_EQ(screen.cell(x, desktopTop + 10).attr, normal);   // C:\TEMP lacks the final "\"
     EXPECT_EQ(screen.cell(x, desktopTop + 11).attr, normal);
+    EXPECT_EQ(screen.cell(x, desktopTop + 12).attr, skip);  // the long directory
     EXPECT_NE(skip, normal);
     EXPECT_TRUE(list->inSkippedDirectory("A    \\TEMP\\X\\Y.TXT   new") == false);
     EXPECT_TRUE(list->inSkippedDirectory("A    \\WIN\\B\\Y.TXT   new"));
