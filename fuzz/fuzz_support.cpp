@@ -50,7 +50,7 @@ RealFiles makeRealFiles() {
     fs::remove_all(scratchFolder, ignored);
   });
   if (!store::changeDirectory(scratchFolder)) std::abort();
-  // The tree the seed files were made from (corpus/README.md), as at their second analysis, and one
+  // The tree the seed files were made from (doc/fuzzing.md), as at their second analysis, and one
   // change more, so that an analysis against them logs changes of every kind.
   const std::string tree = inScratch("tree");
   for (int d = 0; d < 3; ++d)
