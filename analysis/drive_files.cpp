@@ -1,5 +1,6 @@
 #include "analysis/drive_files.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -97,7 +98,9 @@ void closeDriveFiles(DriveAnalysis& analysis) {
       !analysis.newPathList.overwrite(pathlist::countOffset, wordBytes(analysis.directoryCount)) ||
       !analysis.newPathList.close())
     fatalError(" 445 ");
-  if (!analysis.record.close()) fatalError(analysis.plan.newLog ? " Log 040" : "Can't open log");
+  // The log opened; the record's work file did not take every line (a full disk).
+  if (!analysis.record.close())
+    fatalError(std::string("Analysis not stored: ") + std::strerror(analysis.record.error()));
   writeGrowth(analysis);
 
   // A commit that cannot be made (a full disk) is no success: the run says so and ends with status 1.

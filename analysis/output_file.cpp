@@ -1,5 +1,7 @@
 #include "analysis/output_file.h"
 
+#include <cerrno>
+
 namespace mura {
 
 namespace {
@@ -11,7 +13,7 @@ OutputFile::Buffer::Buffer(OutputFile& owner) : owner_(owner) {}
 bool OutputFile::Buffer::drain() {
   std::streamsize n = pptr() - pbase();
   if (n > 0) {
-    if (!owner_.open_ || owner_.file_.sputn(pbase(), n) != n) owner_.failed_ = true;
+    if (!owner_.open_ || owner_.file_.sputn(pbase(), n) != n) owner_.fail();
     owner_.drained_ += static_cast<std::uint64_t>(n);
   }
   setp(owner_.buffer_.data(), owner_.buffer_.data() + owner_.buffer_.size());
@@ -43,6 +45,7 @@ OutputFile::~OutputFile() {
 bool OutputFile::create(const std::string& path) {
   close();
   failed_ = false;
+  error_ = 0;
   drained_ = 0;
   stream_.clear();
   open_ = file_.open(path, std::ios::out | std::ios::binary | std::ios::trunc) != nullptr;
@@ -60,14 +63,19 @@ bool OutputFile::overwrite(std::uint64_t offset, std::string_view bytes) {
       file_.sputn(bytes.data(), static_cast<std::streamsize>(bytes.size())) !=
           static_cast<std::streamsize>(bytes.size()) ||
       file_.pubseekoff(0, std::ios::end) < 0)
-    failed_ = true;
+    fail();
   return !failed_;
+}
+
+void OutputFile::fail() {
+  if (!failed_) error_ = errno != 0 ? errno : EIO;
+  failed_ = true;
 }
 
 bool OutputFile::close() {
   if (!open_) return !failed_;
   streamBuffer_.drain();
-  if (file_.close() == nullptr) failed_ = true;
+  if (file_.close() == nullptr) fail();
   open_ = false;
   return !failed_ && stream_.good();
 }

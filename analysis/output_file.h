@@ -1,6 +1,7 @@
 #pragma once
 // A binary output file that knows its length without asking the file: the drive file's entries record
 // their own offsets, and a seek per directory would cost a flush each time.
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <ostream>
@@ -28,6 +29,8 @@ class OutputFile {
   bool overwrite(std::uint64_t offset, std::string_view bytes);
   // Flushes and closes; false when anything was lost on the way.
   bool close();
+  // After a failure: the system's reason for the first write that failed (ENOSPC on a full disk).
+  int error() const { return error_ != 0 ? error_ : EIO; }
 
  private:
   class Buffer : public std::streambuf {
@@ -49,6 +52,8 @@ class OutputFile {
   std::uint64_t drained_ = 0;
   bool open_ = false;
   bool failed_ = false;
+  int error_ = 0;
+  void fail();
 };
 
 }  // namespace mura

@@ -239,6 +239,8 @@ TEST_F(FullDisk, SmallFileSystemAtEveryFillLevel) {
     const int status = analyzeInChild(folder, &said);
     (status == 0 ? sawSuccess : sawFailure) = true;
     expectOldOrWhole(folder, status, said);
+    // The log itself opened; what failed was the room for the record.
+    EXPECT_EQ(said.find("Can't open log"), std::string::npos) << said;
     fs::remove(filler);
     EXPECT_EQ(analyzeInChild(folder, &said), 0) << said;
     expectOneCompleteRecord(folder);
