@@ -373,11 +373,14 @@ std::unique_ptr<RecordHeader> LogReader::readRecord(unsigned recordNumber, std::
 
 void LogReader::writeSeries(int series, std::ostream& out) {
   const auto& entries = index();
+  // The all-zero entries of a head count above the records are no analysis: no point dated 1970.
+  const unsigned held = recordsHeld();
   std::string bytes;
-  putLittleEndian(bytes, entries.size(), 4);
+  putLittleEndian(bytes, held, 4);
   if (series == series::bytesFree || series == series::files || series == series::directories) {
-    bytes.reserve(series::headSize + series::pairSize * entries.size());
+    bytes.reserve(series::headSize + series::pairSize * held);
     for (const auto& e : entries) {
+      if (!holdsRecord(e)) continue;
       const std::int64_t value = series == series::bytesFree ? e.bytesFree
                                  : series == series::files   ? e.files
                                                              : e.directories;

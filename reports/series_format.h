@@ -3,7 +3,7 @@
 // and read by the graphs. It lives only between those two parts of the program, so its fields are
 // wide enough for every value. Little-endian:
 //
-//   offset 0   unsigned 32  record count N
+//   offset 0   unsigned 32  record count N (the records the log's body holds)
 //   offset 4   N pairs in record order: signed 64 time (calendar seconds), signed 64 value
 //
 // Series 0 is bytes free, 1 the number of files, 2 the number of directories; for any other series

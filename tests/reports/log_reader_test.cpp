@@ -10,6 +10,7 @@
 #include "log_fixture.h"
 #include "reports/log_summary.h"
 #include "reports/record_index.h"
+#include "reports/series_format.h"
 #include "reports/wide_record_index.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"
@@ -264,6 +265,35 @@ TEST_F(LogReaderTest, HeadCountAboveTheRecordsGivesZeroEntries) {
   EXPECT_EQ(zero.files, 0);
   EXPECT_EQ(zero.percentUnused, 0.0f);
   EXPECT_TRUE(notices.messages.empty());
+  EXPECT_EQ(reader.recordsHeld(), 2u);
+  // The graph's series holds the records there are, no point dated 1970.
+  std::ostringstream series;
+  reader.writeSeries(series::files, series);
+  EXPECT_EQ(series.str().size(), series::headSize + 2 * series::pairSize);
+  EXPECT_EQ(series.str()[0], 2);
+}
+
+TEST_F(LogReaderTest, ALastRecordWithoutItsFilesLineIsCut) {
+  const std::string whole = testing::logBytes(2, twoRecords());
+  const struct {
+    const char* what;
+    std::string log;
+    bool cut;
+  } cases[] = {
+      {"whole", whole, false},
+      {"no record", testing::logHead(0), false},
+      {"cut inside the files line", whole.substr(0, whole.size() - 2), true},
+      {"its last line feed cut", whole.substr(0, whole.size() - 1), true},
+      {"cut before the files line", whole.substr(0, whole.rfind("</nf>")), true},
+      {"a files line without its number", whole.substr(0, whole.rfind("</nf>") + 5) + "\n", true},
+      {"a long last line", whole + "A    \\" + std::string(100, 'x') + " </n>\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir / "MURAC.LRW");
+    LogReader reader(writeDrive(c.log));
+    EXPECT_EQ(reader.lastRecordCut(), c.cut);
+  }
 }
 
 TEST_F(LogReaderTest, MoreRecordsThanTheCountRewritesTheCountAndStops) {
