@@ -1,5 +1,6 @@
 #include "analysis/drive_files.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -32,9 +33,11 @@ void writeGrowth(DriveAnalysis& analysis) {
   const auto& side = analysis.files.sideFiles[store::DriveFiles::growthSide];
   if (known) block.changes = analysis.growth.changes();
   analysis.growth.stop();
+  errno = 0;
   if (!store::writeGrowthFile(side.final, side.work, block, known)) {
+    const int error = errno != 0 ? errno : EIO;
     store::removeFile(side.work);
-    fatalError(" 438 ");
+    fatalError(std::string("Analysis not stored: ") + std::strerror(error));
   }
 }
 

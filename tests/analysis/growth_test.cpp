@@ -275,7 +275,7 @@ TEST_F(GrowthTest, AFullDiskForTheGrowthFileStopsTheRunAndChangesNothing) {
         analyzeDrives("C", data);
         std::_Exit(0);
       },
-      ::testing::ExitedWithCode(1), "fatal:  438 \n");
+      ::testing::ExitedWithCode(1), "fatal: Analysis not stored: No space left on device\n");
   EXPECT_EQ(this->log(), log);
   EXPECT_EQ(dataFile("MURAC.GRW"), grw);
   EXPECT_EQ(dataFile("MURAC.FIL"), fil);
