@@ -16,11 +16,13 @@ constexpr std::size_t budget = 16 * 1024;
 constexpr std::size_t resume = budget / 4 * 3;
 // Threads beyond this many only add contention on the directory cache.
 constexpr unsigned maxThreads = 32;
-// A directory is read in some tens of microseconds. A worker still reading after this long has lost
-// its processor to other programs, and the analysis reads the directory itself rather than wait. It
-// waits this long awake only when it has a processor of its own beside the workers; else it sleeps
-// until the worker is done.
-constexpr auto patience = std::chrono::microseconds(100);
+// A directory entry is examined in a few microseconds, and one call for the next 64 KiB of entries
+// takes up to a millisecond. A worker that has moved on by neither for this long has lost its
+// processor to other programs, and the analysis reads the directory itself rather than wait; one still
+// moving through a large directory, or working on what it has read, is waited for, as doing it again
+// here would only take longer. The analysis waits awake only when it has a processor of its own beside
+// the workers; else it sleeps until the worker is done.
+constexpr auto patience = std::chrono::microseconds(1000);
 // Listings handed to the workers for freeing at once; beyond the second batch waiting for them the
 // analysis frees them itself, so that idle workers cannot let them pile up.
 constexpr std::size_t spentBatch = 64;
@@ -47,9 +49,12 @@ void relax() {
 }  // namespace
 
 Listing readListing(const std::string& hostDirectory,
-                    const std::function<void(Listing&, const FileCollection&)>& job) {
+                    const std::function<void(Listing&, const FileCollection&)>& job,
+                    std::atomic<std::uint32_t>* progress, unsigned helpers) {
   Listing listing;
-  listing.ok = store::readHostDirectory(hostDirectory, listing.entries, &listing.info);
+  listing.ok = store::readHostDirectory(hostDirectory, listing.entries, &listing.info, progress, helpers);
+  // What is left is work on what was read, which reading again would only repeat.
+  if (progress) progress->store(listed, std::memory_order_relaxed);
   const FileCollection files = recordedFiles(listing.entries);
   listing.encoded = encodeFiles(files);
   if (job) job(listing, files);
@@ -97,8 +102,8 @@ std::vector<ReadAheadPool::Handle> ReadAheadPool::inOrder(std::vector<OrderedJob
   return slots;
 }
 
-ReadAheadPool::Read ReadAheadPool::read(const Slot& slot) const {
-  Read r{readListing(slot.path, slot.then), {}};
+ReadAheadPool::Read ReadAheadPool::read(Slot& slot) const {
+  Read r{readListing(slot.path, slot.then, &slot.progress, static_cast<unsigned>(threads_.size())), {}};
   if (slot.expand) {
     for (const auto& entry : r.listing.entries) {
       if (!isSubdirectory(entry)) continue;
@@ -166,12 +171,18 @@ Listing ReadAheadPool::take(const Handle& handle, std::vector<Handle>* subdirect
   if (state == reading && patient_) {
     while ((state = slot.state.load(std::memory_order_acquire)) == reading) slot.state.wait(reading);
   } else if (state == reading) {
-    const auto until = std::chrono::steady_clock::now() + patience;
+    auto until = std::chrono::steady_clock::now() + patience;
+    std::uint32_t seen = slot.progress.load(std::memory_order_relaxed);
     for (int spins = 0; (state = slot.state.load(std::memory_order_acquire)) == reading; ++spins) {
       relax();
-      if (spins % 64 == 0 && std::chrono::steady_clock::now() > until &&
-          slot.state.compare_exchange_strong(state, taken))
+      if (spins % 64 != 0) continue;
+      const auto now = std::chrono::steady_clock::now();
+      if (const std::uint32_t p = slot.progress.load(std::memory_order_relaxed); p != seen || p == listed) {
+        seen = p;
+        until = now + patience;
+      } else if (now > until && slot.state.compare_exchange_strong(state, taken)) {
         return takeRead(read(slot), subdirectories);
+      }
     }
   }
   // done: the worker's listing, published by its release of the state.

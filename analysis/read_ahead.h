@@ -41,8 +41,12 @@ struct Listing {
 };
 
 // The listing; job, when given, works on it with its recorded files (sealed) before they are dropped.
+// progress and helpers: as for store::readHostDirectory; progress ends at listed once the directory
+// has been read.
+constexpr std::uint32_t listed = 0xFFFFFFFF;
 Listing readListing(const std::string& hostDirectory,
-                    const std::function<void(Listing&, const FileCollection&)>& job = {});
+                    const std::function<void(Listing&, const FileCollection&)>& job = {},
+                    std::atomic<std::uint32_t>* progress = nullptr, unsigned helpers = 0);
 
 class ReadAheadPool {
   struct Slot;
@@ -89,6 +93,7 @@ class ReadAheadPool {
     bool expand = false;
     std::function<void(Listing&, const FileCollection&)> then;
     std::atomic<int> state{unclaimed};
+    std::atomic<std::uint32_t> progress{0};  // entries examined by the worker reading it
     // Written by the reader before the state becomes done.
     Listing listing;
     std::vector<Handle> children;
@@ -107,7 +112,7 @@ class ReadAheadPool {
     Listing listing;
     std::vector<Handle> children;
   };
-  Read read(const Slot& slot) const;
+  Read read(Slot& slot) const;
   Listing takeRead(Read read, std::vector<Handle>* subdirectories);
   void resumeWhenTaken();
   void queue(const std::vector<Handle>& slots);

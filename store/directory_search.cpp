@@ -7,10 +7,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "store/clock.h"
 #include "store/drives.h"
@@ -76,8 +78,50 @@ int openDirectory(const std::string& hostDirectory) {
 
 }  // namespace
 
-bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& out, DirectoryInfo* info) {
-  std::size_t used = 0;
+namespace {
+
+// An entry of a directory examined into e; false when it is left out (gone meanwhile, or a mount point).
+bool examine(int dir, dev_t device, const char* name, DirEntry& e, bool& incomplete) {
+  struct stat st;
+  if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) incomplete = true;  // no search permission: the entry is unknown
+    return false;                            // gone meanwhile
+  }
+  if (st.st_dev != device) return false;  // a mount point: another tree
+  std::string_view host(name, std::strlen(name));
+  e.hostName.assign(host);
+  if (storableAsIs(host))
+    e.name.assign(host);
+  else
+    e.name = storedName(host);
+  e.attr = attributesOf(st, name);
+  e.timestamp = packTimestamp(st.st_mtim.tv_sec);
+  e.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  return true;
+}
+
+// Examines names[from, to) into out from used on; returns the new count of entries used. Entries are
+// reused so that their strings keep their storage from one directory to the next.
+std::size_t examineAll(int dir, dev_t device, const std::vector<const char*>& names, std::size_t from,
+                       std::size_t to, std::vector<DirEntry>& out, std::size_t used, bool& incomplete,
+                       std::atomic<std::uint32_t>* progress) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (progress) progress->fetch_add(1, std::memory_order_relaxed);
+    if (used == out.size()) out.emplace_back();
+    if (examine(dir, device, names[i], out[used], incomplete)) ++used;
+  }
+  return used;
+}
+
+// A directory this large has its entries examined on several threads: one thread alone would take
+// tens of milliseconds for it, while everything after it waits.
+constexpr std::size_t sharedFrom = 4096;
+constexpr std::size_t namesPerHelper = 1024;
+
+}  // namespace
+
+bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& out, DirectoryInfo* info,
+                       std::atomic<std::uint32_t>* progress, unsigned helpers) {
   DirectoryInfo ignored;
   if (info == nullptr) info = &ignored;
   *info = DirectoryInfo{};
@@ -89,40 +133,73 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
     return false;
   }
   info->device = static_cast<std::uint64_t>(self.st_dev);
-  // One buffer per thread, reused by every directory of a walk.
+  // One buffer per thread, reused by every directory of a walk; the records of a directory that needs
+  // more than one go to a buffer of its own.
   alignas(8) static thread_local std::array<char, 64 * 1024> buffer;
+  static thread_local std::vector<const char*> nameList;
+  // By reference: the helpers must see this thread's list, not their own.
+  std::vector<const char*>& names = nameList;
+  names.clear();
+  std::vector<char> more;  // the records after the first buffer's
+  std::size_t first = 0;
   for (;;) {
-    long n = ::syscall(SYS_getdents64, dir.get(), buffer.data(), buffer.size());
+    char* into = buffer.data();
+    if (first > 0) {
+      const std::size_t at = more.size();
+      more.resize(at + buffer.size());
+      into = more.data() + at;
+    }
+    long n = ::syscall(SYS_getdents64, dir.get(), into, buffer.size());
+    if (first > 0) more.resize(more.size() - buffer.size() + static_cast<std::size_t>(std::max(n, 0L)));
     if (n <= 0) {  // end, or an error part-way: keep what was read
       if (n < 0) info->incomplete = true;
       break;
     }
-    for (long at = 0; at < n;) {
-      auto* d = reinterpret_cast<LinuxDirent64*>(buffer.data() + at);
+    if (first == 0) first = static_cast<std::size_t>(n);
+    if (progress) progress->fetch_add(1, std::memory_order_relaxed);
+  }
+  auto collect = [&names](const char* records, std::size_t length) {
+    for (std::size_t at = 0; at < length;) {
+      const auto* d = reinterpret_cast<const LinuxDirent64*>(records + at);
       at += d->d_reclen;
       const char* name = d->d_name;
       if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-      struct stat st;
-      if (::fstatat(dir.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) info->incomplete = true;  // no search permission: the entry is unknown
-        continue;                                       // gone meanwhile
-      }
-      if (st.st_dev != self.st_dev) continue;                                   // a mount point: another tree
-      // Entries are reused so that their strings keep their storage from one directory to the next.
-      if (used == out.size()) out.emplace_back();
-      DirEntry& e = out[used++];
-      std::string_view host(name, std::strlen(name));
-      e.hostName.assign(host);
-      if (storableAsIs(host))
-        e.name.assign(host);
-      else
-        e.name = storedName(host);
-      e.attr = attributesOf(st, name);
-      e.timestamp = packTimestamp(st.st_mtim.tv_sec);
-      e.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+      names.push_back(name);
     }
+  };
+  collect(buffer.data(), first);
+  collect(more.data(), more.size());
+  if (names.size() < sharedFrom || helpers < 2) {
+    out.resize(examineAll(dir.get(), self.st_dev, names, 0, names.size(), out, 0, info->incomplete, progress));
+    return true;
   }
+  // Each helper examines a run of the names into the entries of the same places, allocating nothing
+  // of its own; the entries left out are then squeezed out in order.
+  const std::size_t parts = std::min<std::size_t>(helpers, names.size() / namesPerHelper);
+  if (out.size() < names.size()) out.resize(names.size());
+  std::vector<char> kept(names.size(), 0);
+  std::vector<char> incomplete(parts, 0);
+  auto examineRun = [&](std::size_t k) {
+    bool missed = false;
+    for (std::size_t i = names.size() * k / parts; i < names.size() * (k + 1) / parts; ++i) {
+      if (progress) progress->fetch_add(1, std::memory_order_relaxed);
+      kept[i] = examine(dir.get(), self.st_dev, names[i], out[i], missed);
+    }
+    incomplete[k] = missed;
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t k = 1; k < parts; ++k) threads.emplace_back(examineRun, k);
+    examineRun(0);
+  }
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (kept[i]) {
+      if (used != i) std::swap(out[used], out[i]);
+      ++used;
+    }
   out.resize(used);
+  info->incomplete = info->incomplete || std::find(incomplete.begin(), incomplete.end(), 1) != incomplete.end();
   return true;
 }
 

@@ -5,6 +5,7 @@
 // Attribute bits: 0x10 directory; 0x01 read-only when the owner has no write permission; 0x02 hidden
 // when the name begins with "."; 0x04 system for everything that is neither a regular file nor a
 // directory (links, devices, fifos, sockets); 0x20 archive for every regular file; 0x08 never.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,9 +43,14 @@ struct DirectoryInfo {
 // unmapped or the directory cannot be opened; out is then empty.
 bool readDirectory(std::string_view dosDirectory, std::vector<DirEntry>& out);
 
-// Same, for a host directory path (used by the walks, which already hold host paths).
+// Same, for a host directory path (used by the walks, which already hold host paths). progress, when
+// given, is moved on as entries are read and examined, so that another thread can tell a reader that
+// is still working through a large directory from one that has lost its processor. helpers: threads a
+// large directory's entries may be examined on at once (0 or 1: this one only); the entries and their
+// order are the same either way.
 bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& out,
-                       DirectoryInfo* info = nullptr);
+                       DirectoryInfo* info = nullptr, std::atomic<std::uint32_t>* progress = nullptr,
+                       unsigned helpers = 0);
 
 // The file system of a host path (links not followed), or 0 when it cannot be examined.
 std::uint64_t deviceOf(const std::string& hostPath);

@@ -104,6 +104,35 @@ TEST_F(DirectorySearchTest, ReusedVectorHoldsOnlyTheNewEntries) {
   EXPECT_EQ(out[0].size, 1u);
 }
 
+// A large directory is examined on several threads: the same entries in the same order as on one,
+// also into a vector that held more entries before.
+TEST_F(DirectorySearchTest, ALargeDirectoryReadOnHelpersMatchesOneThread) {
+  dir.makeDir("large");
+  for (int i = 0; i < 6000; ++i) {
+    std::string name = i % 3 == 0 ? "a rather long file name number " + std::to_string(i) : std::to_string(i);
+    if (i % 500 == 0)
+      dir.makeDir("large/" + name);
+    else
+      dir.writeFile("large/" + name, std::string(static_cast<std::size_t>(i % 7), 'x'));
+  }
+  ASSERT_EQ(symlink("0", (dir / "large/link").c_str()), 0);
+  std::vector<DirEntry> alone;
+  ASSERT_TRUE(readHostDirectory(dir / "large", alone));
+  ASSERT_EQ(alone.size(), 6001u);
+  std::vector<DirEntry> shared(7000, DirEntry{"stale", "stale", 0, 0, 1});
+  std::atomic<std::uint32_t> progress{0};
+  ASSERT_TRUE(readHostDirectory(dir / "large", shared, nullptr, &progress, 6));
+  ASSERT_EQ(shared.size(), alone.size());
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    ASSERT_EQ(shared[i].hostName, alone[i].hostName) << i;
+    EXPECT_EQ(shared[i].name, alone[i].name);
+    EXPECT_EQ(shared[i].attr, alone[i].attr);
+    EXPECT_EQ(shared[i].timestamp, alone[i].timestamp);
+    EXPECT_EQ(shared[i].size, alone[i].size);
+  }
+  EXPECT_GE(progress.load(), 6001u);
+}
+
 TEST_F(DirectorySearchTest, FindFirstAndNextHonourTheMask) {
   DirectorySearch s;
   std::vector<std::string> all, files;
