@@ -103,7 +103,9 @@ std::vector<ReadAheadPool::Handle> ReadAheadPool::inOrder(std::vector<OrderedJob
 }
 
 ReadAheadPool::Read ReadAheadPool::read(Slot& slot) const {
-  Read r{readListing(slot.path, slot.then, &slot.progress, static_cast<unsigned>(threads_.size())), {}};
+  // A large directory is shared out only where processors wait idle for it.
+  const unsigned helpers = patient_ ? 0 : static_cast<unsigned>(threads_.size());
+  Read r{readListing(slot.path, slot.then, &slot.progress, helpers), {}};
   if (slot.expand) {
     for (const auto& entry : r.listing.entries) {
       if (!isSubdirectory(entry)) continue;
