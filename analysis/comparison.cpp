@@ -407,8 +407,9 @@ class StoredEntries {
   // At most this many directories ahead, and while one is ahead no more than this many stored records:
   // a run of large directories must not hold many large listings at once. Directories are asked for in
   // batches, once the ahead has fallen to three quarters of either bound.
-  static constexpr std::size_t window = 512;
-  static constexpr std::uint64_t recordWindow = 32 * 1024;
+  static constexpr std::size_t window = 1024;
+  static constexpr std::uint64_t recordWindow = 64 * 1024;
+  static constexpr std::uint64_t largeDirectory = 2048;
 
   bool more() {
     if (damaged_ || !in_) return false;
@@ -436,7 +437,7 @@ class StoredEntries {
                           if (!listing.ok) return;
                           std::istringstream stored(*records);
                           listing.changes = compareRecords(files, stored, path);
-                        }});
+                        }, *m >= largeDirectory});
       ahead_.push_back({std::move(*path), std::move(host), nullptr, std::move(records), *m});
       records_ += *m;
     }

@@ -67,6 +67,9 @@ class ReadAheadPool {
   struct OrderedJob {
     std::string hostDirectory;
     std::function<void(Listing&, const FileCollection&)> then;
+    // Read before every job that is not: a large directory, which takes long enough that it must be
+    // started well before the analysis reaches it.
+    bool early = false;
   };
   // Directories wanted in this order, after those asked before them: one hand-over for the whole batch,
   // so that the workers are woken once per batch rather than once per directory.
