@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "store/clock.h"
@@ -189,7 +190,13 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
   };
   {
     std::vector<std::jthread> threads;
-    for (std::size_t k = 1; k < parts; ++k) threads.emplace_back(examineRun, k);
+    std::size_t k = 1;
+    try {
+      for (; k < parts; ++k) threads.emplace_back(examineRun, k);
+    } catch (const std::system_error&) {
+      // No thread to be had (a process limit): the runs left are examined here.
+      for (; k < parts; ++k) examineRun(k);
+    }
     examineRun(0);
   }
   std::size_t used = 0;
