@@ -127,5 +127,19 @@ TEST_F(ReadAhead, ManyThreadsStoreTheBytesOfOneThread) {
   EXPECT_GT(lastChanges().size(), 20u);
 }
 
+// A directory large enough to have its entries examined on several threads at once.
+TEST_F(ReadAhead, ALargeDirectoryReadOnManyThreadsStoresTheBytesOfOneThread) {
+  for (int k = 0; k < 6000; ++k) file("large/f" + std::to_string(k), k % 977);
+  for (int k = 0; k < 40; ++k) file("large/d" + std::to_string(k) + "/f", k);
+  fs::create_directory_symlink(tree + "/large/d1", tree + "/large/link");
+  analyzeBoth(8);
+  for (int k = 0; k < 6000; k += 97) setTime("large/f" + std::to_string(k), baseTime + 3600 + k);
+  for (int k = 1; k < 6000; k += 211) remove("large/f" + std::to_string(k));
+  for (int k = 0; k < 30; ++k) file("large/new" + std::to_string(k), k);
+  remove("large/d3");
+  analyzeBoth(8);
+  EXPECT_GT(lastChanges().size(), 100u);
+}
+
 }  // namespace
 }  // namespace mura::testing
