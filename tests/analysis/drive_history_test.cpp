@@ -13,6 +13,7 @@
 
 #include "analysis/drive_maintenance.h"
 #include "analysis_fixture.h"
+#include "support/tmpfs_mount.h"
 
 namespace mura::testing {
 namespace {
@@ -151,12 +152,8 @@ TEST_F(DriveHistory, AFileSystemMountedOnAStoredDirectoryHidesNothing) {
   file("top", 1);
   analyze();
   const std::string mountPoint = tree + "/m";
-  if (::mount("none", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    std::string path;
-    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-  } unmount{mountPoint};
+  TmpfsMount mount(mountPoint, "1m");
+  if (!mount.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(mount.error());
   temp.writeFile("tree/m/other", "z");
 
   analyze();
@@ -170,8 +167,7 @@ TEST_F(DriveHistory, AFileSystemMountedOnAStoredDirectoryHidesNothing) {
   EXPECT_TRUE(lastChanges().empty());
   expectStoredCountsMatch();
 
-  ASSERT_EQ(::umount2(mountPoint.c_str(), 0), 0);
-  unmount.path.clear();
+  ASSERT_TRUE(mount.unmount());
   analyze();
   EXPECT_TRUE(lastChanges().empty());
   EXPECT_EQ(lastTotal("</ps>"), "(none)");

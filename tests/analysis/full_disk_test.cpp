@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "analysis_fixture.h"
+#include "support/tmpfs_mount.h"
 #include "reports/growth.h"
 #include "reports/log_reader.h"
 #include "store/files.h"
@@ -205,12 +206,9 @@ TEST_F(FullDisk, EveryFailedWriteSyncTruncationOrRenameIsReportedAndMendedByTheN
 // The same on a real small file system, filled to leave every level of room from none to enough.
 TEST_F(FullDisk, SmallFileSystemAtEveryFillLevel) {
   const std::string mountPoint = temp.makeDir("small");
-  if (::geteuid() != 0 || ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=2m") != 0)
-    GTEST_SKIP() << "a small tmpfs cannot be mounted here (" << std::strerror(errno) << "): needs root";
-  struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{mountPoint};
+  TmpfsMount mount(mountPoint, "2m");
+  if (!mount.mounted())
+    GTEST_SKIP() << "a small tmpfs cannot be mounted here (" << std::strerror(mount.error()) << "): needs root";
 
   const std::string folder = mountPoint + "/data";
   const std::string filler = mountPoint + "/filler";

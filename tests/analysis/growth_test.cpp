@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "analysis_fixture.h"
+#include "support/tmpfs_mount.h"
 #include "reports/growth.h"
 #include "reports/log_reader.h"
 #include "reports/subtree_summary.h"
@@ -325,12 +326,8 @@ TEST_F(GrowthTest, ADirectoryCarriedOverUnchangedHasNotGrown) {
   file("top", 1);
   analyze();
   const std::string mountPoint = tree + "/m";
-  if (::mount("none", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    std::string path;
-    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-  } unmount{mountPoint};
+  TmpfsMount mount(mountPoint, "1m");
+  if (!mount.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(mount.error());
   file("top", 5, baseTime + 2);
   analyze();
   EXPECT_EQ(rows(growth(1)), (Rows{{"C:\\", {0, 4}}}));
