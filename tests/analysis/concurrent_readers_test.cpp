@@ -6,17 +6,16 @@
 
 #include <cstdlib>
 
-#include "analysis_fixture.h"
+#include "cli_fixture.h"
 
 namespace mura::testing {
 namespace {
 
-class ConcurrentReaders : public AnalysisTest {
+class ConcurrentReaders : public Cli {
  public:
   void SetUp() override {
-    const std::string built = std::string(MURA_DIST_DIR) + "/mura-cli";
-    if (!fs::exists(built)) GTEST_SKIP() << "mura-cli is not built";
-    fs::copy_file(built, data + "/mura-cli");
+    Cli::SetUp();
+    if (IsSkipped()) return;
     for (int d = 0; d < 30; ++d) file("d" + std::to_string(d) + "/f", 1);
     ASSERT_EQ(shell("./mura-cli analyze C >/dev/null"), 0);
     dir("more/sub");

@@ -284,11 +284,6 @@ TEST_F(GrowthTest, AFullDiskForTheGrowthFileStopsTheRunAndChangesNothing) {
   EXPECT_EQ(rows(growth(2)), (Rows{{"C:\\b\\", {1, 30}}}));
 }
 
-}  // namespace
-}  // namespace mura::testing
-
-namespace mura::testing {
-namespace {
 
 TEST_F(GrowthTest, SubtreeRankingSumsEveryDirectoryBelowExactlyBeyondFourGiB) {
   file("a/f", 10);
@@ -314,11 +309,6 @@ TEST_F(GrowthTest, SubtreeRankingSumsEveryDirectoryBelowExactlyBeyondFourGiB) {
   EXPECT_NE(byFiles.find("C:\\a\\b\\\r\n            200"), std::string::npos);  // equal counts in path order
 }
 
-}  // namespace
-}  // namespace mura::testing
-
-namespace mura::testing {
-namespace {
 
 TEST_F(GrowthTest, ADirectoryCarriedOverUnchangedHasNotGrown) {
   file("m/x", 10);
@@ -333,11 +323,6 @@ TEST_F(GrowthTest, ADirectoryCarriedOverUnchangedHasNotGrown) {
   EXPECT_EQ(rows(growth(1)), (Rows{{"C:\\", {0, 4}}}));
 }
 
-}  // namespace
-}  // namespace mura::testing
-
-namespace mura::testing {
-namespace {
 
 std::uint64_t quadAt(const std::string& bytes, std::size_t at) {
   std::uint64_t v = 0;
