@@ -205,7 +205,7 @@ struct TTerminalBackend::State {
   TPoint cursor{0, 0};
   bool cursorVisible = false;
   bool cursorInsert = false;
-  const char* failure = "is this a terminal, and is TERM set?";
+  const char* failure = nullptr;  // none known: the general words of TBackend
 };
 
 TTerminalBackend::TTerminalBackend() : s_(std::make_unique<State>()) {}
@@ -313,7 +313,7 @@ void TTerminalBackend::done() {
 }
 
 const char* TTerminalBackend::initFailure() const {
-  return s_->failure;
+  return s_->failure != nullptr ? s_->failure : TBackend::initFailure();
 }
 
 TPoint TTerminalBackend::screenSize() const {
