@@ -183,9 +183,10 @@ void TListViewer::setState(ushort aState, bool enable) {
   }
 }
 
-void TListViewer::scrollSideways(TEvent& event, int by) {
+void TListViewer::scrollSideways(TEvent& event, int direction, bool byPage) {
   // A one-column list has no other use for the sideways keys: they scroll its long items.
   if (hScrollBar == nullptr) return;
+  const int by = direction * (byPage ? hScrollBar->pgStep : hScrollBar->arStep);
   hScrollBar->setValue(static_cast<int>(
       std::clamp<std::int64_t>(static_cast<std::int64_t>(hScrollBar->value) + by, INT32_MIN, INT32_MAX)));
   clearEvent(event);
@@ -237,19 +238,19 @@ void TListViewer::handleEvent(TEvent& event) {
           newItem = static_cast<std::int64_t>(focused) + 1;
           break;
         case kbRight:
-          if (numCols == 1) return scrollSideways(event, hScrollBar ? hScrollBar->arStep : 0);
+          if (numCols == 1) return scrollSideways(event, 1, false);
           newItem = static_cast<std::int64_t>(focused) + size.y;
           break;
         case kbLeft:
-          if (numCols == 1) return scrollSideways(event, hScrollBar ? -hScrollBar->arStep : 0);
+          if (numCols == 1) return scrollSideways(event, -1, false);
           newItem = static_cast<std::int64_t>(focused) - size.y;
           break;
         case kbCtrlRight:
           if (numCols != 1) return;
-          return scrollSideways(event, hScrollBar ? hScrollBar->pgStep : 0);
+          return scrollSideways(event, 1, true);
         case kbCtrlLeft:
           if (numCols != 1) return;
-          return scrollSideways(event, hScrollBar ? -hScrollBar->pgStep : 0);
+          return scrollSideways(event, -1, true);
         case kbPgDn:
           newItem = focused + perPage;
           break;
