@@ -1,7 +1,6 @@
 // mura-cli growth: which directories grew and shrank most over a span of a drive's analyses, as the
 // growth report's text, or its facts as TSV (one row per ranked directory) or one JSON document.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "app/cli/commands.h"
@@ -20,12 +19,6 @@ namespace {
 
 constexpr char usage[] =
     "growth LOG [--since DATE] [--last N] [--by bytes|files] [--subtree] [--top N] [--format text|tsv|json]";
-
-int wrongCall(const std::string& problem) {
-  if (!problem.empty()) std::fprintf(stderr, "mura-cli: %s\n", problem.c_str());
-  std::fprintf(stderr, "usage: mura-cli %s\n", usage);
-  return 2;
-}
 
 Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
   Json list = Json::array();
@@ -46,9 +39,9 @@ int growth(const Args& args) {
   std::string by;
   if (auto problem = parseReportOptions(
           args, optionFormat | optionSince | optionLast | optionSubtree | optionTop, options, &by))
-    return wrongCall(*problem);
+    return wrongCall(*problem, usage);
   if (by.empty()) by = "bytes";
-  if (options.operands.size() != 1 || (by != "files" && by != "bytes")) return wrongCall("");
+  if (options.operands.size() != 1 || (by != "files" && by != "bytes")) return wrongCall("", usage);
   auto reader = openLog(options.operands[0]);
 
   // The span: the analyses --since and --last leave, measured from the record before the first.

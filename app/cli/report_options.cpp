@@ -1,5 +1,7 @@
 #include "app/cli/report_options.h"
 
+#include <cstdio>
+
 #include "reports/log_dates.h"
 
 namespace mura::cli {
@@ -73,6 +75,12 @@ std::optional<std::string> parseReportOptions(const Args& args, unsigned allowed
     }
   }
   return std::nullopt;
+}
+
+int wrongCall(const std::string& problem, const char* usage) {
+  if (!problem.empty()) std::fprintf(stderr, "mura-cli: %s\n", problem.c_str());
+  std::fprintf(stderr, "usage: mura-cli %s\n", usage);
+  return 2;
 }
 
 std::vector<bool> selectedRecords(const std::vector<RecordIndexEntry>& index, const ReportOptions& options) {

@@ -46,6 +46,10 @@ struct ReportOptions {
 std::optional<std::string> parseReportOptions(const Args& args, unsigned allowed, ReportOptions& out,
                                               std::string* by = nullptr);
 
+// A call with wrong words: the problem (when there is one) and the usage line on standard error;
+// returns the exit status 2.
+int wrongCall(const std::string& problem, const char* usage);
+
 // Whether each record of the index is selected by --since and --last.
 std::vector<bool> selectedRecords(const std::vector<RecordIndexEntry>& index, const ReportOptions& options);
 

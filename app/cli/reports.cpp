@@ -27,12 +27,6 @@ namespace mura::cli {
 
 namespace {
 
-int wrongCall(const std::string& problem, const char* usage) {
-  if (!problem.empty()) std::fprintf(stderr, "mura-cli: %s\n", problem.c_str());
-  std::fprintf(stderr, "usage: mura-cli %s\n", usage);
-  return 2;
-}
-
 Json number(std::optional<std::int64_t> v) {
   return v ? Json(*v) : Json(nullptr);
 }
