@@ -59,8 +59,8 @@ TLogDetailWindow::TLogDetailWindow(const TRect& bounds, const std::string& logNa
   growMode = gfGrowAll | gfGrowRel;
   const TRect extent = getExtent();
   const TRect listBounds = listArea(extent);
-  hScrollBar_ = new TScrollBar(TRect(listBounds.a.x, listBounds.b.y, listBounds.b.x, listBounds.b.y + 1));
-  vScrollBar_ = new TScrollBar(TRect(listBounds.b.x, listBounds.a.y, listBounds.b.x + 1, listBounds.b.y));
+  hScrollBar_ = new TScrollBar(hBarArea(listBounds));
+  vScrollBar_ = new TScrollBar(vBarArea(listBounds));
   insert(hScrollBar_);
   insert(vScrollBar_);
   hasListPlace_ = true;
@@ -87,6 +87,14 @@ TRect TLogDetailWindow::listArea(const TRect& extent) {
   return TRect(a.x, a.y, std::max(a.x, extent.b.x - 3), std::max(a.y, extent.b.y - 5));
 }
 
+TRect TLogDetailWindow::hBarArea(const TRect& list) {
+  return TRect(list.a.x, list.b.y, list.b.x, list.b.y + 1);
+}
+
+TRect TLogDetailWindow::vBarArea(const TRect& list) {
+  return TRect(list.b.x, list.a.y, list.b.x + 1, list.b.y);
+}
+
 TRect TLogDetailWindow::buttonArea(const TRect& extent, std::size_t i) {
   // A row of six buttons 8 wide about the middle of the area below the list; a wider gap before
   // Cancel.
@@ -103,9 +111,9 @@ void TLogDetailWindow::changeBounds(const TRect& bounds) {
   // list to nothing, and moving its edges back would not give its place again.
   const TRect extent = getExtent();
   TRect list = listArea(extent);
-  TRect bar(list.a.x, list.b.y, list.b.x, list.b.y + 1);
+  TRect bar = hBarArea(list);
   if (hScrollBar_) hScrollBar_->locate(bar);
-  bar = TRect(list.b.x, list.a.y, list.b.x + 1, list.b.y);
+  bar = vBarArea(list);
   if (vScrollBar_) vScrollBar_->locate(bar);
   if (list_) list_->locate(list);
   for (std::size_t i = 0; i < buttons_.size(); ++i) {

@@ -63,6 +63,9 @@ class TLogDetailWindow : public TDialog {
   void activateList();
   // Where the list and the buttons go in a window of the given extent.
   static TRect listArea(const TRect& extent);
+  // The list's scroll bars: under it and to its right.
+  static TRect hBarArea(const TRect& list);
+  static TRect vBarArea(const TRect& list);
   static TRect buttonArea(const TRect& extent, std::size_t i);
   // Makes the list on the change file and inserts it; none when memory is short.
   void makeList(const TRect& bounds);
