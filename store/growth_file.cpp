@@ -17,6 +17,15 @@ std::int64_t littleQuad(const std::string& bytes, std::size_t at) {
   return static_cast<std::int64_t>(v);
 }
 
+void putBlockHead(std::ostream& out, const GrowthBlock& block, std::uint64_t count, std::uint64_t length,
+                  std::uint64_t checksum) {
+  putQuad(out, block.recordOffset);
+  putQuad(out, static_cast<std::uint64_t>(block.recordTime));
+  putQuad(out, count);
+  putQuad(out, length);
+  putQuad(out, checksum);
+}
+
 }  // namespace
 
 std::uint64_t growthChecksum(std::string_view entries) {
@@ -40,11 +49,7 @@ void putGrowthBlock(std::ostream& out, const GrowthBlock& block) {
     putQuad(entries, static_cast<std::uint64_t>(c.bytes));
   }
   const std::string bytes = entries.str();
-  putQuad(out, block.recordOffset);
-  putQuad(out, static_cast<std::uint64_t>(block.recordTime));
-  putQuad(out, block.changes.size());
-  putQuad(out, bytes.size());
-  putQuad(out, growthChecksum(bytes));
+  putBlockHead(out, block, block.changes.size(), bytes.size(), growthChecksum(bytes));
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -122,11 +127,7 @@ bool GrowthFileReader::readChanges(GrowthBlock& block, bool keep) {
 
 bool GrowthFileReader::copyBlock(const GrowthBlock& block, std::ostream& out) {
   if (ended_) return false;
-  putQuad(out, block.recordOffset);
-  putQuad(out, static_cast<std::uint64_t>(block.recordTime));
-  putQuad(out, count_);
-  putQuad(out, length_);
-  putQuad(out, checksum_);
+  putBlockHead(out, block, count_, length_, checksum_);
   std::vector<char> chunk(1 << 16);
   for (std::uint64_t left = length_; left > 0;) {
     const auto n = static_cast<std::streamsize>(std::min<std::uint64_t>(left, chunk.size()));
