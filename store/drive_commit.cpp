@@ -154,6 +154,11 @@ LogStep writeRecordIntoLog(const DriveFiles& files, const Mark& mark) {
   return restoreLog(files, mark) ? LogStep::restored : LogStep::unrestored;
 }
 
+// Step 4 for one file: a work file left gives its name to the final one (a repeated step finds none).
+bool putInPlace(const std::string& work, const std::string& final) {
+  return !fileExists(work) || renameFile(work, final) || failedWith(errno);
+}
+
 // The mark removed: the commit will never be made.
 bool dropMark(const DriveFiles& files) {
   if (!removeFile(files.commitMark) && errno != ENOENT) return false;
@@ -179,21 +184,12 @@ CommitResult rollForward(const DriveFiles& files, const Mark& mark, bool ownComm
     }
   }
   crashPoint("log");
-  if (fileExists(files.newDriveFile) && !renameFile(files.newDriveFile, files.driveFile)) {
-    failedWith(errno);
-    return CommitResult::pending;
-  }
+  if (!putInPlace(files.newDriveFile, files.driveFile)) return CommitResult::pending;
   crashPoint("drive file");
-  if (fileExists(files.newPathList) && !renameFile(files.newPathList, files.pathList)) {
-    failedWith(errno);
-    return CommitResult::pending;
-  }
+  if (!putInPlace(files.newPathList, files.pathList)) return CommitResult::pending;
   crashPoint("path list");
   for (const SideFile& side : files.sideFiles) {
-    if (fileExists(side.work) && !renameFile(side.work, side.final)) {
-      failedWith(errno);
-      return CommitResult::pending;
-    }
+    if (!putInPlace(side.work, side.final)) return CommitResult::pending;
     crashPoint("side file");
   }
   if (!syncDirectory(files.folder)) {
