@@ -15,6 +15,7 @@
 
 #include "store/files.h"
 #include "store/stored_names.h"
+#include "store/temporary_file.h"
 
 namespace mura::store {
 
@@ -208,11 +209,13 @@ const std::vector<DriveMapping>& driveMap() {
       theMap = std::move(stable.map);
       // Kept for the next start; a folder that cannot take it leaves the map as the mounts give it.
       if (stable.kept != kept) {
-        const std::string work = file + "." + std::to_string(::getpid());  // two starts at once
-        std::ofstream out(work, std::ios::binary | std::ios::trunc);
-        out << stable.kept;
-        out.close();
-        if (!out || !renameFile(work, file)) removeFile(work);
+        TemporaryFile work = TemporaryFile::create(file);  // two starts at once
+        if (work) {
+          std::ofstream out(work.path(), std::ios::binary | std::ios::trunc);
+          out << stable.kept;
+          out.close();
+          if (out) work.replace(file);
+        }
       }
     }
   });
