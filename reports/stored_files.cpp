@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "reports/drive_file_entries.h"
 #include "store/path_list_format.h"
 #include "store/stored_fields.h"
 
@@ -36,16 +37,12 @@ bool storedFileExists(const std::string& pathListName, const std::string& driveF
   if (!offset || *offset == 0) return false;
   std::ifstream in(driveFileName, std::ios::binary);
   in.seekg(static_cast<std::streamoff>(*offset));
-  auto entryPath = store::getString(in);
-  auto count = entryPath && *entryPath == folder ? store::getWideWord(in) : std::nullopt;
+  const auto count = readEntryHead(in, folder);
   if (!count) return false;
   for (std::uint64_t i = 0; i < *count; ++i) {
-    auto attribute = store::getByte(in);
-    auto stamp = attribute ? store::getLong(in) : std::nullopt;
-    auto size = stamp ? store::getWideLong(in) : std::nullopt;
-    auto fileName = size ? store::getString(in) : std::nullopt;
-    if (!fileName) return false;
-    if (*fileName == name) return true;
+    const auto file = readStoredFile(in);
+    if (!file) return false;
+    if (file->name == name) return true;
   }
   return false;
 }

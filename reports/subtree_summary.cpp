@@ -7,11 +7,11 @@
 
 #include "reports/column_text.h"
 #include "reports/directory_paths.h"
+#include "reports/drive_file_entries.h"
 #include "reports/human_size.h"
 #include "reports/saturating_sum.h"
 #include "reports/text_lines.h"
 #include "store/drive_file_format.h"
-#include "store/stored_fields.h"
 
 namespace mura {
 
@@ -30,15 +30,12 @@ bool exactSums(const std::string& driveFile, std::vector<PathSummaryEntry>& entr
     const PathSummaryEntry& e = entries[i];
     if (e.fileOffset < static_cast<std::uint64_t>(drivefile::firstEntryOffset)) return false;
     in.seekg(static_cast<std::streamoff>(e.fileOffset));
-    auto path = store::getString(in);
-    auto n = path ? store::getWideWord(in) : std::nullopt;
-    if (!n || *path != e.path || static_cast<std::int64_t>(*n) != e.files) return false;
+    const auto n = readEntryHead(in, e.path);
+    if (!n || static_cast<std::int64_t>(*n) != e.files) return false;
     for (std::uint64_t k = 0; k < *n; ++k) {
-      in.ignore(5);
-      auto size = store::getWideLong(in);
-      auto name = size ? store::getString(in) : std::nullopt;
-      if (!name) return false;
-      addSaturating(sums[i], static_cast<std::int64_t>(std::min<std::uint64_t>(*size, INT64_MAX)));
+      const auto file = readStoredFile(in);
+      if (!file) return false;
+      addSaturating(sums[i], static_cast<std::int64_t>(std::min<std::uint64_t>(file->size, INT64_MAX)));
     }
   }
   for (std::size_t i = 0; i < entries.size(); ++i) entries[i].bytes = sums[i];
