@@ -63,8 +63,7 @@ std::optional<GraphRows> TrendPlot::build(const std::string& logName, int width,
 std::optional<GraphRows> TrendPlot::plotSeriesFile(int width, int height) {
   outcome_ = Outcome::plotted;
   setSize(width, height);
-  std::optional<GraphRows> rows(std::in_place);
-  if (!allocateRows(*rows)) rows.reset();
+  std::optional<GraphRows> rows = blankRows();
   readPoints();
   plot(rows);
   return rows;
@@ -74,8 +73,7 @@ std::optional<GraphRows> TrendPlot::replot(int width, int height) {
   quiet_ = true;
   outcome_ = readOutcome_;
   setSize(width, height);
-  std::optional<GraphRows> rows(std::in_place);
-  if (!allocateRows(*rows)) rows.reset();
+  std::optional<GraphRows> rows = blankRows();
   plot(rows);
   quiet_ = false;
   return rows;
@@ -101,12 +99,11 @@ void TrendPlot::setSize(int width, int height) {
   height_ = std::max(height, 0);
 }
 
-bool TrendPlot::allocateRows(GraphRows& rows) {
+std::optional<GraphRows> TrendPlot::blankRows() const {
   try {
-    rows.assign(static_cast<std::size_t>(height_), std::string(static_cast<std::size_t>(width_), ' '));
-    return true;
+    return GraphRows(static_cast<std::size_t>(height_), std::string(static_cast<std::size_t>(width_), ' '));
   } catch (const std::bad_alloc&) {
-    return false;
+    return std::nullopt;
   }
 }
 

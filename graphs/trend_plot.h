@@ -66,7 +66,8 @@ class TrendPlot {
   };
 
   void setSize(int width, int height);
-  bool allocateRows(GraphRows& rows);
+  // A grid of blanks of the set size; none when memory is short.
+  std::optional<GraphRows> blankRows() const;
   void readPoints();
   void plot(std::optional<GraphRows>& rows);
   void makeDatesRelative();
