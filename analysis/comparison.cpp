@@ -53,14 +53,10 @@ void countChange(ChangeCounts& counts, changelog::ChangeTag tag) {
 }
 
 // Writes a change line and counts it by its tag.
-void writeChange(DriveAnalysis& analysis, const std::string& line, changelog::ChangeTag tag) {
-  analysis.log() << line;
-  countChange(analysis.changes, tag);
-}
-
 void writeChange(DriveAnalysis& analysis, std::uint8_t attribute, const std::string& path,
                  const std::string& name, changelog::ChangeTag tag) {
-  writeChange(analysis, changeLine(attribute, path, name, tag) + '\n', tag);
+  analysis.log() << changeLine(attribute, path, name, tag) << '\n';
+  countChange(analysis.changes, tag);
 }
 
 // The drive file is damaged inside its entries: nothing it says can be trusted, and a path or name
@@ -88,10 +84,7 @@ FileRecord readStoredRecord(std::istream& in) {
 void applyChanges(DriveAnalysis& analysis, const std::string& path, const DirectoryChanges& changes) {
   if (changes.damaged) damagedDriveFile();
   analysis.log() << changes.lines;
-  analysis.changes.newFiles += changes.counts.newFiles;
-  analysis.changes.absentFiles += changes.counts.absentFiles;
-  analysis.changes.redated += changes.counts.redated;
-  analysis.changes.resized += changes.counts.resized;
+  analysis.changes += changes.counts;
   analysis.growth.add(path, -changes.storedFiles, -changes.storedBytes);
 }
 

@@ -7,6 +7,14 @@ namespace mura {
 
 struct ChangeCounts {
   std::int64_t newFiles = 0, absentFiles = 0, redated = 0, resized = 0;
+
+  ChangeCounts& operator+=(const ChangeCounts& other) {
+    newFiles += other.newFiles;
+    absentFiles += other.absentFiles;
+    redated += other.redated;
+    resized += other.resized;
+    return *this;
+  }
 };
 
 // What one stored directory's records give against its current files: the change and absent lines in
