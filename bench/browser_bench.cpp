@@ -39,11 +39,6 @@ class QuietNotices : public mura::Notices {
     std::exit(1);
   }
   void outOfMemory() override {}
-  void progressBegin(std::string_view) override {}
-  void progressAdvance() override {}
-  void progressEnd() override {}
-  void busyBegin(std::string_view, bool) override {}
-  void busyEnd() override {}
 };
 
 // A log of two records, the second holding changeLines change lines in no particular order, an empty

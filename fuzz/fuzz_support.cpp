@@ -22,11 +22,6 @@ class QuietNotices : public Notices {
   NoticeReply message(std::string_view, NoticeKind, unsigned) override { return NoticeReply::ok; }
   [[noreturn]] void fatal(std::string_view text) override { throw Refused{std::string(text)}; }
   void outOfMemory() override {}
-  void progressBegin(std::string_view) override {}
-  void progressAdvance() override {}
-  void progressEnd() override {}
-  void busyBegin(std::string_view, bool) override {}
-  void busyEnd() override {}
 };
 
 std::string scratchFolder;

@@ -22,11 +22,6 @@ class StandardErrorNotices : public Notices {
     std::exit(1);
   }
   void outOfMemory() override { print("Very low memory"); }
-  void progressBegin(std::string_view) override {}
-  void progressAdvance() override {}
-  void progressEnd() override {}
-  void busyBegin(std::string_view, bool) override {}
-  void busyEnd() override {}
 
  private:
   static void print(std::string_view text) {

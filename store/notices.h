@@ -26,12 +26,13 @@ class Notices {
   [[noreturn]] virtual void fatal(std::string_view text) = 0;
   // The application's answer to an exhausted safety pool: "Very low memory".
   virtual void outOfMemory() = 0;
-  virtual void progressBegin(std::string_view title) = 0;
-  virtual void progressAdvance() = 0;
-  virtual void progressEnd() = 0;
+  // The indicators show nothing unless the program has a screen to show them on.
+  virtual void progressBegin(std::string_view /*title*/) {}
+  virtual void progressAdvance() {}
+  virtual void progressEnd() {}
   // A busy box named for the activity; topRightCorner keeps it in the desktop's corner, without shadow.
-  virtual void busyBegin(std::string_view text, bool topRightCorner) = 0;
-  virtual void busyEnd() = 0;
+  virtual void busyBegin(std::string_view /*text*/, bool /*topRightCorner*/) {}
+  virtual void busyEnd() {}
 };
 
 // The notices in force: the program sets its own at start; the default prints to standard error.

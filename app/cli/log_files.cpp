@@ -110,11 +110,6 @@ class CliNotices : public Notices {
     std::exit(1);
   }
   void outOfMemory() override { say("Very low memory"); }
-  void progressBegin(std::string_view) override {}
-  void progressAdvance() override {}
-  void progressEnd() override {}
-  void busyBegin(std::string_view, bool) override {}
-  void busyEnd() override {}
 };
 
 }  // namespace
