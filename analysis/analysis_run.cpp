@@ -207,9 +207,8 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   // A run that was killed after its commit mark is finished before this one reads anything; the work
   // files of one that stopped before it are removed. While a commit cannot be finished (a full disk)
   // its work files are kept for the next try and this run stops.
-  if (store::recoverInterruptedAnalysis(files, lock) == store::CommitResult::pending)
+  if (!store::settleInterruptedAnalysis(files, lock))
     return stopped(outcome, options, "Last analysis not finished: " + store::lastCommitFailure());
-  store::removeWorkFiles(files);
   bool writeRootFile = false;
   const bool rootIsTop = store::isFileSystemTop(*mapped);
   DriveOutcome::Result refused{};
@@ -241,8 +240,7 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
       analysis.record.close();
       analysis.newDriveFile.close();
       analysis.newPathList.close();
-      if (store::recoverInterruptedAnalysis(files, lock) != store::CommitResult::pending)
-        store::removeWorkFiles(files);
+      store::settleInterruptedAnalysis(files, lock);
       outcome.result = DriveOutcome::Result::fatal;
       outcome.message = stop.text;
       notices().message(stop.text, NoticeKind::error, buttonOk);

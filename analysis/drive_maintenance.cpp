@@ -26,9 +26,7 @@ MaintenanceResult underLock(char letter, const std::string& dataFolder, Change c
   if (lock.state() == store::DriveLock::State::busy) return MaintenanceResult::locked;
   if (!lock.held()) return MaintenanceResult::failed;
   // A commit that still cannot be finished keeps its work files for the next try.
-  if (store::recoverInterruptedAnalysis(files, lock) == store::CommitResult::pending)
-    return MaintenanceResult::failed;
-  store::removeWorkFiles(files);
+  if (!store::settleInterruptedAnalysis(files, lock)) return MaintenanceResult::failed;
   return change(files) ? MaintenanceResult::done : MaintenanceResult::failed;
 }
 

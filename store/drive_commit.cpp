@@ -269,6 +269,12 @@ void removeWorkFiles(const DriveFiles& files) {
   for (const SideFile& side : files.sideFiles) removeFile(side.work);
 }
 
+bool settleInterruptedAnalysis(const DriveFiles& files, const DriveLock& lock) {
+  if (recoverInterruptedAnalysis(files, lock) == CommitResult::pending) return false;
+  removeWorkFiles(files);
+  return true;
+}
+
 CommitResult recoverInterruptedAnalysis(const DriveFiles& files, const DriveLock& lock) {
   if (!lock.held() || !fileExists(files.commitMark)) return CommitResult::committed;
   lastError = 0;

@@ -78,6 +78,10 @@ CommitResult recoverInterruptedAnalysis(const DriveFiles& files, const DriveLock
 // Removes the work files of a run that did not reach its commit (the record, the new drive file, path
 // list and side files). The caller holds the drive's lock.
 void removeWorkFiles(const DriveFiles& files);
+// Both, for a caller about to change the drive's files under its lock: an interrupted commit is
+// finished or dropped, then the work files are removed. False while a commit still cannot be finished:
+// its work files are kept for the next try.
+bool settleInterruptedAnalysis(const DriveFiles& files, const DriveLock& lock);
 
 // Tests: a function called at named points of an analysis and its commit ("directory", "begin",
 // "marked", "log", "drive file", "path list", "side file" after each, "done"), which may end the process there.
