@@ -21,11 +21,6 @@ namespace {
 
 unsigned readAheadThreads = ReadAheadPool::defaultThreads();
 
-std::string inFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + '/' + name;
-}
-
 // While one drive runs with fatalEndsDrive, a fatal error unwinds to analyzeDrive instead of ending
 // the program; the exception is thrown and caught within analyzeDrive.
 struct DriveStopped {
@@ -189,8 +184,7 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
     return skipped(outcome, DriveOutcome::Result::notPresent, rootProblem(letterColon, *mapped, state));
 
   driveFileSet().setDriveLetter(outcome.letter);
-  const DriveFileSet& set = driveFileSet();
-  const store::DriveFiles files = store::driveFilesBeside(inFolder(dataFolder, set[DriveFileSet::log]));
+  const store::DriveFiles files = driveFilesOf(outcome.letter, dataFolder);
   // Held until the commit is done; a fatal error that ends the process drops it.
   store::DriveLock lock = store::DriveLock::take(files.lock, store::lockPatience);
   switch (lock.state()) {

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "store/change_log_format.h"
+#include "store/drive_commit.h"
 #include "store/drive_file_format.h"
+#include "store/drive_file_set.h"
 #include "store/files.h"
 #include "store/growth_file.h"
 #include "store/notices.h"
@@ -42,6 +44,12 @@ void writeGrowth(DriveAnalysis& analysis) {
 }
 
 }  // namespace
+
+store::DriveFiles driveFilesOf(char letter, const std::string& dataFolder) {
+  std::string log = driveFileSet().nameFor(DriveFileSet::log, letter);
+  if (!dataFolder.empty()) log = (dataFolder.back() == '/' ? dataFolder : dataFolder + '/') + log;
+  return store::driveFilesBeside(log);
+}
 
 void openDriveFiles(DriveAnalysis& analysis) {
   const store::DriveFiles& f = analysis.files;

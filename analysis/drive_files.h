@@ -7,6 +7,9 @@
 
 namespace mura {
 
+// The files of a drive letter in the data folder ("" for the current directory).
+store::DriveFiles driveFilesOf(char letter, const std::string& dataFolder);
+
 void openDriveFiles(DriveAnalysis& analysis);
 void closeDriveFiles(DriveAnalysis& analysis);
 

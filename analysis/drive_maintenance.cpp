@@ -2,8 +2,8 @@
 
 #include <cctype>
 
+#include "analysis/drive_files.h"
 #include "store/drive_commit.h"
-#include "store/drive_file_set.h"
 #include "store/drive_lock.h"
 #include "store/drive_root_file.h"
 #include "store/drives.h"
@@ -13,15 +13,9 @@ namespace mura {
 
 namespace {
 
-store::DriveFiles filesOf(char letter, const std::string& dataFolder) {
-  std::string log = driveFileSet().nameFor(DriveFileSet::log, letter);
-  if (!dataFolder.empty()) log = (dataFolder.back() == '/' ? dataFolder : dataFolder + '/') + log;
-  return store::driveFilesBeside(log);
-}
-
 template <typename Change>
 MaintenanceResult underLock(char letter, const std::string& dataFolder, Change change) {
-  const store::DriveFiles files = filesOf(letter, dataFolder);
+  const store::DriveFiles files = driveFilesOf(letter, dataFolder);
   store::DriveLock lock = store::DriveLock::take(files.lock, store::lockPatience);
   if (lock.state() == store::DriveLock::State::busy) return MaintenanceResult::locked;
   if (!lock.held()) return MaintenanceResult::failed;
