@@ -253,7 +253,6 @@ void addNewTree(DriveAnalysis& analysis, const std::string& path, const std::str
   {
     std::vector<store::DirEntry> entries;
     writeNewDirectory(analysis, path, host, entries);
-    ++analysis.directoryCount;
     for (const auto& entry : entries) {
       if (!isSubdirectory(entry)) continue;
       if (!pathFits(childPath(path, entry.name))) {
@@ -299,11 +298,10 @@ void addNewDirectoriesFromIndex(DriveAnalysis& analysis) {
   StoredTreeIndex& t = analysis.storedTree;
   t.flags[storedIndex(t, pathKey(analysis.root))] |= StoredTreeIndex::reached;
   std::vector<std::uint32_t> chain;
-  std::int64_t directories = 0;
+  // Every stored directory marked reached or not; later copies of a path stand for the first.
   for (std::uint32_t i = 0; i < t.stored.size(); ++i) {
-    // Later copies of a path stand for the first.
     if (i > 0 && t.stored[i] == t.stored[i - 1]) continue;
-    if (isReached(t, i, chain)) ++directories;
+    isReached(t, i, chain);
   }
   for (const auto& [p, skipped] : t.skipped)
     if (t.flags[p] & StoredTreeIndex::reached) analysis.pathsSkipped += skipped;
@@ -314,7 +312,6 @@ void addNewDirectoriesFromIndex(DriveAnalysis& analysis) {
   std::sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->path < b->path; });
   roots.erase(std::unique(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->path == b->path; }),
               roots.end());
-  analysis.directoryCount = directories;
   for (const auto* root : roots) addNewTree(analysis, root->path, root->host);
 }
 
@@ -323,7 +320,6 @@ void addNewDirectoriesFromIndex(DriveAnalysis& analysis) {
 void addNewDirectoriesByScan(DriveAnalysis& analysis) {
   const StoredTreeIndex& t = analysis.storedTree;
   TDirTreeCollection tree(analysis.root, analysis.hostRoot);
-  analysis.directoryCount = static_cast<std::int64_t>(tree.count());
   analysis.pathsSkipped += tree.pathsSkipped();
   std::vector<store::DirEntry> entries;
   for (std::size_t i = 0; i < tree.count(); ++i) {

@@ -34,12 +34,10 @@ void walk(DriveAnalysis& analysis, const std::string& path, const ReadAheadPool:
       for (std::size_t k = 0; k <= i; ++k)
         if (isRecordedFile(entries[k])) files.add(fileRecordOf(entries[k]));
       files.seal();
-      ++analysis.directoryCount;
       writeDirectoryEntry(analysis, files, path);
       return;
     }
   }
-  ++analysis.directoryCount;
   writeDirectoryEntry(analysis, listing.encoded, path);
   analysis.readAhead->discard(std::move(listing));
 }
