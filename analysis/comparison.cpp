@@ -126,8 +126,21 @@ std::uint32_t storedIndex(const StoredTreeIndex& t, const PathKey& key) {
   return static_cast<std::uint32_t>(it - t.stored.begin());
 }
 
-// Calls each(path) for every path of the path list and returns its fault, if any. The list is read
-// three times (to count, to hash, to check parents) so that nothing grows with its length but the keys.
+// A stored directory large enough that its listing, sorting and comparison take longer than the
+// comparison needs to reach it from where it is first asked for: it is asked for before the others.
+constexpr std::uint64_t largeDirectory = 1024;
+
+// A large stored directory as the path list gives it: its place among the stored directories, its
+// file count and where its entry starts in the drive file.
+struct LargeDirectory {
+  std::uint64_t index;
+  std::uint64_t files;
+  std::uint64_t position;
+};
+
+// Calls each(path, files, position) for every path of the path list and returns its fault, if any. The
+// list is read three times (to count, to hash, to check parents) so that nothing grows with its length
+// but the keys.
 template <typename Each>
 const char* forEachStoredPath(const std::string& file, Each each) {
   std::vector<char> buffer(1 << 16);
@@ -145,23 +158,28 @@ const char* forEachStoredPath(const std::string& file, Each each) {
        *count == saturatedCount ? in.peek() != std::istream::traits_type::eof() : i < *count; ++i) {
     auto path = store::getString(in);
     if (!path) return " 745 ";
-    store::getWideWord(in);
+    auto files = store::getWideWord(in);
     store::getLong(in);
-    store::getWideLong(in);
-    each(*path);
+    auto position = store::getWideLong(in);
+    each(*path, files.value_or(0), position.value_or(0));
   }
   return nullptr;
 }
 
 // The stored path list, read before the first pass so that the first pass can tell stored from new
-// subdirectories; its faults are raised where the second pass reads it.
-void readStoredPaths(DriveAnalysis& analysis) {
+// subdirectories; its faults are raised where the second pass reads it. Returns its large directories.
+std::vector<LargeDirectory> readStoredPaths(DriveAnalysis& analysis) {
   StoredTreeIndex& t = analysis.storedTree;
   std::size_t count = 0;
-  t.pathListFault = forEachStoredPath(analysis.files.pathList, [&](const std::string&) { ++count; });
-  if (t.pathListFault) return;
+  std::vector<LargeDirectory> large;
+  t.pathListFault = forEachStoredPath(analysis.files.pathList, [&](const std::string&, std::uint64_t files,
+                                                                   std::uint64_t position) {
+    if (files >= largeDirectory && position > 0) large.push_back({count, files, position});
+    ++count;
+  });
+  if (t.pathListFault) return {};
   t.stored.reserve(count);
-  forEachStoredPath(analysis.files.pathList, [&](const std::string& path) {
+  forEachStoredPath(analysis.files.pathList, [&](const std::string& path, std::uint64_t, std::uint64_t) {
     if (t.stored.size() < count) t.stored.push_back(pathKey(path));
   });
   std::sort(t.stored.begin(), t.stored.end());
@@ -169,10 +187,11 @@ void readStoredPaths(DriveAnalysis& analysis) {
   t.flags.assign(t.stored.size(), 0);
   bool closed = isStored(t, pathKey(analysis.root));
   if (closed)
-    forEachStoredPath(analysis.files.pathList, [&](const std::string& path) {
+    forEachStoredPath(analysis.files.pathList, [&](const std::string& path, std::uint64_t, std::uint64_t) {
       if (closed && path != analysis.root) closed = isStored(t, pathKey(parentPath(path)));
     });
   t.storedIsClosed = closed;
+  return large;
 }
 
 // A path of the stored drive file. Each stored path must be matched by one of its own (as often as the
@@ -371,11 +390,12 @@ class StoredEntries {
   };
 
   StoredEntries(ReadAheadPool& pool, const HostPaths& hosts, const std::string& driveFile,
-                std::uint16_t count, std::uint64_t length)
-      : pool_(pool), hosts_(hosts), count_(count), length_(length) {
+                std::uint16_t count, std::uint64_t length, std::vector<LargeDirectory> large)
+      : pool_(pool), hosts_(hosts), count_(count), length_(length), large_(std::move(large)) {
     in_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     in_.open(driveFile, std::ios::binary);
     in_.seekg(drivefile::firstEntryOffset);
+    if (!large_.empty()) largeIn_.open(driveFile, std::ios::binary);
   }
 
   // The next stored directory; false after the last. A damaged entry ends the run when it is reached,
@@ -398,7 +418,17 @@ class StoredEntries {
   // batches, once the ahead has fallen to three quarters of either bound.
   static constexpr std::size_t window = 1024;
   static constexpr std::uint64_t recordWindow = 64 * 1024;
-  static constexpr std::uint64_t largeDirectory = 2048;
+  // Large directories are asked for this many directories ahead, with at most so many stored records
+  // among those asked for and not yet reached.
+  static constexpr std::uint64_t largeAhead = 8192;
+  static constexpr std::uint64_t largeRecordWindow = 64 * 1024;
+
+  // A stored directory asked for before the comparison has read up to it.
+  struct Early {
+    std::uint64_t position;
+    std::uint64_t count;
+    ReadAheadPool::Handle listing;
+  };
 
   bool more() {
     if (damaged_ || !in_) return false;
@@ -407,11 +437,59 @@ class StoredEntries {
     return at >= 0 && static_cast<std::uint64_t>(at) + 1 < length_;
   }
 
+  static ReadAheadPool::OrderedJob compareJob(std::string host, std::shared_ptr<const std::string> records,
+                                              const std::string& path, std::uint64_t count) {
+    return {std::move(host),
+            [records = std::move(records), path](Listing& listing, const FileCollection& files) {
+              if (!listing.ok) return;
+              std::istringstream stored(*records);
+              listing.changes = compareRecords(files, stored, path);
+            },
+            count >= largeDirectory};
+  }
+
+  // The large directories of the path list some thousand directories ahead, read from where it says
+  // their entries are. One that is not there as the path list says is left to be asked for in turn.
+  void askForLarge() {
+    std::vector<ReadAheadPool::OrderedJob> jobs;
+    const std::size_t first = early_.size();
+    while (nextLarge_ < large_.size() && large_[nextLarge_].index < read_ + largeAhead &&
+           earlyRecords_ < largeRecordWindow) {
+      const LargeDirectory& large = large_[nextLarge_++];
+      if (large.index < read_) continue;  // asked for in turn already
+      largeIn_.clear();
+      largeIn_.seekg(static_cast<std::streamoff>(large.position));
+      auto path = store::getString(largeIn_);
+      auto records = std::make_shared<std::string>();
+      auto m = path ? copyStoredRecords(largeIn_, *records) : std::nullopt;
+      if (!m || *m != large.files) continue;
+      auto host = hosts_(withoutTrailingBackslash(*path));
+      if (!host) continue;
+      jobs.push_back(compareJob(std::move(*host), std::move(records), *path, *m));
+      early_.push_back({large.position, *m, nullptr});
+      earlyRecords_ += *m;
+    }
+    auto handles = pool_.inOrder(std::move(jobs));
+    for (std::size_t i = first; i < early_.size(); ++i) early_[i].listing = std::move(handles[i - first]);
+  }
+
+  // The listing asked for early for the entry at this position of the drive file, if any.
+  ReadAheadPool::Handle takeEarly(std::uint64_t position) {
+    while (!early_.empty() && early_.front().position <= position) {
+      Early e = std::move(early_.front());
+      early_.pop_front();
+      earlyRecords_ -= e.count;
+      if (e.position == position) return std::move(e.listing);
+    }
+    return nullptr;
+  }
+
   void topUp() {
     if (!ahead_.empty() && (ahead_.size() > window / 4 * 3 || records_ > recordWindow / 4 * 3)) return;
     const std::size_t first = ahead_.size();
     std::vector<ReadAheadPool::OrderedJob> jobs;
     while (ahead_.size() < window && (ahead_.empty() || records_ < recordWindow) && more()) {
+      const std::streamoff position = early_.empty() ? 0 : static_cast<std::streamoff>(in_.tellg());
       auto path = store::getString(in_);
       auto records = std::make_shared<std::string>();
       auto m = path ? copyStoredRecords(in_, *records) : std::nullopt;
@@ -421,19 +499,17 @@ class StoredEntries {
       }
       ++read_;
       auto host = hosts_(withoutTrailingBackslash(*path));
-      if (host)
-        jobs.push_back({*host, [records, path = *path](Listing& listing, const FileCollection& files) {
-                          if (!listing.ok) return;
-                          std::istringstream stored(*records);
-                          listing.changes = compareRecords(files, stored, path);
-                        }, *m >= largeDirectory});
-      ahead_.push_back({std::move(*path), std::move(host), nullptr, std::move(records), *m});
+      ReadAheadPool::Handle early;
+      if (position > 0) early = takeEarly(static_cast<std::uint64_t>(position));
+      if (host && !early) jobs.push_back(compareJob(*host, records, *path, *m));
+      ahead_.push_back({std::move(*path), std::move(host), std::move(early), std::move(records), *m});
       records_ += *m;
     }
     auto handles = pool_.inOrder(std::move(jobs));
     auto handle = handles.begin();
     for (std::size_t i = first; i < ahead_.size(); ++i)
-      if (ahead_[i].host) ahead_[i].listing = std::move(*handle++);
+      if (ahead_[i].host && !ahead_[i].listing) ahead_[i].listing = std::move(*handle++);
+    askForLarge();
   }
 
   ReadAheadPool& pool_;
@@ -446,6 +522,11 @@ class StoredEntries {
   std::uint64_t read_ = 0;
   std::uint64_t records_ = 0;  // stored records of the directories ahead
   bool damaged_ = false;
+  std::vector<LargeDirectory> large_;  // in the path list's order
+  std::size_t nextLarge_ = 0;
+  std::ifstream largeIn_;
+  std::deque<Early> early_;  // in the order of their positions
+  std::uint64_t earlyRecords_ = 0;
 };
 
 }  // namespace
@@ -549,13 +630,13 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   store::getWord(in);
   if (!count || !in) damagedDriveFile();
   in.close();
-  readStoredPaths(analysis);
+  std::vector<LargeDirectory> large = readStoredPaths(analysis);
 
   // A saturated count: the entries run up to the closing mark, the last byte of the file.
   const std::uint64_t length = store::fileSize(analysis.files.driveFile).value_or(0);
   if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
   const HostPaths hosts(analysis.root);
-  StoredEntries stored(*analysis.readAhead, hosts, analysis.files.driveFile, *count, length);
+  StoredEntries stored(*analysis.readAhead, hosts, analysis.files.driveFile, *count, length, std::move(large));
   FileCollection files;
   const FileCollection none;
   StoredEntries::Entry entry;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "analysis/directory_listing.h"
 #include "store/memory.h"
@@ -96,6 +97,7 @@ std::vector<ReadAheadPool::Handle> ReadAheadPool::inOrder(std::vector<OrderedJob
     slots.push_back(std::make_shared<Slot>());
     slots.back()->path = std::move(job.hostDirectory);
     slots.back()->then = std::move(job.then);
+    slots.back()->early = job.early;
     slots.back()->order = job.early ? '\0' : '\1';
     appendIndex(slots.back()->order, sequence_++, 8);
   }
@@ -133,7 +135,7 @@ void ReadAheadPool::signal(bool all) {
 // Idle workers are woken when there is work for them: all of them at once for several jobs (one system
 // call), else one, which wakes the next when it leaves jobs behind.
 void ReadAheadPool::queue(const std::vector<Handle>& slots) {
-  if (threads_.empty()) return;
+  if (threads_.empty() || slots.empty()) return;
   std::size_t added = 0;
   {
     std::lock_guard lock(mutex_);
@@ -201,10 +203,11 @@ void ReadAheadPool::discard(Listing&& listing) {
   if (threads_.empty()) return;
   spent_.push_back(std::move(listing));
   if (spent_.size() < spentBatch) return;
-  if (++batches_ % trimEvery == 0) store::releaseFreeHeap();
+  const bool trim = ++batches_ % trimEvery == 0;
   std::vector<Listing> batch;
   {
     std::lock_guard lock(mutex_);
+    trimDue_ = trimDue_ || trim;
     if (garbage_.size() <= spentBatch) {
       std::move(spent_.begin(), spent_.end(), std::back_inserter(garbage_));
     } else {
@@ -220,11 +223,13 @@ void ReadAheadPool::work() {
     Handle slot;
     bool passOn = false;
     std::vector<Listing> garbage;
+    bool trim = false;
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
       if (!jobs_.empty() && !paused_.load(std::memory_order_relaxed)) {
         garbage.swap(garbage_);
+        trim = std::exchange(trimDue_, false);
         std::pop_heap(jobs_.begin(), jobs_.end(), LaterFirst{});
         slot = std::move(jobs_.back());
         jobs_.pop_back();
@@ -240,6 +245,9 @@ void ReadAheadPool::work() {
     }
     if (passOn && idle_.load(std::memory_order_relaxed) > 0) signal(false);
     garbage.clear();
+    // Returning memory stops every processor of the process for a moment; the analysis thread is not
+    // the one to wait for it.
+    if (trim) store::releaseFreeHeap();
     // The analysis may have taken it meanwhile.
     int expected = queued;
     if (!slot->state.compare_exchange_strong(expected, reading)) continue;
@@ -247,9 +255,11 @@ void ReadAheadPool::work() {
     const std::size_t n = r.listing.entries.size() + 1;
     slot->listing = std::move(r.listing);
     slot->children = r.children;
-    slot->counted = n;
-    slot->budget = &outstanding_;
-    if (outstanding_.fetch_add(n, std::memory_order_relaxed) + n > budget) paused_.store(true, std::memory_order_relaxed);
+    if (!slot->early) {
+      slot->counted = n;
+      slot->budget = &outstanding_;
+      if (outstanding_.fetch_add(n, std::memory_order_relaxed) + n > budget) paused_.store(true, std::memory_order_relaxed);
+    }
     expected = reading;
     // Otherwise the analysis read it itself meanwhile: nothing of this read is used.
     if (slot->state.compare_exchange_strong(expected, done, std::memory_order_acq_rel)) {

@@ -68,7 +68,8 @@ class ReadAheadPool {
     std::string hostDirectory;
     std::function<void(Listing&, const FileCollection&)> then;
     // Read before every job that is not: a large directory, which takes long enough that it must be
-    // started well before the analysis reaches it.
+    // started well before the analysis reaches it. What it holds does not count against the entries
+    // read ahead: the caller bounds how many it asks for.
     bool early = false;
   };
   // Directories wanted in this order, after those asked before them: one hand-over for the whole batch,
@@ -94,6 +95,7 @@ class ReadAheadPool {
     // start, 4 bytes each, high byte first, so that byte order is pre-order; else a sequence number.
     std::string order;
     bool expand = false;
+    bool early = false;
     std::function<void(Listing&, const FileCollection&)> then;
     std::atomic<int> state{unclaimed};
     std::atomic<std::uint32_t> progress{0};  // entries examined by the worker reading it
@@ -134,6 +136,7 @@ class ReadAheadPool {
   const bool patient_;  // no processor left for the analysis thread: it sleeps while a worker reads
   std::vector<Listing> spent_;    // discarded, not yet handed over (the analysis thread's own)
   std::vector<Listing> garbage_;  // handed over, for the next worker that takes a job
+  bool trimDue_ = false;          // that worker then returns the heap's free memory to the system
   std::size_t batches_ = 0;       // handed over so far
   std::vector<std::thread> threads_;
 };

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 
 #include "analysis/read_ahead.h"
 #include "analysis_fixture.h"
 #include "store/change_log_format.h"
+#include "store/stored_fields.h"
 
 namespace mura::testing {
 namespace {
@@ -51,6 +53,50 @@ class ReadAhead : public AnalysisTest {
   }
 
   std::string threaded;
+
+  // The path list of a data folder with the drive file positions of its large directories (1,024
+  // files or more) pointing at the next entry's, and their file counts off by one every other time.
+  void misplaceLargeDirectories(const std::string& folder) {
+    std::istringstream in(temp.readFile(folder + "/MURAC.PTH"));
+    std::string head(12, '\0');
+    ASSERT_TRUE(in.read(head.data(), 12));
+    struct Entry {
+      std::string path;
+      std::uint64_t files;
+      std::uint32_t bytes;
+      std::uint64_t position;
+    };
+    std::vector<Entry> entries;
+    while (in.peek() != EOF) {
+      auto path = store::getString(in);
+      auto files = store::getWideWord(in);
+      auto bytes = store::getLong(in);
+      auto position = store::getWideLong(in);
+      ASSERT_TRUE(path && files && bytes && position);
+      entries.push_back({*path, *files, *bytes, *position});
+    }
+    std::string out = head;
+    int misplaced = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      Entry e = entries[i];
+      if (e.files >= 1024 && i + 1 < entries.size()) {
+        e.position = entries[i + 1].position;
+        if (++misplaced % 2 == 0) ++e.files;
+      }
+      store::putString(out, e.path);
+      if (e.files < 0xFFFF) {
+        out += static_cast<char>(e.files & 0xFF);
+        out += static_cast<char>(e.files >> 8);
+      } else {
+        out += "\xFF\xFF";
+        for (int b = 0; b < 8; ++b) out += static_cast<char>((e.files >> (8 * b)) & 0xFF);
+      }
+      store::putLong(out, e.bytes);
+      store::putWideLong(out, e.position);
+    }
+    ASSERT_GE(misplaced, 2);
+    temp.writeFile(folder + "/MURAC.PTH", out);
+  }
 
   // Directories a few levels deep, a few files each, one of them large.
   void makeTree(std::mt19937& random) {
@@ -125,6 +171,44 @@ TEST_F(ReadAhead, ManyThreadsStoreTheBytesOfOneThread) {
     analyzeBoth(threads);
   }
   EXPECT_GT(lastChanges().size(), 20u);
+}
+
+// Large directories far along the stored order are asked for long before the comparison reaches them,
+// from where the path list says their entries are in the drive file. A path list that says wrong
+// changes nothing stored.
+TEST_F(ReadAhead, LargeDirectoriesAskedForEarlyStoreTheBytesOfOneThread) {
+  const std::vector<std::string> large{"a-large", "m-large", "small/s2999/large"};
+  for (int i = 0; i < 3000; ++i) file("small/s" + std::to_string(i) + "/f", i);
+  for (const auto& d : large)
+    for (int k = 0; k < 1500; ++k) file(d + "/f" + std::to_string(k), k);
+  analyzeBoth(8);
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& d : large) {
+      for (int k = round; k < 1500; k += 101) setTime(d + "/f" + std::to_string(k), baseTime + 3600 + k);
+      remove(d + "/f" + std::to_string(50 + round));
+      file(d + "/new" + std::to_string(round), 3);
+    }
+    if (round == 1) {
+      misplaceLargeDirectories("data");
+      misplaceLargeDirectories("threaded");
+    }
+    analyzeBoth(8);
+    // What the large directories' comparisons found, whoever made them.
+    for (const auto& d : large) {
+      std::string dos = "A    \\" + d + "\\";
+      std::replace(dos.begin(), dos.end(), '/', '\\');
+      int redated = 0, absent = 0, added = 0;
+      for (const auto& line : lastChanges()) {
+        if (line.rfind(dos, 0) != 0 || line.find('\\', dos.size()) != std::string::npos) continue;
+        redated += line.ends_with(" </t>");
+        absent += line == dos + "f" + std::to_string(50 + round) + " </a>";
+        added += line == dos + "new" + std::to_string(round) + " </n>";
+      }
+      EXPECT_EQ(redated, 15) << d;
+      EXPECT_EQ(absent, 1) << d;
+      EXPECT_EQ(added, 1) << d;
+    }
+  }
 }
 
 // A directory large enough to have its entries examined on several threads at once.
