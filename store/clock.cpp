@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <iterator>
 
 namespace mura::store {
 
@@ -52,29 +53,36 @@ std::string formatLocal(std::int64_t calendarSeconds, const char* pattern) {
 
 namespace {
 
-// The local time of a moment, from a per-thread cache of the last quarter hour: a walk meets many
-// files of nearby times, and the C library's conversion takes a process-wide lock. Zones change
-// their offset only at quarter hours (since 1980), so a quarter hour has one offset throughout.
+// The local time of a moment, from a per-thread cache of quarter hours: a walk meets many files of
+// times close to each other, and the C library's conversion takes a process-wide lock that the reading
+// threads would otherwise queue on. Zones change their offset only at quarter hours (since 1980), so a
+// quarter hour has one offset throughout.
 struct tm cachedLocal(std::int64_t seconds) {
   constexpr std::int64_t quarter = 900;
-  thread_local std::int64_t cachedStart = 0;
+  struct Quarter {
+    std::int64_t start = 0;
+    bool filled = false;
+    struct tm time {};
+  };
+  thread_local Quarter cache[256];
   thread_local long cachedZone = 0;
   thread_local const char* cachedNames[2] = {nullptr, nullptr};
-  thread_local bool cached = false;
-  thread_local struct tm startTime {};
   std::int64_t start =
       seconds >= 0 ? seconds / quarter * quarter : (seconds - quarter + 1) / quarter * quarter;
   // A new TZ (tests set one) gives new zone names or offset.
-  if (!cached || start != cachedStart || cachedZone != ::timezone || cachedNames[0] != ::tzname[0] ||
-      cachedNames[1] != ::tzname[1]) {
-    startTime = localOf(start);
-    cachedStart = start;
+  if (cachedZone != ::timezone || cachedNames[0] != ::tzname[0] || cachedNames[1] != ::tzname[1]) {
+    for (Quarter& q : cache) q.filled = false;
     cachedZone = ::timezone;
     cachedNames[0] = ::tzname[0];
     cachedNames[1] = ::tzname[1];
-    cached = true;
   }
-  struct tm t = startTime;
+  Quarter& q = cache[static_cast<std::uint64_t>(start / quarter) % std::size(cache)];
+  if (!q.filled || q.start != start) {
+    q.time = localOf(start);
+    q.start = start;
+    q.filled = true;
+  }
+  struct tm t = q.time;
   int offset = static_cast<int>(seconds - start);
   t.tm_sec += offset % 60;
   t.tm_min += offset / 60;
