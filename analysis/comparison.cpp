@@ -12,6 +12,7 @@
 #include "store/change_log_format.h"
 #include "store/drive_file_format.h"
 #include "store/drives.h"
+#include "store/field_reader.h"
 #include "store/files.h"
 #include "store/memory.h"
 #include "store/notices.h"
@@ -143,24 +144,19 @@ struct LargeDirectory {
 // but the keys.
 template <typename Each>
 const char* forEachStoredPath(const std::string& file, Each each) {
-  std::vector<char> buffer(1 << 16);
-  std::ifstream in;
-  in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  in.open(file, std::ios::binary);
-  if (in) in.peek();
-  if (!in || in.bad()) return " 726 ";
-  auto signature = store::getString(in);
+  store::FieldReader in(file);
+  if (!in.good()) return " 726 ";
+  auto signature = in.getString();
   if (!signature) return " 728 ";
   if (*signature != pathlist::signature) return " 729 ";
-  auto count = store::getWord(in);
+  auto count = in.getWord();
   if (!count) return " 745 ";
-  for (std::uint64_t i = 0;
-       *count == saturatedCount ? in.peek() != std::istream::traits_type::eof() : i < *count; ++i) {
-    auto path = store::getString(in);
+  for (std::uint64_t i = 0; *count == saturatedCount ? !in.atEnd() : i < *count; ++i) {
+    auto path = in.getString();
     if (!path) return " 745 ";
-    auto files = store::getWideWord(in);
-    store::getLong(in);
-    auto position = store::getWideLong(in);
+    auto files = in.getWideWord();
+    in.getLong();
+    auto position = in.getWideLong();
     each(*path, files.value_or(0), position.value_or(0));
   }
   return nullptr;
@@ -349,29 +345,22 @@ void addNewDirectoriesByScan(DriveAnalysis& analysis) {
   }
 }
 
-// The bytes of one field copied from the drive file as they stand; false when the file ends first.
-bool copyBytes(std::istream& in, std::string& out, std::size_t n) {
-  const std::size_t at = out.size();
-  out.resize(at + n);
-  return static_cast<bool>(in.read(out.data() + at, static_cast<std::streamsize>(n)));
-}
-
-// A directory's count word and records, copied; nothing when they are cut short.
-std::optional<std::uint64_t> copyStoredRecords(std::istream& in, std::string& out) {
-  if (!copyBytes(in, out, 2)) return std::nullopt;
+// A directory's count word and records, copied as they stand; nothing when they are cut short.
+std::optional<std::uint64_t> copyStoredRecords(store::FieldReader& in, std::string& out) {
+  if (!in.copy(2, out)) return std::nullopt;
   std::uint64_t m = static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8;
   if (m == 0xFFFF) {
-    if (!copyBytes(in, out, 8)) return std::nullopt;
+    if (!in.copy(8, out)) return std::nullopt;
     m = 0;
     for (int i = 9; i >= 2; --i) m = m << 8 | static_cast<unsigned char>(out[i]);
   }
   for (std::uint64_t k = 0; k < m; ++k) {
     // attribute, time stamp, size (0xFFFFFFFF and 8 more bytes when it does not fit), name
-    if (!copyBytes(in, out, 9)) return std::nullopt;
-    if (out.compare(out.size() - 4, 4, "\xFF\xFF\xFF\xFF") == 0 && !copyBytes(in, out, 8)) return std::nullopt;
-    if (!copyBytes(in, out, 1)) return std::nullopt;
+    if (!in.copy(9, out)) return std::nullopt;
+    if (out.compare(out.size() - 4, 4, "\xFF\xFF\xFF\xFF") == 0 && !in.copy(8, out)) return std::nullopt;
+    if (!in.copy(1, out)) return std::nullopt;
     const auto length = static_cast<unsigned char>(out.back());
-    if (length == 255 || !copyBytes(in, out, length)) return std::nullopt;
+    if (length == 255 || !in.copy(length, out)) return std::nullopt;
   }
   return m;
 }
@@ -391,11 +380,9 @@ class StoredEntries {
 
   StoredEntries(ReadAheadPool& pool, const HostPaths& hosts, const std::string& driveFile,
                 std::uint16_t count, std::uint64_t length, std::vector<LargeDirectory> large)
-      : pool_(pool), hosts_(hosts), count_(count), length_(length), large_(std::move(large)) {
-    in_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    in_.open(driveFile, std::ios::binary);
-    in_.seekg(drivefile::firstEntryOffset);
-    if (!large_.empty()) largeIn_.open(driveFile, std::ios::binary);
+      : pool_(pool), hosts_(hosts), count_(count), length_(length), in_(driveFile), large_(std::move(large)) {
+    in_.seek(drivefile::firstEntryOffset);
+    if (!large_.empty()) largeIn_.emplace(driveFile, 64 * 1024);
   }
 
   // The next stored directory; false after the last. A damaged entry ends the run when it is reached,
@@ -431,10 +418,9 @@ class StoredEntries {
   };
 
   bool more() {
-    if (damaged_ || !in_) return false;
+    if (damaged_ || !in_.good()) return false;
     if (count_ != saturatedCount) return read_ < count_;
-    auto at = in_.tellg();
-    return at >= 0 && static_cast<std::uint64_t>(at) + 1 < length_;
+    return in_.offset() + 1 < length_;
   }
 
   static ReadAheadPool::OrderedJob compareJob(std::string host, std::shared_ptr<const std::string> records,
@@ -457,11 +443,10 @@ class StoredEntries {
            earlyRecords_ < largeRecordWindow) {
       const LargeDirectory& large = large_[nextLarge_++];
       if (large.index < read_) continue;  // asked for in turn already
-      largeIn_.clear();
-      largeIn_.seekg(static_cast<std::streamoff>(large.position));
-      auto path = store::getString(largeIn_);
+      largeIn_->seek(large.position);
+      auto path = largeIn_->getString();
       auto records = std::make_shared<std::string>();
-      auto m = path ? copyStoredRecords(largeIn_, *records) : std::nullopt;
+      auto m = path ? copyStoredRecords(*largeIn_, *records) : std::nullopt;
       if (!m || *m != large.files) continue;
       auto host = hosts_(withoutTrailingBackslash(*path));
       if (!host) continue;
@@ -489,8 +474,8 @@ class StoredEntries {
     const std::size_t first = ahead_.size();
     std::vector<ReadAheadPool::OrderedJob> jobs;
     while (ahead_.size() < window && (ahead_.empty() || records_ < recordWindow) && more()) {
-      const std::streamoff position = early_.empty() ? 0 : static_cast<std::streamoff>(in_.tellg());
-      auto path = store::getString(in_);
+      const std::uint64_t position = in_.offset();
+      auto path = in_.getString();
       auto records = std::make_shared<std::string>();
       auto m = path ? copyStoredRecords(in_, *records) : std::nullopt;
       if (!m) {
@@ -500,7 +485,7 @@ class StoredEntries {
       ++read_;
       auto host = hosts_(withoutTrailingBackslash(*path));
       ReadAheadPool::Handle early;
-      if (position > 0) early = takeEarly(static_cast<std::uint64_t>(position));
+      if (!early_.empty()) early = takeEarly(position);
       if (host && !early) jobs.push_back(compareJob(*host, records, *path, *m));
       ahead_.push_back({std::move(*path), std::move(host), std::move(early), std::move(records), *m});
       records_ += *m;
@@ -516,15 +501,14 @@ class StoredEntries {
   const HostPaths& hosts_;
   std::uint16_t count_;
   std::uint64_t length_;
-  std::vector<char> buffer_ = std::vector<char>(1 << 20);
-  std::ifstream in_;
+  store::FieldReader in_;
   std::deque<Entry> ahead_;
   std::uint64_t read_ = 0;
   std::uint64_t records_ = 0;  // stored records of the directories ahead
   bool damaged_ = false;
   std::vector<LargeDirectory> large_;  // in the path list's order
   std::size_t nextLarge_ = 0;
-  std::ifstream largeIn_;
+  std::optional<store::FieldReader> largeIn_;  // reads at the positions of the large directories
   std::deque<Early> early_;  // in the order of their positions
   std::uint64_t earlyRecords_ = 0;
 };

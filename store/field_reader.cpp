@@ -1,0 +1,94 @@
+#include "store/field_reader.h"
+
+#include <cstring>
+
+namespace mura::store {
+
+FieldReader::FieldReader(const std::string& file, std::size_t block) : buffer_(block) {
+  in_.rdbuf()->pubsetbuf(nullptr, 0);  // reads go straight into the buffer
+  in_.open(file, std::ios::binary);
+  open_ = in_.is_open();
+  fill(1);
+}
+
+void FieldReader::seek(std::uint64_t offset) {
+  if (offset >= base_ && offset <= base_ + end_) {
+    at_ = static_cast<std::size_t>(offset - base_);
+    return;
+  }
+  in_.clear();
+  in_.seekg(static_cast<std::streamoff>(offset));
+  base_ = offset;
+  at_ = end_ = 0;
+}
+
+bool FieldReader::fill(std::size_t n) {
+  if (end_ - at_ >= n) return true;
+  if (!open_ || failed_) return false;
+  std::memmove(buffer_.data(), buffer_.data() + at_, end_ - at_);
+  base_ += at_;
+  end_ -= at_;
+  at_ = 0;
+  if (buffer_.size() < n) buffer_.resize(n);
+  while (end_ < n && in_) {
+    in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
+    end_ += static_cast<std::size_t>(in_.gcount());
+  }
+  if (in_.bad()) failed_ = true;
+  return end_ >= n;
+}
+
+std::optional<std::uint64_t> FieldReader::little(std::size_t n) {
+  if (!fill(n)) return std::nullopt;
+  std::uint64_t v = 0;
+  for (std::size_t i = n; i-- > 0;) v = v << 8 | static_cast<unsigned char>(buffer_[at_ + i]);
+  at_ += n;
+  return v;
+}
+
+std::optional<std::uint8_t> FieldReader::getByte() {
+  auto v = little(1);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint8_t>(*v);
+}
+
+std::optional<std::uint16_t> FieldReader::getWord() {
+  auto v = little(2);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint16_t>(*v);
+}
+
+std::optional<std::uint32_t> FieldReader::getLong() {
+  auto v = little(4);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint32_t>(*v);
+}
+
+std::optional<std::uint64_t> FieldReader::getWideWord() {
+  auto v = little(2);
+  if (!v || *v != 0xFFFF) return v;
+  return little(8);
+}
+
+std::optional<std::uint64_t> FieldReader::getWideLong() {
+  auto v = little(4);
+  if (!v || *v != 0xFFFFFFFFu) return v;
+  return little(8);
+}
+
+std::optional<std::string> FieldReader::getString() {
+  auto n = getByte();
+  if (!n || *n == 255 || !fill(*n)) return std::nullopt;
+  std::string s(buffer_.data() + at_, *n);
+  at_ += *n;
+  return s;
+}
+
+bool FieldReader::copy(std::size_t n, std::string& out) {
+  if (!fill(n)) return false;
+  out.append(buffer_.data() + at_, n);
+  at_ += n;
+  return true;
+}
+
+}  // namespace mura::store
