@@ -163,10 +163,11 @@ const char* forEachStoredPath(const std::string& file, Each each) {
 }
 
 // The stored path list, read before the first pass so that the first pass can tell stored from new
-// subdirectories; its faults are raised where the second pass reads it. Returns its large directories.
-std::vector<LargeDirectory> readStoredPaths(DriveAnalysis& analysis) {
+// subdirectories; its faults are raised where the second pass reads it. Its first reading counts the
+// paths and finds the large directories, so that their reading can start before the rest.
+std::vector<LargeDirectory> countStoredPaths(DriveAnalysis& analysis, std::size_t& count) {
   StoredTreeIndex& t = analysis.storedTree;
-  std::size_t count = 0;
+  count = 0;
   std::vector<LargeDirectory> large;
   t.pathListFault = forEachStoredPath(analysis.files.pathList, [&](const std::string&, std::uint64_t files,
                                                                    std::uint64_t position) {
@@ -174,6 +175,12 @@ std::vector<LargeDirectory> readStoredPaths(DriveAnalysis& analysis) {
     ++count;
   });
   if (t.pathListFault) return {};
+  return large;
+}
+
+void indexStoredPaths(DriveAnalysis& analysis, std::size_t count) {
+  StoredTreeIndex& t = analysis.storedTree;
+  if (t.pathListFault) return;
   t.stored.reserve(count);
   forEachStoredPath(analysis.files.pathList, [&](const std::string& path, std::uint64_t, std::uint64_t) {
     if (t.stored.size() < count) t.stored.push_back(pathKey(path));
@@ -187,7 +194,6 @@ std::vector<LargeDirectory> readStoredPaths(DriveAnalysis& analysis) {
       if (closed && path != analysis.root) closed = isStored(t, pathKey(parentPath(path)));
     });
   t.storedIsClosed = closed;
-  return large;
 }
 
 // A path of the stored drive file. Each stored path must be matched by one of its own (as often as the
@@ -384,6 +390,9 @@ class StoredEntries {
     in_.seek(drivefile::firstEntryOffset);
     if (!large_.empty()) largeIn_.emplace(driveFile, 64 * 1024);
   }
+
+  // Asks for the first directories, before the first is wanted.
+  void askAhead() { topUp(); }
 
   // The next stored directory; false after the last. A damaged entry ends the run when it is reached,
   // after every directory before it.
@@ -614,13 +623,16 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   store::getWord(in);
   if (!count || !in) damagedDriveFile();
   in.close();
-  std::vector<LargeDirectory> large = readStoredPaths(analysis);
+  std::size_t storedPaths = 0;
+  std::vector<LargeDirectory> large = countStoredPaths(analysis, storedPaths);
 
   // A saturated count: the entries run up to the closing mark, the last byte of the file.
   const std::uint64_t length = store::fileSize(analysis.files.driveFile).value_or(0);
   if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
   const HostPaths hosts(analysis.root);
   StoredEntries stored(*analysis.readAhead, hosts, analysis.files.driveFile, *count, length, std::move(large));
+  stored.askAhead();  // the first directories are read while the path list is indexed
+  indexStoredPaths(analysis, storedPaths);
   FileCollection files;
   const FileCollection none;
   StoredEntries::Entry entry;
