@@ -353,22 +353,35 @@ void addNewDirectoriesByScan(DriveAnalysis& analysis) {
 
 // A directory's count word and records, copied as they stand; nothing when they are cut short.
 std::optional<std::uint64_t> copyStoredRecords(store::FieldReader& in, std::string& out) {
-  if (!in.copy(2, out)) return std::nullopt;
-  std::uint64_t m = static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8;
+  std::size_t n = 0;  // bytes of the records looked at
+  const char* p = nullptr;
+  auto have = [&](std::size_t more) { return (p = in.peek(n + more)) != nullptr; };
+  auto little = [&](std::size_t at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(p[at + static_cast<std::size_t>(i)]);
+    return v;
+  };
+  if (!have(2)) return std::nullopt;
+  std::uint64_t m = little(0, 2);
+  n = 2;
   if (m == 0xFFFF) {
-    if (!in.copy(8, out)) return std::nullopt;
-    m = 0;
-    for (int i = 9; i >= 2; --i) m = m << 8 | static_cast<unsigned char>(out[i]);
+    if (!have(8)) return std::nullopt;
+    m = little(2, 8);
+    n = 10;
   }
   for (std::uint64_t k = 0; k < m; ++k) {
     // attribute, time stamp, size (0xFFFFFFFF and 8 more bytes when it does not fit), name
-    if (!in.copy(9, out)) return std::nullopt;
-    if (out.compare(out.size() - 4, 4, "\xFF\xFF\xFF\xFF") == 0 && !in.copy(8, out)) return std::nullopt;
-    if (!in.copy(1, out)) return std::nullopt;
-    const auto length = static_cast<unsigned char>(out.back());
-    if (length == 255 || !in.copy(length, out)) return std::nullopt;
+    if (!have(10)) return std::nullopt;
+    if (little(n + 5, 4) == 0xFFFFFFFF) {
+      n += 8;
+      if (!have(10)) return std::nullopt;
+    }
+    const auto length = static_cast<unsigned char>(p[n + 9]);
+    n += 10;
+    if (length == 255 || !have(length)) return std::nullopt;
+    n += length;
   }
-  return m;
+  return in.copy(n, out) ? std::optional(m) : std::nullopt;
 }
 
 // The stored directories in stored order. The drive file's entries are read some directories ahead of

@@ -1,5 +1,6 @@
 #include "store/field_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace mura::store {
@@ -29,7 +30,7 @@ bool FieldReader::fill(std::size_t n) {
   base_ += at_;
   end_ -= at_;
   at_ = 0;
-  if (buffer_.size() < n) buffer_.resize(n);
+  if (buffer_.size() < n) buffer_.resize(std::max(n, 2 * buffer_.size()));
   while (end_ < n && in_) {
     in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
     end_ += static_cast<std::size_t>(in_.gcount());
