@@ -11,9 +11,10 @@
 namespace mura {
 
 namespace {
-// Entries read ahead and not yet taken, at most (some megabytes). The workers pause beyond it and go
-// on once the analysis has taken a quarter of it, not at every directory it takes.
-constexpr std::size_t budget = 16 * 1024;
+// Entries read ahead and not yet taken, at most (about ten megabytes). The workers pause beyond it and
+// go on once the analysis has taken a quarter of it, not at every directory it takes. It holds several
+// directories of ten thousand entries, so that one of them does not stop the reading behind it.
+constexpr std::size_t budget = 64 * 1024;
 constexpr std::size_t resume = budget / 4 * 3;
 // Threads beyond this many only add contention on the directory cache.
 constexpr unsigned maxThreads = 32;
@@ -41,12 +42,6 @@ struct LaterFirst {
     return a->order > b->order;
   }
 };
-
-void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 }  // namespace
 
 Listing readListing(const std::string& hostDirectory,
@@ -179,7 +174,7 @@ Listing ReadAheadPool::take(const Handle& handle, std::vector<Handle>* subdirect
     auto until = std::chrono::steady_clock::now() + patience;
     std::uint32_t seen = slot.progress.load(std::memory_order_relaxed);
     for (int spins = 0; (state = slot.state.load(std::memory_order_acquire)) == reading; ++spins) {
-      relax();
+      spinPause();
       if (spins % 64 != 0) continue;
       const auto now = std::chrono::steady_clock::now();
       if (const std::uint32_t p = slot.progress.load(std::memory_order_relaxed); p != seen || p == listed) {

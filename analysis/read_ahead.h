@@ -18,11 +18,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "analysis/brief_lock.h"
 #include "analysis/directory_changes.h"
 #include "analysis/encoded_files.h"
 #include "analysis/file_collection.h"
@@ -126,7 +126,7 @@ class ReadAheadPool {
 
   // Workers sleep on the epoch, which every hand-over of work moves on: waking them never waits.
   std::atomic<std::uint32_t> epoch_{0};
-  std::mutex mutex_;
+  BriefLock mutex_;
   std::vector<Handle> jobs_;     // a heap: the front is the first in order
   std::uint64_t sequence_ = 0;   // of the in-order directories
   std::atomic<unsigned> idle_{0};  // workers waiting for work
