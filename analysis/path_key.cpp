@@ -1,5 +1,7 @@
 #include "analysis/path_key.h"
 
+#include <cstring>
+
 namespace mura {
 
 namespace {
@@ -13,17 +15,23 @@ std::uint64_t mix(std::uint64_t h) {
   return h;
 }
 
+std::uint64_t rotate(std::uint64_t v, int bits) {
+  return (v << bits) | (v >> (64 - bits));
+}
+
 }  // namespace
 
 PathKey pathKey(std::string_view path) {
-  // Two independent 64-bit hashes: FNV-1a and a multiply-rotate hash with another seed.
-  std::uint64_t a = 0xcbf29ce484222325ULL, b = 0x9e3779b97f4a7c15ULL ^ path.size();
-  for (unsigned char c : path) {
-    a = (a ^ c) * 0x100000001b3ULL;
-    b = ((b ^ c) * 0xff51afd7ed558ccdULL);
-    b = (b << 29) | (b >> 35);
+  // Two independent 64-bit hashes, 8 bytes at a time (the last word padded with zeros; the length is
+  // in both seeds), each with its own multiplier and rotation.
+  std::uint64_t a = 0xcbf29ce484222325ULL ^ path.size(), b = 0x9e3779b97f4a7c15ULL ^ (path.size() << 32);
+  for (std::size_t at = 0; at < path.size(); at += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, path.data() + at, path.size() - at < 8 ? path.size() - at : 8);
+    a = rotate((a ^ w) * 0xff51afd7ed558ccdULL, 31);
+    b = rotate((b ^ rotate(w, 17)) * 0xc4ceb9fe1a85ec53ULL, 29);
   }
-  return {mix(a), mix(b)};
+  return {mix(a), mix(b ^ 0x2545f4914f6cdd1dULL)};
 }
 
 }  // namespace mura
