@@ -208,7 +208,7 @@ bool noteInDriveFile(StoredTreeIndex& t, const PathKey& key) {
   } else if (!t.writtenUnstored.insert(key).second) {
     return false;
   }
-  for (std::uint32_t i = storedIndex(t, key); i < t.stored.size() && t.stored[i] == key; ++i) {
+  for (std::uint32_t i = first; i < t.stored.size() && t.stored[i] == key; ++i) {
     if (t.flags[i] & StoredTreeIndex::inDriveFile) continue;
     t.flags[i] |= StoredTreeIndex::inDriveFile;
     return true;
