@@ -127,9 +127,11 @@ void ReadAheadPool::signal(bool all) {
     epoch_.notify_one();
 }
 
-// Idle workers are woken when there is work for them: all of them at once for several jobs (one system
-// call), else one, which wakes the next when it leaves jobs behind.
-void ReadAheadPool::queue(const std::vector<Handle>& slots) {
+// Idle workers are woken when there is work for them. The analysis thread wakes one, which wakes the
+// next when it leaves jobs behind, so that the analysis thread makes no wake-up call per worker. A
+// worker that queues several jobs wakes all idle workers at once (one system call): its new jobs are
+// the walk's next directories, wanted soon.
+void ReadAheadPool::queue(const std::vector<Handle>& slots, bool byWorker) {
   if (threads_.empty() || slots.empty()) return;
   std::size_t added = 0;
   {
@@ -142,7 +144,7 @@ void ReadAheadPool::queue(const std::vector<Handle>& slots) {
       ++added;
     }
   }
-  if (added > 0 && idle_.load(std::memory_order_relaxed) > 0) signal(added > 1);
+  if (added > 0 && idle_.load(std::memory_order_relaxed) > 0) signal(byWorker && added > 1);
 }
 
 void ReadAheadPool::resumeWhenTaken() {
@@ -259,7 +261,7 @@ void ReadAheadPool::work() {
     // Otherwise the analysis read it itself meanwhile: nothing of this read is used.
     if (slot->state.compare_exchange_strong(expected, done, std::memory_order_acq_rel)) {
       if (patient_) slot->state.notify_all();
-      queue(r.children);
+      queue(r.children, true);
     }
   }
 }

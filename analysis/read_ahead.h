@@ -120,7 +120,7 @@ class ReadAheadPool {
   Read read(Slot& slot) const;
   Listing takeRead(Read read, std::vector<Handle>* subdirectories);
   void resumeWhenTaken();
-  void queue(const std::vector<Handle>& slots);
+  void queue(const std::vector<Handle>& slots, bool byWorker = false);
   void signal(bool all);
   void work();
 
