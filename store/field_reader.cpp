@@ -13,6 +13,7 @@ FieldReader::FieldReader(const std::string& file, std::size_t block) : buffer_(b
 }
 
 void FieldReader::seek(std::uint64_t offset) {
+  ended_ = false;
   if (offset >= base_ && offset <= base_ + end_) {
     at_ = static_cast<std::size_t>(offset - base_);
     return;
@@ -24,6 +25,7 @@ void FieldReader::seek(std::uint64_t offset) {
 }
 
 bool FieldReader::fill(std::size_t n) {
+  if (ended_) return false;
   if (end_ - at_ >= n) return true;
   if (!open_ || failed_) return false;
   std::memmove(buffer_.data(), buffer_.data() + at_, end_ - at_);
@@ -36,7 +38,8 @@ bool FieldReader::fill(std::size_t n) {
     end_ += static_cast<std::size_t>(in_.gcount());
   }
   if (in_.bad()) failed_ = true;
-  return end_ >= n;
+  ended_ = end_ < n;
+  return !ended_;
 }
 
 std::optional<std::uint64_t> FieldReader::little(std::size_t n) {

@@ -1,7 +1,8 @@
 #pragma once
 // A stored file read field by field through a large buffer of its own. The comparison reads the drive
 // file and the path list a few bytes at a time, and a stream's work per call was most of that time.
-// The fields are those of stored_fields.h; a getter gives nullopt when the file ends first.
+// The fields are those of stored_fields.h; a getter gives nullopt when the file ends first, and from
+// then on the reader is at its end, as a stream is, until it is moved with seek.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -44,6 +45,7 @@ class FieldReader {
   std::uint64_t base_ = 0;        // the file offset of the buffer's first byte
   bool open_ = false;
   bool failed_ = false;
+  bool ended_ = false;  // a read ran past the end
 };
 
 }  // namespace mura::store

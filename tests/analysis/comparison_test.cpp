@@ -223,3 +223,30 @@ TEST_F(Comparison, ADirectoryStoredTwiceIsCountedOnce) {
 
 }  // namespace
 }  // namespace mura::testing
+
+namespace mura::testing {
+namespace {
+
+// A path list whose count is saturated (its paths run to the file's end), cut inside the fields after
+// its last path: what is left of those fields must not be taken for another path.
+TEST_F(Comparison, ASaturatedPathListCutInsideItsLastFieldsIsReadTheSameWhateverTheBytes) {
+  file("A/x", 1);
+  file("B/y", 1);
+  analyze();
+  const std::string good = dataFile("MURAC.PTH");
+  for (std::size_t cut : {1u, 2u, 3u}) {
+    SCOPED_TRACE(cut);
+    std::string pth = good;
+    pth[10] = '\xFF';
+    pth[11] = '\xFF';
+    // The last entry's drive file position, low byte first: a small length, then bytes for a path.
+    pth[pth.size() - 4] = '\x01';
+    pth[pth.size() - 3] = 'Q';
+    temp.writeFile("data/MURAC.PTH", pth.substr(0, pth.size() - cut));
+    EXPECT_EXIT(::_exit(status("C")), ::testing::ExitedWithCode(0), "");
+    temp.writeFile("data/MURAC.PTH", good);
+  }
+}
+
+}  // namespace
+}  // namespace mura::testing

@@ -59,6 +59,13 @@ TEST(FieldReader, ACutFieldAMissingFileAndAFolderAreNotRead) {
   FieldReader again(temp.writeFile("cut", cut));
   EXPECT_FALSE(again.copy(4, copied));
   EXPECT_TRUE(again.good());  // the end of a file is no fault
+  // Once a field ran past the end the reader stays at its end, as a stream does, until it moves.
+  FieldReader sticky(temp.writeFile("short", std::string("\x02" "ab", 3)));
+  EXPECT_FALSE(sticky.getLong());
+  EXPECT_TRUE(sticky.atEnd());
+  EXPECT_FALSE(sticky.getByte());
+  sticky.seek(0);
+  EXPECT_EQ(sticky.getString(), "ab");
   EXPECT_FALSE(FieldReader(temp / "missing").good());
   EXPECT_FALSE(FieldReader(temp.makeDir("folder")).good());
 }
