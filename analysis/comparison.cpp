@@ -351,9 +351,29 @@ void addNewDirectoriesByScan(DriveAnalysis& analysis) {
   }
 }
 
+// The count word of a directory entry at the reader's place (after its path), left to be read: its
+// value and its length in bytes.
+struct CountWord {
+  std::uint64_t value;
+  std::size_t bytes;
+};
+std::optional<CountWord> peekCountWord(store::FieldReader& in) {
+  const char* p = in.peek(2);
+  if (!p) return std::nullopt;
+  std::uint64_t m = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8;
+  if (m != 0xFFFF) return CountWord{m, 2};
+  if (!(p = in.peek(10))) return std::nullopt;
+  m = 0;
+  for (int i = 9; i >= 2; --i) m = m << 8 | static_cast<unsigned char>(p[i]);
+  return CountWord{m, 10};
+}
+
 // A directory's count word and records, copied as they stand; nothing when they are cut short.
 std::optional<std::uint64_t> copyStoredRecords(store::FieldReader& in, std::string& out) {
-  std::size_t n = 0;  // bytes of the records looked at
+  const auto count = peekCountWord(in);
+  if (!count) return std::nullopt;
+  const std::uint64_t m = count->value;
+  std::size_t n = count->bytes;  // bytes of the records looked at
   const char* p = nullptr;
   auto have = [&](std::size_t more) { return (p = in.peek(n + more)) != nullptr; };
   auto little = [&](std::size_t at, int bytes) {
@@ -361,14 +381,6 @@ std::optional<std::uint64_t> copyStoredRecords(store::FieldReader& in, std::stri
     for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(p[at + static_cast<std::size_t>(i)]);
     return v;
   };
-  if (!have(2)) return std::nullopt;
-  std::uint64_t m = little(0, 2);
-  n = 2;
-  if (m == 0xFFFF) {
-    if (!have(8)) return std::nullopt;
-    m = little(2, 8);
-    n = 10;
-  }
   for (std::uint64_t k = 0; k < m; ++k) {
     // attribute, time stamp, size (0xFFFFFFFF and 8 more bytes when it does not fit), name
     if (!have(10)) return std::nullopt;
@@ -457,27 +469,42 @@ class StoredEntries {
   }
 
   // The large directories of the path list some thousand directories ahead, read from where it says
-  // their entries are. One that is not there as the path list says is left to be asked for in turn.
+  // their entries are. One that is not there as the path list says is left to be asked for in turn;
+  // after a few of those the path list's places are not trusted any more.
   void askForLarge() {
     std::vector<ReadAheadPool::OrderedJob> jobs;
     const std::size_t first = early_.size();
     while (nextLarge_ < large_.size() && large_[nextLarge_].index < read_ + largeAhead &&
-           earlyRecords_ < largeRecordWindow) {
+           earlyRecords_ < largeRecordWindow && misplaced_ < misplacedLimit) {
       const LargeDirectory& large = large_[nextLarge_++];
-      if (large.index < read_) continue;  // asked for in turn already
-      largeIn_->seek(large.position);
-      auto path = largeIn_->getString();
-      auto records = std::make_shared<std::string>();
-      auto m = path ? copyStoredRecords(*largeIn_, *records) : std::nullopt;
-      if (!m || *m != large.files) continue;
-      auto host = hosts_(withoutTrailingBackslash(*path));
-      if (!host) continue;
-      jobs.push_back(compareJob(std::move(*host), std::move(records), *path, *m));
-      early_.push_back({large.position, *m, nullptr});
-      earlyRecords_ += *m;
+      // Asked for in turn already, or not after the place asked for last: not an entry's place.
+      if (large.index < read_ || large.position < in_.offset() || large.position <= lastAsked_) continue;
+      lastAsked_ = large.position;
+      if (auto job = earlyJob(large)) {
+        jobs.push_back(std::move(*job));
+        early_.push_back({large.position, large.files, nullptr});
+        earlyRecords_ += large.files;
+      } else {
+        ++misplaced_;
+      }
     }
     auto handles = pool_.inOrder(std::move(jobs));
     for (std::size_t i = first; i < early_.size(); ++i) early_[i].listing = std::move(handles[i - first]);
+  }
+
+  // The job for the entry at the large directory's place, when it has the file count the path list
+  // gives it (looked at before its records are read).
+  std::optional<ReadAheadPool::OrderedJob> earlyJob(const LargeDirectory& large) {
+    largeIn_->seek(large.position);
+    auto path = largeIn_->getString();
+    if (!path) return std::nullopt;
+    const auto count = peekCountWord(*largeIn_);
+    if (!count || count->value != large.files) return std::nullopt;
+    auto records = std::make_shared<std::string>();
+    if (copyStoredRecords(*largeIn_, *records) != large.files) return std::nullopt;
+    auto host = hosts_(withoutTrailingBackslash(*path));
+    if (!host) return std::nullopt;
+    return compareJob(std::move(*host), std::move(records), *path, large.files);
   }
 
   // The listing asked for early for the entry at this position of the drive file, if any.
@@ -533,6 +560,9 @@ class StoredEntries {
   std::optional<store::FieldReader> largeIn_;  // reads at the positions of the large directories
   std::deque<Early> early_;  // in the order of their positions
   std::uint64_t earlyRecords_ = 0;
+  std::uint64_t lastAsked_ = 0;  // the place asked for last
+  int misplaced_ = 0;            // large directories not where the path list says
+  static constexpr int misplacedLimit = 8;
 };
 
 }  // namespace
