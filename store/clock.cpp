@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iterator>
 
 namespace mura::store {
@@ -67,14 +68,18 @@ struct tm cachedLocal(std::int64_t seconds) {
   thread_local Quarter cache[256];
   thread_local long cachedZone = 0;
   thread_local const char* cachedNames[2] = {nullptr, nullptr};
+  thread_local const char* cachedRules = nullptr;
   std::int64_t start =
       seconds >= 0 ? seconds / quarter * quarter : (seconds - quarter + 1) / quarter * quarter;
-  // A new TZ (tests set one) gives new zone names or offset.
-  if (cachedZone != ::timezone || cachedNames[0] != ::tzname[0] || cachedNames[1] != ::tzname[1]) {
+  // A new TZ (tests set one) gives a new setting, or new zone names or offset.
+  const char* rules = std::getenv("TZ");
+  if (cachedZone != ::timezone || cachedNames[0] != ::tzname[0] || cachedNames[1] != ::tzname[1] ||
+      cachedRules != rules) {
     for (Quarter& q : cache) q.filled = false;
     cachedZone = ::timezone;
     cachedNames[0] = ::tzname[0];
     cachedNames[1] = ::tzname[1];
+    cachedRules = rules;
   }
   Quarter& q = cache[static_cast<std::uint64_t>(start / quarter) % std::size(cache)];
   if (!q.filled || q.start != start) {

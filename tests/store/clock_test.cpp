@@ -70,3 +70,21 @@ TEST_F(ClockTest, LocalTimeFollowsTheZone) {
 
 }  // namespace
 }  // namespace mura::store
+
+namespace mura::store {
+namespace {
+
+// Two zones of the same names and standard offset whose daylight saving starts on different days: a
+// time converted in the first is converted again in the second.
+TEST_F(ClockTest, AZoneOfTheSameNamesAndOffsetButOtherRulesIsFollowed) {
+  const std::int64_t march20 = 1111320000;  // 2005-03-20 12:00 UTC
+  setenv("TZ", "EST5EDT,M4.1.0,M10.5.0", 1);
+  tzset();
+  EXPECT_EQ(packTimestamp(march20) >> 11 & 31, 7u);  // standard time
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  tzset();
+  EXPECT_EQ(packTimestamp(march20) >> 11 & 31, 8u);  // daylight saving since March 13
+}
+
+}  // namespace
+}  // namespace mura::store
