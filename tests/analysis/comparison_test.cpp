@@ -221,7 +221,6 @@ TEST_F(Comparison, ADirectoryStoredTwiceIsCountedOnce) {
   EXPECT_EQ(lastTotal("</nd>"), "6");
 }
 
-
 // A path list whose count is saturated (its paths run to the file's end), cut inside the fields after
 // its last path: what is left of those fields must not be taken for another path.
 TEST_F(Comparison, ASaturatedPathListCutInsideItsLastFieldsIsReadTheSameWhateverTheBytes) {

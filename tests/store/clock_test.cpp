@@ -68,7 +68,6 @@ TEST_F(ClockTest, LocalTimeFollowsTheZone) {
   EXPECT_EQ(toLocal(1709214310).hour, 8);
 }
 
-
 // Two zones of the same names and standard offset whose daylight saving starts on different days: a
 // time converted in the first is converted again in the second.
 TEST_F(ClockTest, AZoneOfTheSameNamesAndOffsetButOtherRulesIsFollowed) {
