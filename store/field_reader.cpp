@@ -5,7 +5,7 @@
 
 namespace mura::store {
 
-FieldReader::FieldReader(const std::string& file, std::size_t block) : buffer_(block) {
+FieldReader::FieldReader(const std::string& file, std::size_t block) : block_(block), buffer_(block) {
   in_.rdbuf()->pubsetbuf(nullptr, 0);  // reads go straight into the buffer
   in_.open(file, std::ios::binary);
   open_ = in_.is_open();
@@ -32,7 +32,13 @@ bool FieldReader::fill(std::size_t n) {
   base_ += at_;
   end_ -= at_;
   at_ = 0;
-  if (buffer_.size() < n) buffer_.resize(std::max(n, 2 * buffer_.size()));
+  if (buffer_.size() < n) {
+    buffer_.resize(std::max(n, 2 * buffer_.size()));
+  } else if (buffer_.size() > block_ && std::max(n, end_) <= block_) {
+    // The field it grew for is read: the memory goes back.
+    buffer_.resize(block_);
+    buffer_.shrink_to_fit();
+  }
   while (end_ < n && in_) {
     in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
     end_ += static_cast<std::size_t>(in_.gcount());

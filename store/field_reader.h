@@ -40,6 +40,7 @@ class FieldReader {
   std::optional<std::uint64_t> little(std::size_t n);
 
   std::ifstream in_;
+  const std::size_t block_;
   std::vector<char> buffer_;
   std::size_t at_ = 0, end_ = 0;  // the next byte, and the end of what was read
   std::uint64_t base_ = 0;        // the file offset of the buffer's first byte
