@@ -397,8 +397,9 @@ std::optional<std::uint64_t> copyStoredRecords(store::FieldReader& in, std::stri
 }
 
 // The stored directories in stored order. The drive file's entries are read some directories ahead of
-// the comparison; each directory's listing is read and compared with its stored records on the
-// read-ahead threads, so that the comparison only writes what they made.
+// the comparison, and its large directories some thousand ahead, from where the path list says they
+// are; each directory's listing is read and compared with its stored records on the read-ahead
+// threads, so that the comparison only writes what they made.
 class StoredEntries {
  public:
   struct Entry {
