@@ -234,13 +234,6 @@ std::string asciiLower(std::string s) {
   return s;
 }
 
-// The byte where the given cell of a row starts (the row's length when it is shorter).
-std::size_t byteOfCell(std::string_view row, int cell) {
-  std::size_t i = 0;
-  for (int n = 0; n < cell && i < row.size(); ++n) i += unitLength(row, i);
-  return i;
-}
-
 }  // namespace
 
 bool TTextFileScroller::findNext() {
@@ -258,7 +251,8 @@ bool TTextFileScroller::findNext() {
     line.clear();
     if (!readLine(&line)) break;
     const std::string lower = asciiLower(line);
-    const std::size_t at = lower.find(needle, byteOfCell(lower, fromCell));
+    // The cells before fromCell span the bytes the search skips.
+    const std::size_t at = lower.find(needle, textCells(lower, 0, fromCell).size());
     if (at == std::string::npos) continue;
     const std::string_view found(line.data() + at, needle.size());
     match_ = Match{row, textWidth(std::string_view(line).substr(0, at)), textWidth(found)};
