@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "browser/file_list_viewer.h"
-#include "browser/line_indexed_file.h"
 #include "browser/skip_list.h"
 
 class TChangeListViewer : public TFileListViewer {
