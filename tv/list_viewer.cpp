@@ -183,12 +183,11 @@ void TListViewer::setState(ushort aState, bool enable) {
   }
 }
 
-void TListViewer::scrollSideways(TEvent& event, int direction, bool byPage) {
+void TListViewer::scrollSideways(TEvent& event, int part) {
   // A one-column list has no other use for the sideways keys: they scroll its long items.
   if (hScrollBar == nullptr) return;
-  const int by = direction * (byPage ? hScrollBar->pgStep : hScrollBar->arStep);
-  hScrollBar->setValue(static_cast<int>(
-      std::clamp<std::int64_t>(static_cast<std::int64_t>(hScrollBar->value) + by, INT32_MIN, INT32_MAX)));
+  const std::int64_t to = static_cast<std::int64_t>(hScrollBar->value) + hScrollBar->scrollStep(part);
+  hScrollBar->setValue(static_cast<int>(std::clamp<std::int64_t>(to, hScrollBar->minVal, hScrollBar->maxVal)));
   clearEvent(event);
 }
 
@@ -238,19 +237,19 @@ void TListViewer::handleEvent(TEvent& event) {
           newItem = static_cast<std::int64_t>(focused) + 1;
           break;
         case kbRight:
-          if (numCols == 1) return scrollSideways(event, 1, false);
+          if (numCols == 1) return scrollSideways(event, sbRightArrow);
           newItem = static_cast<std::int64_t>(focused) + size.y;
           break;
         case kbLeft:
-          if (numCols == 1) return scrollSideways(event, -1, false);
+          if (numCols == 1) return scrollSideways(event, sbLeftArrow);
           newItem = static_cast<std::int64_t>(focused) - size.y;
           break;
         case kbCtrlRight:
           if (numCols != 1) return;
-          return scrollSideways(event, 1, true);
+          return scrollSideways(event, sbPageRight);
         case kbCtrlLeft:
           if (numCols != 1) return;
-          return scrollSideways(event, -1, true);
+          return scrollSideways(event, sbPageLeft);
         case kbPgDn:
           newItem = focused + perPage;
           break;

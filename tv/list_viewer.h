@@ -37,9 +37,8 @@ class TListViewer : public TView {
 
  protected:
   int itemAt(TPoint local) const;
-  // Moves the horizontal bar one step (or one page) to the right (direction 1) or left (-1) and
-  // takes the key.
-  void scrollSideways(TEvent& event, int direction, bool byPage);
+  // Moves the horizontal bar as its part (sbLeftArrow ... sbPageRight) would, and takes the key.
+  void scrollSideways(TEvent& event, int part);
   // The colour of an item's text; the row's blank background keeps the state colour.
   virtual ushort textColor(int item, ushort stateColor);
 };
