@@ -271,10 +271,10 @@ bool TLogDetailWindow::sortRecord() {
   const auto written = static_cast<std::int64_t>(temp.tellp());
   temp.close();
 
-  SortedRecord made{current_, *header_,
-                    mura::store::TemporaryFile::create(mura::withExtension(logName_, "REC"))};
+  const std::string changeName = mura::withExtension(logName_, "REC");
+  SortedRecord made{current_, *header_, mura::store::TemporaryFile::create(changeName)};
   // A folder that takes no new file: the sort names the change file when it cannot write it.
-  const std::string target = made.file ? made.file.path() : mura::withExtension(logName_, "REC");
+  const std::string target = made.file ? made.file.path() : changeName;
   if (written < 2) {
     mura::store::renameFile(work.path(), target);
   } else {
