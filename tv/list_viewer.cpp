@@ -187,7 +187,8 @@ void TListViewer::scrollSideways(TEvent& event, int part) {
   // A one-column list has no other use for the sideways keys: they scroll its long items.
   if (hScrollBar == nullptr) return;
   const std::int64_t to = static_cast<std::int64_t>(hScrollBar->value) + hScrollBar->scrollStep(part);
-  hScrollBar->setValue(static_cast<int>(std::clamp<std::int64_t>(to, hScrollBar->minVal, hScrollBar->maxVal)));
+  hScrollBar->setValue(
+      static_cast<int>(std::clamp<std::int64_t>(to, hScrollBar->minVal, hScrollBar->maxVal)));
   clearEvent(event);
 }
 
