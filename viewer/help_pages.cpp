@@ -24,7 +24,8 @@ std::optional<PageFault> findPageFault(const std::vector<std::string>& pages) {
     const std::string& page = pages[i];
     const std::string name = "page " + std::to_string(i + 1);
     if (page.empty()) return PageFault{i + 1, name + " is empty"};
-    if (page.size() > maxPageBytes) return PageFault{i + 1, name + " is longer than 255 bytes"};
+    if (page.size() > maxPageBytes)
+      return PageFault{i + 1, name + " is longer than " + std::to_string(maxPageBytes) + " bytes"};
     for (const char c : page)
       if (!storable(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) < 0x20)
         return PageFault{i + 1, name + " holds a control character"};
