@@ -360,12 +360,10 @@ struct CountWord {
 std::optional<CountWord> peekCountWord(store::FieldReader& in) {
   const char* p = in.peek(2);
   if (!p) return std::nullopt;
-  std::uint64_t m = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8;
+  const std::uint64_t m = store::littleValue(p, 2);
   if (m != 0xFFFF) return CountWord{m, 2};
   if (!(p = in.peek(10))) return std::nullopt;
-  m = 0;
-  for (int i = 9; i >= 2; --i) m = m << 8 | static_cast<unsigned char>(p[i]);
-  return CountWord{m, 10};
+  return CountWord{store::littleValue(p + 2, 8), 10};
 }
 
 // A directory's count word and records, copied as they stand; nothing when they are cut short.
@@ -376,15 +374,10 @@ std::optional<std::uint64_t> copyStoredRecords(store::FieldReader& in, std::stri
   std::size_t n = count->bytes;  // bytes of the records looked at
   const char* p = nullptr;
   auto have = [&](std::size_t more) { return (p = in.peek(n + more)) != nullptr; };
-  auto little = [&](std::size_t at, int bytes) {
-    std::uint64_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(p[at + static_cast<std::size_t>(i)]);
-    return v;
-  };
   for (std::uint64_t k = 0; k < m; ++k) {
     // attribute, time stamp, size (0xFFFFFFFF and 8 more bytes when it does not fit), name
     if (!have(10)) return std::nullopt;
-    if (little(n + 5, 4) == 0xFFFFFFFF) {
+    if (store::littleValue(p + n + 5, 4) == 0xFFFFFFFF) {
       n += 8;
       if (!have(10)) return std::nullopt;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "store/stored_fields.h"
+
 namespace mura::store {
 
 FieldReader::FieldReader(const std::string& file, std::size_t block) : block_(block), buffer_(block) {
@@ -50,8 +52,7 @@ bool FieldReader::fill(std::size_t n) {
 
 std::optional<std::uint64_t> FieldReader::little(std::size_t n) {
   if (!fill(n)) return std::nullopt;
-  std::uint64_t v = 0;
-  for (std::size_t i = n; i-- > 0;) v = v << 8 | static_cast<unsigned char>(buffer_[at_ + i]);
+  const std::uint64_t v = littleValue(buffer_.data() + at_, n);
   at_ += n;
   return v;
 }

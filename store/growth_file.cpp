@@ -11,10 +11,8 @@ namespace mura::store {
 
 namespace {
 
-std::int64_t littleQuad(const std::string& bytes, std::size_t at) {
-  std::uint64_t v = 0;
-  for (std::size_t i = 8; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return static_cast<std::int64_t>(v);
+std::int64_t signedQuad(const std::string& bytes, std::size_t at) {
+  return static_cast<std::int64_t>(littleValue(bytes.data() + at, 8));
 }
 
 void putBlockHead(std::ostream& out, const GrowthBlock& block, std::uint64_t count, std::uint64_t length,
@@ -110,7 +108,7 @@ bool GrowthFileReader::readChanges(GrowthBlock& block, bool keep) {
     const std::size_t n = at < raw.size() ? static_cast<unsigned char>(raw[at]) : 0;
     sound = n > 0 && n < 255 && raw.size() - at >= 1 + n + 16;
     if (!sound) break;
-    GrowthChange c{raw.substr(at + 1, n), littleQuad(raw, at + 1 + n), littleQuad(raw, at + 1 + n + 8)};
+    GrowthChange c{raw.substr(at + 1, n), signedQuad(raw, at + 1 + n), signedQuad(raw, at + 1 + n + 8)};
     block.changes.push_back(std::move(c));
     at += 1 + n + 16;
   }

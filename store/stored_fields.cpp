@@ -36,11 +36,9 @@ void putStringTo(Out& out, std::string_view s) {
 }
 
 std::optional<std::uint64_t> getLittle(std::istream& in, int bytes) {
-  unsigned char b[8];
-  if (!in.read(reinterpret_cast<char*>(b), bytes)) return std::nullopt;
-  std::uint64_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[i];
-  return v;
+  char b[8];
+  if (!in.read(b, bytes)) return std::nullopt;
+  return littleValue(b, static_cast<std::size_t>(bytes));
 }
 
 }  // namespace

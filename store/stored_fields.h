@@ -8,6 +8,7 @@
 // keep their old rule instead: the head count words saturate at 65535 (putWordSaturated; readers then
 // read entries up to the end), and the path list's per-directory byte sum wraps (putLong of the low
 // 32 bits). A quad is 8 bytes little-endian, used only by formats newer than these two.
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -16,6 +17,13 @@
 #include <string_view>
 
 namespace mura::store {
+
+// The value of n bytes (at most 8) stored little-endian, for fields already in memory.
+inline std::uint64_t littleValue(const char* bytes, std::size_t n) {
+  std::uint64_t v = 0;
+  for (std::size_t i = n; i-- > 0;) v = v << 8 | static_cast<unsigned char>(bytes[i]);
+  return v;
+}
 
 void putByte(std::ostream& out, std::uint8_t v);
 void putWord(std::ostream& out, std::uint16_t v);
