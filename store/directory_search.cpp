@@ -101,17 +101,17 @@ bool examine(int dir, dev_t device, const char* name, DirEntry& e, bool& incompl
   return true;
 }
 
-// Examines names[from, to) into out from used on; returns the new count of entries used. Entries are
-// reused so that their strings keep their storage from one directory to the next.
-std::size_t examineAll(int dir, dev_t device, const std::vector<const char*>& names, std::size_t from,
-                       std::size_t to, std::vector<DirEntry>& out, std::size_t used, bool& incomplete,
-                       std::atomic<std::uint32_t>* progress) {
-  for (std::size_t i = from; i < to; ++i) {
+// Examines every name into out, on this thread. Entries are reused so that their strings keep their
+// storage from one directory to the next.
+void examineAll(int dir, dev_t device, const std::vector<const char*>& names, std::vector<DirEntry>& out,
+                bool& incomplete, std::atomic<std::uint32_t>* progress) {
+  std::size_t used = 0;
+  for (const char* name : names) {
     if (progress) progress->fetch_add(1, std::memory_order_relaxed);
     if (used == out.size()) out.emplace_back();
-    if (examine(dir, device, names[i], out[used], incomplete)) ++used;
+    if (examine(dir, device, name, out[used], incomplete)) ++used;
   }
-  return used;
+  out.resize(used);
 }
 
 // A directory this large has its entries examined on several threads: one thread alone would take
@@ -171,7 +171,7 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
   collect(buffer.data(), first);
   collect(more.data(), more.size());
   if (names.size() < sharedFrom || helpers < 2) {
-    out.resize(examineAll(dir.get(), self.st_dev, names, 0, names.size(), out, 0, info->incomplete, progress));
+    examineAll(dir.get(), self.st_dev, names, out, info->incomplete, progress);
     return true;
   }
   // Each helper examines a run of the names into the entries of the same places, allocating nothing
