@@ -110,6 +110,8 @@ std::string checkSameTree(const store::DriveFiles& files, const std::string& dri
 }
 
 void runDrive(DriveAnalysis& analysis, bool writeRootFile, bool rootIsTop) {
+  analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
+  analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
   openDriveFiles(analysis);
   if (writeRootFile) {
     const auto& side = analysis.files.sideFiles[store::DriveFiles::rootSide];
@@ -219,14 +221,10 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   analysis.rootDevice = store::deviceOf(*mapped);
   analysis.files = files;
   if (!options.fatalEndsDrive) {
-    analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
-    analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
     runDrive(analysis, writeRootFile, rootIsTop);
   } else {
     DriveStopNotices stopOnFatal(notices());
     try {
-      analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
-      analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
       runDrive(analysis, writeRootFile, rootIsTop);
     } catch (const DriveStopped& stop) {
       analysis.readAhead.reset();
