@@ -128,9 +128,6 @@ void runDrive(DriveAnalysis& analysis, bool writeRootFile, bool rootIsTop) {
     analysis.growth.stop();
     walkFirstAnalysis(analysis, analysis.root, analysis.hostRoot);
   }
-  // The entries written are the drive's directories: the count words and the record say the same,
-  // also when the tree changed while it was walked.
-  analysis.directoryCount = analysis.entriesWritten;
   writeTotals(analysis);
   closeDriveFiles(analysis);
 }
@@ -214,7 +211,7 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
 
   analysis.recordCount = 0;
   analysis.errorFlag = false;
-  analysis.directoryCount = analysis.fileCount = analysis.pathsSkipped = analysis.entriesWritten = 0;
+  analysis.directoryCount = analysis.fileCount = analysis.pathsSkipped = 0;
   analysis.changes = {};
   analysis.root = letterColon + '\\';
   analysis.hostRoot = *mapped;

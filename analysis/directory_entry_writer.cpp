@@ -6,7 +6,7 @@
 namespace mura {
 
 void writeDirectoryEntry(DriveAnalysis& analysis, const EncodedFiles& files, const std::string& path) {
-  ++analysis.entriesWritten;
+  ++analysis.directoryCount;
   std::uint64_t sum = 0, position = 0;
   if (analysis.newDriveFile.good()) {
     std::ostream& out = analysis.newDriveFile.stream();

@@ -8,8 +8,8 @@
 
 namespace mura {
 
-// path: the DOS path with drive and trailing backslash, as stored. Adds the files to the analysis'
-// file count and advances the progress window.
+// path: the DOS path with drive and trailing backslash, as stored. Counts the directory and its files in
+// the analysis and advances the progress window.
 void writeDirectoryEntry(DriveAnalysis& analysis, const EncodedFiles& files, const std::string& path);
 void writeDirectoryEntry(DriveAnalysis& analysis, const FileCollection& files, const std::string& path);
 

@@ -53,12 +53,13 @@ struct DriveAnalysis {
   OutputFile record;        // the record's lines, until the commit appends them to the log
   OutputFile newDriveFile;  // MURAX.__S
   OutputFile newPathList;   // MURAX.$$P
+  // The directory entries written to the new drive file and path list: the count words and the record
+  // say the same, also when the tree changed while it was walked.
   std::int64_t directoryCount = 0;
   std::int64_t fileCount = 0;
   // Directories left out because their path cannot be stored, and directories that cannot be read (or
   // are covered by another file system) whose stored entries are carried over unchanged.
   std::int64_t pathsSkipped = 0;
-  std::int64_t entriesWritten = 0;  // directory entries in the new drive file and path list
   ChangeCounts changes;
   std::int64_t recordTime = 0;    // calendar seconds of the record's "</d>" line
   GrowthAccumulator growth;       // per-directory changes, while the drive is compared
