@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/growth_accumulator.h"
 #include "analysis/directory_changes.h"
+#include "analysis/growth_accumulator.h"
 #include "analysis/output_file.h"
 #include "analysis/path_key.h"
 #include "analysis/read_ahead.h"
@@ -41,7 +41,6 @@ struct StoredTreeIndex {
   const char* pathListFault = nullptr;  // the fatal text the path list gave, raised at its turn
 };
 
-// The change lines of the record, by kind.
 struct DriveAnalysis {
   std::uint16_t recordCount = 0;  // read from the log's head
   bool errorFlag = false;         // memory ran out during the first-analysis walk
@@ -60,7 +59,7 @@ struct DriveAnalysis {
   // Directories left out because their path cannot be stored, and directories that cannot be read (or
   // are covered by another file system) whose stored entries are carried over unchanged.
   std::int64_t pathsSkipped = 0;
-  ChangeCounts changes;
+  ChangeCounts changes;           // the change lines of the record, by kind
   std::int64_t recordTime = 0;    // calendar seconds of the record's "</d>" line
   GrowthAccumulator growth;       // per-directory changes, while the drive is compared
   std::unique_ptr<ProgressScope> progress;
