@@ -46,7 +46,7 @@ void takeFiles(const std::vector<store::DirEntry>& entries, FileCollection& file
   files.seal();
 }
 
-FileCollection recordedFiles(const std::vector<store::DirEntry>& entries) {
+FileCollection recordedFiles(std::span<const store::DirEntry> entries) {
   FileCollection files;
   for (const auto& entry : entries)
     if (isRecordedFile(entry)) files.add(fileRecordOf(entry));

@@ -5,6 +5,7 @@
 // files), it is a volume label or it is a directory. A directory is descended into whatever its other
 // attributes ("." and ".." never come back from the search). Entries on another file system and the
 // targets of symbolic links are never seen: the directory search leaves them out.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,6 @@ void listDirectory(const std::string& hostDirectory, FileCollection& files,
 void takeFiles(const std::vector<store::DirEntry>& entries, FileCollection& files);
 // The recorded files of entries, sealed, without the memory check: for the read-ahead threads, whose
 // result the analysis takes only while memory is not low.
-FileCollection recordedFiles(const std::vector<store::DirEntry>& entries);
+FileCollection recordedFiles(std::span<const store::DirEntry> entries);
 
 }  // namespace mura

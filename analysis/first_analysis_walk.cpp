@@ -30,11 +30,7 @@ void walk(DriveAnalysis& analysis, const std::string& path, const ReadAheadPool:
       // Only the files up to here are taken, as when they were collected one by one.
       lowMemoryWarning();
       analysis.errorFlag = true;
-      FileCollection files;
-      for (std::size_t k = 0; k <= i; ++k)
-        if (isRecordedFile(entries[k])) files.add(fileRecordOf(entries[k]));
-      files.seal();
-      writeDirectoryEntry(analysis, files, path);
+      writeDirectoryEntry(analysis, recordedFiles(std::span(entries).first(i + 1)), path);
       return;
     }
   }
