@@ -45,9 +45,8 @@ struct LaterFirst {
 };
 }  // namespace
 
-Listing readListing(const std::string& hostDirectory,
-                    const std::function<void(Listing&, const FileCollection&)>& job,
-                    std::atomic<std::uint32_t>* progress, unsigned helpers) {
+Listing readListing(const std::string& hostDirectory, const ListingJob& job, std::atomic<std::uint32_t>* progress,
+                    unsigned helpers) {
   Listing listing;
   listing.ok = store::readHostDirectory(hostDirectory, listing.entries, &listing.info, progress, helpers);
   // What is left is work on what was read, which reading again would only repeat.

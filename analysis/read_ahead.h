@@ -40,12 +40,14 @@ struct Listing {
   DirectoryChanges changes;  // what an in-order job made of it
 };
 
-// The listing; job, when given, works on it with its recorded files (sealed) before they are dropped.
+// Work on a listing with its recorded files (sealed), done where the listing is read.
+using ListingJob = std::function<void(Listing&, const FileCollection&)>;
+
+// The listing; job, when given, works on it before its recorded files are dropped.
 // progress and helpers: as for store::readHostDirectory; progress ends at listed once the directory
 // has been read.
 constexpr std::uint32_t listed = 0xFFFFFFFF;
-Listing readListing(const std::string& hostDirectory,
-                    const std::function<void(Listing&, const FileCollection&)>& job = {},
+Listing readListing(const std::string& hostDirectory, const ListingJob& job = {},
                     std::atomic<std::uint32_t>* progress = nullptr, unsigned helpers = 0);
 
 class ReadAheadPool {
@@ -66,7 +68,7 @@ class ReadAheadPool {
   // analysis when it takes a directory no worker has started). The work must not touch the analysis.
   struct OrderedJob {
     std::string hostDirectory;
-    std::function<void(Listing&, const FileCollection&)> then;
+    ListingJob then;
     // Read before every job that is not: a large directory, which takes long enough that it must be
     // started well before the analysis reaches it. What it holds does not count against the entries
     // read ahead: the caller bounds how many it asks for.
@@ -96,7 +98,7 @@ class ReadAheadPool {
     std::string order;
     bool expand = false;
     bool early = false;
-    std::function<void(Listing&, const FileCollection&)> then;
+    ListingJob then;
     std::atomic<int> state{unclaimed};
     std::atomic<std::uint32_t> progress{0};  // entries examined by the worker reading it
     // Written by the reader before the state becomes done.
