@@ -132,8 +132,8 @@ void runDrive(DriveAnalysis& analysis, bool writeRootFile, bool rootIsTop) {
   closeDriveFiles(analysis);
 }
 
-std::optional<std::vector<DriveOutcome>> analyzeLetters(std::string_view letters, const std::string& dataFolder,
-                                                        const AnalyzeOptions& options) {
+std::vector<DriveOutcome> analyzeLetters(std::string_view letters, const std::string& dataFolder,
+                                         const AnalyzeOptions& options) {
   std::vector<DriveOutcome> outcomes;
   for (char c : letters) {
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
