@@ -284,18 +284,12 @@ bool LogReader::readPathRecord(PathSummaryEntry& e) {
   if (pathsEnded_) return false;
   // A saturated count word announces "at least this many": read on to the end of the file.
   if (pathCount_ != savedPathCount && pathsRead_ >= pathCount_) return false;
-  auto path = store::getString(pathStream_);
-  auto files = path ? store::getWideWord(pathStream_) : std::nullopt;
-  auto bytes = files ? store::getLong(pathStream_) : std::nullopt;
-  auto offset = bytes ? store::getWideLong(pathStream_) : std::nullopt;
-  if (!offset) {
+  auto entry = readPathListEntry(pathStream_);
+  if (!entry) {
     pathsEnded_ = true;  // the end of the file, or a damaged entry: nothing after it is trusted
     return false;
   }
-  e.path = std::move(*path);
-  e.files = static_cast<std::int64_t>(std::min<std::uint64_t>(*files, INT64_MAX));
-  e.bytes = *bytes;
-  e.fileOffset = *offset;
+  e = std::move(*entry);
   ++pathsRead_;
   return true;
 }

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "reports/drive_file_entries.h"
+#include "reports/path_summary_entry.h"
 #include "store/path_list_format.h"
-#include "store/stored_fields.h"
 
 namespace mura {
 
@@ -15,12 +15,9 @@ std::optional<std::uint64_t> folderEntry(const std::string& pathListName, const 
   std::ifstream in(pathListName, std::ios::binary);
   in.seekg(pathlist::firstEntryOffset);
   while (in) {
-    auto path = store::getString(in);
-    auto files = path ? store::getWideWord(in) : std::nullopt;
-    auto bytes = files ? store::getLong(in) : std::nullopt;
-    auto offset = bytes ? store::getWideLong(in) : std::nullopt;
-    if (!offset) break;
-    if (*path == folder) return offset;
+    auto entry = readPathListEntry(in);
+    if (!entry) break;
+    if (entry->path == folder) return entry->fileOffset;
   }
   return std::nullopt;
 }
