@@ -11,13 +11,6 @@ namespace mura {
 
 namespace {
 
-// Records the log really holds: entries past the body's last record are zeros.
-std::size_t realRecords(const std::vector<RecordIndexEntry>& index) {
-  std::size_t n = 0;
-  while (n < index.size() && index[n].offset > 0) ++n;
-  return n;
-}
-
 struct Totals {
   std::int64_t files = 0, bytes = 0;
   void add(std::int64_t f, std::int64_t b) {
@@ -62,7 +55,7 @@ std::vector<GrowthRow> ranked(const TotalsByPath& totals, GrowthKey by, int sign
 
 std::vector<std::pair<unsigned, std::int64_t>> growthBaselines(LogReader& reader) {
   const auto& index = reader.index();
-  const std::size_t n = realRecords(index);
+  const std::size_t n = reader.recordsHeld();
   std::vector<std::pair<unsigned, std::int64_t>> out;
   for (std::size_t i = 0; i + 1 < n; ++i) out.emplace_back(static_cast<unsigned>(i + 1), index[i].time);
   return out;
@@ -70,20 +63,20 @@ std::vector<std::pair<unsigned, std::int64_t>> growthBaselines(LogReader& reader
 
 unsigned baselineSince(LogReader& reader, std::int64_t time) {
   const auto& index = reader.index();
-  const std::size_t n = realRecords(index);
+  const std::size_t n = reader.recordsHeld();
   unsigned baseline = 1;
   for (std::size_t i = 0; i < n && index[i].time < time; ++i) baseline = static_cast<unsigned>(i + 1);
   return baseline;
 }
 
 unsigned baselineForLast(LogReader& reader, unsigned n) {
-  const auto records = static_cast<unsigned>(realRecords(reader.index()));
+  const unsigned records = reader.recordsHeld();
   return records > n ? records - n : 1;
 }
 
 Growth computeGrowth(LogReader& reader, unsigned baseline, const GrowthOptions& options) {
   const auto& index = reader.index();
-  const std::size_t n = realRecords(index);
+  const std::size_t n = reader.recordsHeld();
   Growth g;
   if (n == 0) return g;
   g.last = static_cast<unsigned>(n);

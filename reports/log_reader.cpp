@@ -418,10 +418,7 @@ void LogReader::forEachChangeOf(const std::string& path, const std::function<voi
   if (path.empty()) return;
   const auto& entries = index();
   // The records the body holds come first; the all-zero entries after them hold none.
-  const auto real =
-      static_cast<std::size_t>(std::find_if(entries.begin(), entries.end(),
-                                            [](const RecordIndexEntry& e) { return e.offset < bodyStart; }) -
-                               entries.begin());
+  const std::size_t real = recordsHeld();
   const auto startOf = [&](std::size_t r) {
     return r == 0 ? bodyStart : r < real ? entries[r].offset : std::max(bodyStart, logSize_);
   };
