@@ -21,6 +21,7 @@
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
 #include "reports/log_reader.h"
+#include "store/drive_file_set.h"
 #include "store/files.h"
 
 namespace mura::cli {
@@ -75,14 +76,9 @@ std::string driveLine(const DriveOutcome& o) {
 
 // The changes of the drive's newest record.
 void forEachNewChange(char letter, const std::function<void(const loglines::ChangeLine&)>& visit) {
-  const std::string log = std::string("MURA") + letter + ".LOG";  // in the data folder, now current
-  LogReader reader(log);
-  const auto& index = reader.index();
-  for (std::size_t i = index.size(); i-- > 0;) {
-    if (!holdsRecord(index[i])) continue;
-    reader.forEachChangeIn(static_cast<unsigned>(i), visit);
-    return;
-  }
+  // In the data folder, now current.
+  LogReader reader(driveFileSet().nameFor(DriveFileSet::log, letter));
+  if (const unsigned held = reader.recordsHeld(); held > 0) reader.forEachChangeIn(held - 1, visit);
 }
 
 std::string changeText(char letter, const loglines::ChangeLine& c) {
