@@ -375,11 +375,8 @@ void LogReader::writeSeries(int series, std::ostream& out) {
     bytes.reserve(series::headSize + series::pairSize * held);
     for (const auto& e : entries) {
       if (!holdsRecord(e)) continue;
-      const std::int64_t value = series == series::bytesFree ? e.bytesFree
-                                 : series == series::files   ? e.files
-                                                             : e.directories;
       putLittleEndian(bytes, static_cast<std::uint64_t>(e.time), 8);
-      putLittleEndian(bytes, static_cast<std::uint64_t>(value), 8);
+      putLittleEndian(bytes, static_cast<std::uint64_t>(series::valueOf(e, series)), 8);
     }
   }
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -9,6 +9,9 @@
 // Series 0 is bytes free, 1 the number of files, 2 the number of directories; for any other series
 // number only the count is written.
 #include <cstddef>
+#include <cstdint>
+
+#include "reports/record_index.h"
 
 namespace mura::series {
 
@@ -18,5 +21,10 @@ inline constexpr int directories = 2;
 
 inline constexpr std::size_t headSize = 4;
 inline constexpr std::size_t pairSize = 16;
+
+// The series' value in a record's index entry (bytesFree, files or directories).
+inline std::int64_t valueOf(const RecordIndexEntry& e, int series) {
+  return series == bytesFree ? e.bytesFree : series == files ? e.files : e.directories;
+}
 
 }  // namespace mura::series

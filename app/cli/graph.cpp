@@ -13,6 +13,7 @@
 #include "app/cli/report_options.h"
 #include "graphs/graph_labels.h"
 #include "graphs/trend_plot.h"
+#include "reports/series_format.h"
 
 namespace mura::cli {
 
@@ -36,10 +37,6 @@ int wrongCall(const std::string& what) {
   return 2;
 }
 
-std::int64_t seriesValue(const RecordIndexEntry& e, int series) {
-  return series == 0 ? e.bytesFree : series == 1 ? e.files : e.directories;
-}
-
 int writeSeries(LogReader& reader, const std::string& name, int series, Format format) {
   std::ostream& out = reportOutput();
   const auto& index = reader.index();
@@ -48,7 +45,7 @@ int writeSeries(LogReader& reader, const std::string& name, int series, Format f
     for (unsigned i = 0; i < index.size(); ++i) {
       if (!holdsRecord(index[i])) continue;
       auto row = recordFields(i, index[i].time);
-      row.push_back(std::to_string(seriesValue(index[i], series)));
+      row.push_back(std::to_string(series::valueOf(index[i], series)));
       tsv.row(row);
     }
     return finishReport();
@@ -61,7 +58,7 @@ int writeSeries(LogReader& reader, const std::string& name, int series, Format f
     if (!holdsRecord(index[i])) continue;
     Json p;
     putRecord(p, i, index[i].time);
-    p["value"] = seriesValue(index[i], series);
+    p["value"] = series::valueOf(index[i], series);
     json.item(p);
   }
   json.close();
