@@ -9,7 +9,6 @@
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
 #include "app/cli/report_output.h"
-#include "reports/directory_paths.h"
 #include "reports/growth.h"
 #include "reports/growth_text.h"
 
@@ -22,13 +21,7 @@ constexpr char usage[] =
 
 Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
   Json list = Json::array();
-  for (const GrowthRow& r : rows) {
-    Json d;
-    putPath(d, drive, withoutDrive(r.path));
-    d["files"] = r.files;
-    d["bytes"] = r.bytes;
-    list.push_back(std::move(d));
-  }
+  for (const GrowthRow& r : rows) list.push_back(directoryJson(drive, r.path, r.files, r.bytes));
   return list;
 }
 
@@ -70,9 +63,7 @@ int growth(const Args& args) {
       for (std::size_t i = 0; i < rows->size(); ++i) {
         const GrowthRow& r = (*rows)[i];
         std::vector<std::string> row{ranking, std::to_string(i + 1)};
-        auto path = pathFields(drive, withoutDrive(r.path));
-        row.insert(row.end(), path.begin(), path.end());
-        row.insert(row.end(), {std::to_string(r.files), std::to_string(r.bytes)});
+        appendDirectoryFields(row, drive, r.path, r.files, r.bytes);
         tsv.row(row);
       }
     return finishReport();

@@ -1,5 +1,6 @@
 #include "app/cli/report_fields.h"
 
+#include "reports/directory_paths.h"
 #include "reports/log_dates.h"
 #include "store/change_log_format.h"
 #include "store/drives.h"
@@ -110,6 +111,21 @@ void appendChangeFields(std::vector<std::string>& row, char drive, const logline
   row.push_back(tsvField(attributeLetters(change.attributes)));
   row.push_back(tsvField(sizeChange(change)));
   for (auto& field : pathFields(drive, change.path)) row.push_back(std::move(field));
+}
+
+Json directoryJson(char drive, std::string_view directory, std::int64_t files, std::int64_t bytes) {
+  Json object;
+  putPath(object, drive, withoutDrive(directory));
+  object["files"] = files;
+  object["bytes"] = bytes;
+  return object;
+}
+
+void appendDirectoryFields(std::vector<std::string>& row, char drive, std::string_view directory,
+                           std::int64_t files, std::int64_t bytes) {
+  for (auto& field : pathFields(drive, withoutDrive(directory))) row.push_back(std::move(field));
+  row.push_back(std::to_string(files));
+  row.push_back(std::to_string(bytes));
 }
 
 }  // namespace mura::cli

@@ -46,4 +46,10 @@ Json changeJson(char drive, const loglines::ChangeLine& change);
 inline const std::vector<std::string> changeColumns{"kind", "attributes", "size_change", "path", "host"};
 void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change);
 
+// A directory of a ranking: path, host, files, bytes. The directory is given as the path list holds
+// it ("C:\dir\"); the path is written without its drive, as change lines give it.
+Json directoryJson(char drive, std::string_view directory, std::int64_t files, std::int64_t bytes);
+void appendDirectoryFields(std::vector<std::string>& row, char drive, std::string_view directory,
+                           std::int64_t files, std::int64_t bytes);
+
 }  // namespace mura::cli

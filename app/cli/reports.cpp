@@ -13,7 +13,6 @@
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
-#include "reports/directory_paths.h"
 #include "reports/log_reader.h"
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
@@ -126,12 +125,11 @@ int dirs(const Args& args) {
     return finishReport();
   }
   const char drive = logDrive(reader->logName());
-  // The path list holds "C:\dir\"; the reports give the path without its drive, as change lines do.
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"path", "host", "files", "bytes"});
     for (const auto& e : entries) {
-      auto row = pathFields(drive, withoutDrive(e.path));
-      row.insert(row.end(), {std::to_string(e.files), std::to_string(e.bytes)});
+      std::vector<std::string> row;
+      appendDirectoryFields(row, drive, e.path, e.files, e.bytes);
       tsv.row(row);
     }
     return finishReport();
@@ -141,13 +139,7 @@ int dirs(const Args& args) {
   head["subtree"] = options.subtree;
   JsonStream json(out);
   json.open(head, "directories");
-  for (const auto& e : entries) {
-    Json d;
-    putPath(d, drive, withoutDrive(e.path));
-    d["files"] = e.files;
-    d["bytes"] = e.bytes;
-    json.item(d);
-  }
+  for (const auto& e : entries) json.item(directoryJson(drive, e.path, e.files, e.bytes));
   json.close();
   return finishReport();
 }
