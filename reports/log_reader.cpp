@@ -5,6 +5,7 @@
 #include <new>
 
 #include "reports/line_source.h"
+#include "reports/little_endian.h"
 #include "reports/log_dates.h"
 #include "reports/log_lines.h"
 #include "reports/series_format.h"
@@ -53,10 +54,6 @@ void applyTotals(RecordIndexEntry& e, std::string_view line) {
     default:
       break;  // recognised, not kept in the index
   }
-}
-
-void putLittleEndian(std::string& out, std::uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 }  // namespace
@@ -370,13 +367,13 @@ void LogReader::writeSeries(int series, std::ostream& out) {
   // The all-zero entries of a head count above the records are no analysis: no point dated 1970.
   const unsigned held = recordsHeld();
   std::string bytes;
-  putLittleEndian(bytes, held, 4);
+  littleendian::put(bytes, held, 4);
   if (series == series::bytesFree || series == series::files || series == series::directories) {
     bytes.reserve(series::headSize + series::pairSize * held);
     for (const auto& e : entries) {
       if (!holdsRecord(e)) continue;
-      putLittleEndian(bytes, static_cast<std::uint64_t>(e.time), 8);
-      putLittleEndian(bytes, static_cast<std::uint64_t>(series::valueOf(e, series)), 8);
+      littleendian::put(bytes, static_cast<std::uint64_t>(e.time), 8);
+      littleendian::put(bytes, static_cast<std::uint64_t>(series::valueOf(e, series)), 8);
     }
   }
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -4,17 +4,17 @@
 #include <cstring>
 #include <limits>
 
+#include "reports/little_endian.h"
+
 namespace mura::recordindex {
 
 namespace {
 
+using littleendian::put;
+
 template <typename T>
 bool fitsIn(std::int64_t v) {
   return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();
-}
-
-void put(std::string& out, std::uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "reports/little_endian.h"
 #include "store/change_log_format.h"
 
 namespace mura::wideindex {
@@ -12,15 +13,8 @@ namespace {
 constexpr std::uint64_t checksumStart = 14695981039346656037ull;
 constexpr std::uint64_t checksumFactor = 1099511628211ull;
 
-void put(std::string& out, std::uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-std::uint64_t get(const unsigned char* p, int bytes) {
-  std::uint64_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-  return v;
-}
+using littleendian::get;
+using littleendian::put;
 
 std::int64_t getSigned(const unsigned char* p) {
   return static_cast<std::int64_t>(get(p, 8));
