@@ -27,6 +27,13 @@ constexpr auto bodyStart = static_cast<std::int64_t>(changelog::headSize);
 constexpr std::uint64_t savedPathCount = 65535;  // the count word saturates here
 
 // The name beside the log with another extension, in the case of the log's own extension.
+// Where the extension of the log's file name begins; npos when the name has no ".".
+std::size_t extensionDot(const std::string& logPath) {
+  const auto slash = logPath.find_last_of('/');
+  const auto dot = logPath.find_last_of('.');
+  return slash != std::string::npos && dot != std::string::npos && dot < slash ? std::string::npos : dot;
+}
+
 std::string besideLog(const std::string& logPath, std::size_t dot, const char* upperExtension) {
   const bool lower = std::any_of(logPath.begin() + static_cast<std::ptrdiff_t>(dot) + 1, logPath.end(),
                                  [](char c) { return c >= 'a' && c <= 'z'; });
@@ -59,19 +66,15 @@ void applyTotals(RecordIndexEntry& e, std::string_view line) {
 }  // namespace
 
 std::string fileBesideLog(const std::string& logPath, const char* upperExtension) {
-  const auto slash = logPath.find_last_of('/');
-  const auto dot = logPath.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  return besideLog(logPath, dot, upperExtension);
+  const auto dot = extensionDot(logPath);
+  return dot == std::string::npos ? std::string() : besideLog(logPath, dot, upperExtension);
 }
 
 LogReader::LogReader(const std::string& logPath) : logName_(logPath) {
   store::recoverInterruptedAnalysis(logPath);
 
-  const auto slash = logPath.find_last_of('/');
-  const auto nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const auto dot = logPath.find_last_of('.');
-  if (dot == std::string::npos || dot < nameStart) fatalError("QLR ctr 010");
+  const auto dot = extensionDot(logPath);
+  if (dot == std::string::npos) fatalError("QLR ctr 010");
   indexName_ = besideLog(logPath, dot, "LRC");
   wideIndexName_ = besideLog(logPath, dot, "LRW");
   pathListName_ = besideLog(logPath, dot, "PTH");
