@@ -20,7 +20,7 @@ namespace mura::cli {
 
 namespace {
 
-bool enterProgramFolder() {
+bool enterDataFolder() {
   const std::string folder = store::dataDirectory();
   if (!folder.empty() && store::changeDirectory(folder)) return true;
   std::fprintf(stderr, "mura-cli: cannot enter the data folder %s\n", folder.c_str());
@@ -78,7 +78,7 @@ int drives(const Args& args) {
     std::fputs("usage: mura-cli drives\n", stderr);
     return 2;
   }
-  if (!enterProgramFolder()) return 1;
+  if (!enterDataFolder()) return 1;
   std::ostream& out = reportOutput();
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
     auto root = store::mappedRoot(letter);
@@ -103,7 +103,7 @@ int drives(const Args& args) {
 int forget(const Args& args) {
   auto letter = driveLetter(args, "forget LETTER");
   if (!letter) return 2;
-  if (!enterProgramFolder()) return 1;
+  if (!enterDataFolder()) return 1;
   return report(forgetStoredTree(*letter), *letter,
                 std::string("Drive ") + *letter + ": forgot its stored tree; the next analysis is a first one.");
 }
@@ -111,7 +111,7 @@ int forget(const Args& args) {
 int move(const Args& args) {
   auto letter = driveLetter(args, "move LETTER");
   if (!letter) return 2;
-  if (!enterProgramFolder()) return 1;
+  if (!enterDataFolder()) return 1;
   auto root = store::mappedRoot(*letter);
   return report(moveDriveRoot(*letter), *letter,
                 std::string("Drive ") + *letter + ": now analyzed from " + root.value_or("") +
