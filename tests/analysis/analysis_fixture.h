@@ -68,6 +68,12 @@ class AnalysisTest : public ::testing::Test {
 
   std::string dataFile(const std::string& name) const { return temp.readFile("data/" + name); }
   std::string log() const { return dataFile("MURAC.LOG"); }
+  // The three stored files whole, to tell that a refused run changed none of them.
+  struct Stored {
+    std::string log, fil, pth;
+    bool operator==(const Stored&) const = default;
+  };
+  Stored stored() const { return {dataFile("MURAC.LOG"), dataFile("MURAC.FIL"), dataFile("MURAC.PTH")}; }
 
   // The lines of every record after the log's head.
   static std::vector<std::vector<std::string>> records(const std::string& log) {

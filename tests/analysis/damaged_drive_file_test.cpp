@@ -53,12 +53,6 @@ std::pair<std::string, std::string> storedFiles(const std::vector<StoredDirector
 
 class DamagedDriveFile : public AnalysisTest {
  public:
-  struct Stored {
-    std::string log, fil, pth;
-    bool operator==(const Stored&) const = default;
-  };
-  Stored stored() const { return {dataFile("MURAC.LOG"), dataFile("MURAC.FIL"), dataFile("MURAC.PTH")}; }
-
   // The analysis in a child process: its exit status (128 + the signal when it was killed by one).
   int analyzeInChild() {
     pid_t pid = ::fork();

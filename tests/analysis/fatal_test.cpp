@@ -13,11 +13,6 @@ using namespace std::string_literals;
 
 class Fatal : public AnalysisTest {
  public:
-  struct Stored {
-    std::string log, fil, pth;
-    bool operator==(const Stored&) const = default;
-  };
-  Stored stored() const { return {dataFile("MURAC.LOG"), dataFile("MURAC.FIL"), dataFile("MURAC.PTH")}; }
   void replaceWithFolder(const std::string& name) {
     fs::remove(data + "/" + name);
     fs::create_directory(data + "/" + name);
