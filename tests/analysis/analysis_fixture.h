@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,9 +19,10 @@
 #include <vector>
 
 #include "analysis/analysis_run.h"
-#include "store/stored_fields.h"
+#include "store/drive_commit.h"
 #include "store/drive_lock.h"
 #include "store/drives.h"
+#include "store/stored_fields.h"
 #include "support/lock_holder.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"
@@ -205,10 +208,31 @@ class AnalysisTest : public ::testing::Test {
     EXPECT_EQ(lastTotal("</nd>"), std::to_string(filEntries));
   }
 
+  // Runs the analysis of C: in a child that is killed outright (no flush, no clean-up) the nth time
+  // it reaches the crash point.
+  void analyzeKilledAt(const char* point, int nth) {
+    crashAt = point;
+    crashCountdown = nth;
+    EXPECT_EXIT(
+        {
+          store::setCrashPointHook(crashHere);
+          analyzeDrives("C", data);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(9), "");
+  }
+
   static constexpr std::int64_t baseTime = 1700000000;  // 2023-11-14
   TempDir temp;
   RecordingNotices notices;
   std::string tree, data;
+
+ private:
+  static inline const char* crashAt = nullptr;
+  static inline int crashCountdown = 0;
+  static void crashHere(const char* point) {
+    if (std::strcmp(point, crashAt) == 0 && --crashCountdown <= 0) std::_Exit(9);
+  }
 };
 
 }  // namespace mura::testing

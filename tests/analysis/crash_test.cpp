@@ -2,21 +2,11 @@
 // what the killed run would have logged had it completed or never started.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "analysis_fixture.h"
 #include "store/drive_commit.h"
 
 namespace mura::testing {
 namespace {
-
-const char* crashAt = nullptr;
-int crashCountdown = 0;
-
-void crashHere(const char* point) {
-  if (std::strcmp(point, crashAt) == 0 && --crashCountdown <= 0) std::_Exit(9);  // no flush, no cleanup
-}
 
 class Crash : public AnalysisTest {
  public:
@@ -62,15 +52,7 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
     SCOPED_TRACE(std::string(p.name) + " " + std::to_string(p.nth));
     fs::remove_all(data);
     fs::copy(before, data, fs::copy_options::recursive);
-    crashAt = p.name;
-    crashCountdown = p.nth;
-    EXPECT_EXIT(
-        {
-          store::setCrashPointHook(crashHere);
-          analyzeDrives("C", data);
-          std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(9), "");
+    analyzeKilledAt(p.name, p.nth);
 
     // Whoever opens the log next finds a log that reads: its count is its number of complete records.
     store::recoverInterruptedAnalysis(data + "/MURAC.LOG");
@@ -100,15 +82,7 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
 
 TEST_F(Crash, FirstAnalysisKilledBeforeItsCommitLeavesNoLog) {
   file("a", 1);
-  crashAt = "begin";
-  crashCountdown = 1;
-  EXPECT_EXIT(
-      {
-        store::setCrashPointHook(crashHere);
-        analyzeDrives("C", data);
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(9), "");
+  analyzeKilledAt("begin", 1);
   EXPECT_FALSE(temp.exists("data/MURAC.LOG"));
   analyze();
   EXPECT_EQ(log()[0], 1);

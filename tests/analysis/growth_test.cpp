@@ -204,12 +204,6 @@ TEST_F(GrowthTest, ALogMadeBeforeGrowthWasKeptHasGrowthFromItsNextAnalysis) {
   ASSERT_EQ(old.size(), 1u);
 }
 
-const char* crashAt = nullptr;
-int crashCountdown = 0;
-void crashHere(const char* point) {
-  if (std::strcmp(point, crashAt) == 0 && --crashCountdown <= 0) std::_Exit(9);
-}
-
 // Fills the disk for the growth work file once the analysis is under way (a run removes stale work
 // files when it starts).
 std::string growthWork;
@@ -236,15 +230,7 @@ TEST_F(GrowthTest, KilledAtAnyStepOfTheCommitTheGrowthFileStaysInStepWithTheLog)
     SCOPED_TRACE(std::string(point) + " " + std::to_string(nth));
     fs::remove_all(data);
     fs::copy(before, data, fs::copy_options::recursive);
-    crashAt = point;
-    crashCountdown = nth;
-    EXPECT_EXIT(
-        {
-          store::setCrashPointHook(crashHere);
-          analyzeDrives("C", data);
-          std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(9), "");
+    analyzeKilledAt(point, nth);
     // Every block names a record of the log; the record of the killed run has its block exactly when
     // the log holds it.
     const auto idx = index();
