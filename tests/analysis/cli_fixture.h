@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis_fixture.h"
+#include "support/shell_quote.h"
 
 namespace mura::testing {
 
@@ -20,12 +21,6 @@ class Cli : public AnalysisTest {
     if (!fs::exists(built)) GTEST_SKIP() << "mura-cli is not built";
     fs::copy_file(built, data + "/mura-cli");
   }
-  // A word for the shell, whatever its bytes.
-  static std::string quoted(const std::string& word) {
-    std::string q = "'";
-    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-  }
   // Runs the copy from the root folder; returns the exit status. Standard output and error are kept.
   int run(const std::string& arguments, const std::string& prefix = "") {
     std::string command = "cd / && TZ=UTC MURA_DRIVES=C=" + tree + " " + prefix + data + "/mura-cli " +
@@ -35,7 +30,7 @@ class Cli : public AnalysisTest {
   }
   int run(const std::vector<std::string>& words) {
     std::string arguments;
-    for (const auto& w : words) arguments += quoted(w) + " ";
+    for (const auto& w : words) arguments += shellQuoted(w) + " ";
     return run(arguments);
   }
   std::string output() const { return dataFile("stdout.txt"); }

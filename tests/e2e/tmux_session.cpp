@@ -27,17 +27,6 @@ std::string runCommand(const std::string& commandLine, int* status) {
   return out;
 }
 
-std::string shellQuoted(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) {
-    if (c == '\'')
-      q += "'\\''";
-    else
-      q += c;
-  }
-  return q + "'";
-}
-
 bool haveTmux() {
   int status = 0;
   runCommand("command -v tmux >/dev/null 2>&1", &status);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/shell_quote.h"
 #include "support/temp_dir.h"
 
 namespace mura::testing {
@@ -13,9 +14,6 @@ bool haveTmux();
 
 // Runs a shell command line, returns its standard output; status gets the exit status.
 std::string runCommand(const std::string& commandLine, int* status = nullptr);
-
-// Quotes a text for the shell.
-std::string shellQuoted(const std::string& text);
 
 class TmuxSession {
  public:
