@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,24 @@ class Cli : public AnalysisTest {
     std::string arguments;
     for (const auto& w : words) arguments += shellQuoted(w) + " ";
     return run(arguments);
+  }
+  // TSV text split into its lines and each line into its fields (an empty last field kept).
+  static std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::vector<std::string> fields;
+      std::size_t at = 0;
+      for (;;) {
+        const auto tab = line.find('\t', at);
+        fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos) break;
+        at = tab + 1;
+      }
+      rows.push_back(std::move(fields));
+    }
+    return rows;
   }
   std::string output() const { return dataFile("stdout.txt"); }
   std::string errors() const { return dataFile("stderr.txt"); }

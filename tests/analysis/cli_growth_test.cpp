@@ -4,8 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
-
 #include "cli_fixture.h"
 
 namespace mura::testing {
@@ -26,20 +24,6 @@ class CliGrowth : public Cli {
     analyze();
     remove("shrink/f");
     analyze();
-  }
-  static std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-      std::vector<std::string> fields;
-      std::istringstream l(line);
-      std::string field;
-      while (std::getline(l, field, '\t')) fields.push_back(field);
-      if (!line.empty() && line.back() == '\t') fields.emplace_back();
-      rows.push_back(std::move(fields));
-    }
-    return rows;
   }
 };
 

@@ -7,7 +7,6 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "cli_fixture.h"
 
@@ -40,24 +39,6 @@ std::string unescapeTsv(const std::string& field) {
     }
   }
   return bytes;
-}
-
-std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::vector<std::string> fields;
-    std::size_t at = 0;
-    for (;;) {
-      const auto tab = line.find('\t', at);
-      fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-      if (tab == std::string::npos) break;
-      at = tab + 1;
-    }
-    rows.push_back(std::move(fields));
-  }
-  return rows;
 }
 
 class CliReports : public Cli {
