@@ -41,13 +41,21 @@ class QuietNotices : public mura::Notices {
   void outOfMemory() override {}
 };
 
+// A folder of its own for a log, made the current directory, with an empty path list.
+fs::path logFolder(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / name;
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  std::ofstream paths("MURAC.PTH", std::ios::binary | std::ios::trunc);
+  paths.write("\x09MURA Path\x00\x00", 12);
+  return dir;
+}
+
 // A log of two records, the second holding changeLines change lines in no particular order, an empty
 // path list and a skip list beside it; made once in a folder that becomes the current directory.
 std::string bigLog() {
   static const std::string name = [] {
-    const fs::path dir = fs::temp_directory_path() / "mura-bench-browser";
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    const fs::path dir = logFolder("mura-bench-browser");
     std::ofstream log("MURAC.LOG", std::ios::binary | std::ios::trunc);
     log.write("\x02\x00MURA Log\x00", 11);
     std::mt19937 rng(7);
@@ -63,8 +71,6 @@ std::string bigLog() {
     // A skip list of 20 directories: every item drawn is compared with each.
     std::ofstream skip("MURAC.PSK", std::ios::binary | std::ios::trunc);
     for (int i = 0; i < 20; ++i) skip << "C:\\home\\user" << i << "\\skipped\\\r\n";
-    std::ofstream paths("MURAC.PTH", std::ios::binary | std::ios::trunc);
-    paths.write("\x09MURA Path\x00\x00", 12);
     return (dir / "MURAC.LOG").string();
   }();
   return name;
@@ -87,6 +93,14 @@ TApplication& application() {
     return new TApplication();
   }();
   return *app;
+}
+
+// The window on the log, in the application's desktop.
+TLogDetailWindow* openWindow(const std::string& log) {
+  application();
+  auto* w = new TLogDetailWindow(TProgram::deskTop->getExtent(), log);
+  TProgram::deskTop->insert(w);
+  return w;
 }
 
 void setCounters(benchmark::State& state, TLogDetailWindow* w) {
@@ -115,10 +129,7 @@ void BM_OpenRecord(benchmark::State& state) {
 BENCHMARK(BM_OpenRecord)->Unit(benchmark::kMillisecond);
 
 void BM_PageDown(benchmark::State& state) {
-  const std::string log = bigLog();
-  application();
-  auto* w = new TLogDetailWindow(TProgram::deskTop->getExtent(), log);
-  TProgram::deskTop->insert(w);
+  TLogDetailWindow* w = openWindow(bigLog());
   TChangeListViewer* list = w->changeList();
   for (auto _ : state) {
     TEvent key{};
@@ -151,9 +162,7 @@ BENCHMARK(BM_IndexLines)->Unit(benchmark::kMillisecond);
 // A log of one record of 2,000 change lines beside a skip list of the given number of lines, in a
 // folder of its own; the window is opened on it.
 TLogDetailWindow* windowBesideSkipList(int skipLines) {
-  const fs::path dir = fs::temp_directory_path() / ("mura-bench-skip-" + std::to_string(skipLines));
-  fs::create_directories(dir);
-  fs::current_path(dir);
+  const fs::path dir = logFolder("mura-bench-skip-" + std::to_string(skipLines));
   {
     std::ofstream log("MURAC.LOG", std::ios::binary | std::ios::trunc);
     log.write("\x01\x00MURA Log\x00", 11);
@@ -162,13 +171,8 @@ TLogDetailWindow* windowBesideSkipList(int skipLines) {
     log << "</nd>31234\n</nf>352101\n";
     std::ofstream skip("MURAC.PSK", std::ios::binary | std::ios::trunc);
     for (int i = 0; i < skipLines; ++i) skip << "C:\\srv\\skipped" << i << "\\\r\n";
-    std::ofstream paths("MURAC.PTH", std::ios::binary | std::ios::trunc);
-    paths.write("\x09MURA Path\x00\x00", 12);
   }
-  application();
-  auto* w = new TLogDetailWindow(TProgram::deskTop->getExtent(), (dir / "MURAC.LOG").string());
-  TProgram::deskTop->insert(w);
-  return w;
+  return openWindow((dir / "MURAC.LOG").string());
 }
 
 void BM_CursorKeyWithSkipList(benchmark::State& state) {
@@ -186,9 +190,7 @@ void BM_CursorKeyWithSkipList(benchmark::State& state) {
 BENCHMARK(BM_CursorKeyWithSkipList)->Arg(20)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 void BM_BackAndNext(benchmark::State& state) {
-  const fs::path dir = fs::temp_directory_path() / "mura-bench-browser-two";
-  fs::create_directories(dir);
-  fs::current_path(dir);
+  const fs::path dir = logFolder("mura-bench-browser-two");
   {
     std::ofstream log("MURAC.LOG", std::ios::binary | std::ios::trunc);
     log.write("\x02\x00MURA Log\x00", 11);
@@ -200,12 +202,8 @@ void BM_BackAndNext(benchmark::State& state) {
             << ".cpp </n>\n";
       log << "</nd>31234\n</nf>352101\n";
     }
-    std::ofstream paths("MURAC.PTH", std::ios::binary | std::ios::trunc);
-    paths.write("\x09MURA Path\x00\x00", 12);
   }
-  application();
-  auto* w = new TLogDetailWindow(TProgram::deskTop->getExtent(), (dir / "MURAC.LOG").string());
-  TProgram::deskTop->insert(w);
+  TLogDetailWindow* w = openWindow((dir / "MURAC.LOG").string());
   auto move = [&](ushort command) {
     TEvent e{};
     e.what = evCommand;
