@@ -66,12 +66,6 @@ TEST(GrowthText, HeadRankingsAndUnknownAnalyses) {
   EXPECT_EQ(empty.str(), "Growth of MURAD.LOG by bytes\r\nThe log holds no analysis.\r\n");
 }
 
-}  // namespace
-}  // namespace mura::testing
-
-namespace mura::testing {
-namespace {
-
 // A growth file damaged at random (bytes changed, cut, blocks doubled): the growth is always a result,
 // and only the blocks the damage did not touch count.
 TEST(GrowthFileDamage, RandomDamageLeavesADefinedResult) {
