@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -141,6 +142,23 @@ class AnalysisTest : public ::testing::Test {
     for (const auto& line : all.back())
       if (line.rfind(tag, 0) == 0) return line.substr(tag.size());
     return "(none)";
+  }
+
+  // Runs the body in a child process whose standard error goes to the file "stderr" of the temporary
+  // folder; the body's result is the child's exit status. Returns that status, or 128 + the signal
+  // when a signal ended the child.
+  template <class Body>
+  int inChild(Body body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (!std::freopen((temp / "stderr").c_str(), "w", stderr)) std::_Exit(99);
+      const int status = body();
+      std::fflush(stderr);
+      std::_Exit(status);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
   // Runs the analysis in a child process as the user nobody (so that directory permissions hold, as

@@ -2,8 +2,6 @@
 // never to a drive file that the next run refuses: a stored path or name that the analysis could not
 // have written ends the run with the damaged drive file's fatal text, and nothing stored changes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <random>
 #include <sstream>
@@ -55,20 +53,14 @@ class DamagedDriveFile : public AnalysisTest {
  public:
   // The analysis in a child process: its exit status (128 + the signal when it was killed by one).
   int analyzeInChild() {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      if (!std::freopen((temp / "stderr").c_str(), "w", stderr)) std::_Exit(99);
+    return inChild([this] {
       try {
         auto outcomes = analyzeDrives("C", data);
-        std::fflush(stderr);
-        std::_Exit(outcomes ? exitStatusOf(*outcomes) : 98);
+        return outcomes ? exitStatusOf(*outcomes) : 98;
       } catch (...) {
-        std::_Exit(134);  // what an uncaught exception would do to the program
+        return 134;  // what an uncaught exception would do to the program
       }
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    });
   }
 };
 

@@ -3,8 +3,6 @@
 // again the next run leaves exactly one complete record of the changes: never a cut one, never two.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -58,21 +56,15 @@ class FullDisk : public AnalysisTest {
   // full-screen program runs it (a fatal error ends the process) or, with driveOnly, as the command-line
   // companion does (a fatal error ends the drive's run, and the status tells).
   int analyzeInChild(const std::string& folder, std::string* said = nullptr, bool driveOnly = false) {
-    const std::string errors = temp / "stderr";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      if (!std::freopen(errors.c_str(), "w", stderr)) std::_Exit(99);
+    const int status = inChild([&] {
       store::setFileFaultHook(failAt > 0 ? injectFault : nullptr);
       auto outcomes = analyzeDrives("C", folder, AnalyzeOptions{.fatalEndsDrive = driveOnly});
       for (const auto& outcome : *outcomes)
         if (outcome.result == DriveOutcome::Result::fatal) std::fprintf(stderr, "fatal: %s\n", outcome.message.c_str());
-      std::fflush(stderr);
-      std::_Exit(exitStatusOf(*outcomes));
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+      return exitStatusOf(*outcomes);
+    });
     if (said) *said = temp.readFile("stderr");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status;
   }
 
   static std::string read(const std::string& path) {
