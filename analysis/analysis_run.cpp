@@ -11,6 +11,7 @@
 #include "store/drive_lock.h"
 #include "store/directory_search.h"
 #include "store/drive_root_file.h"
+#include "store/exclude_files.h"
 #include "store/drives.h"
 #include "store/files.h"
 #include "store/notices.h"
@@ -111,12 +112,16 @@ std::string checkSameTree(const store::DriveFiles& files, const std::string& dri
 
 void runDrive(DriveAnalysis& analysis, bool writeRootFile, bool rootIsTop) {
   analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
-  analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
+  analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads, &analysis.excludes.rules);
   openDriveFiles(analysis);
   if (writeRootFile) {
     const auto& side = analysis.files.sideFiles[store::DriveFiles::rootSide];
     if (!store::writeStoredRoot(side.work, analysis.hostRoot, rootIsTop)) fatalError(" 410 ");
   }
+  // The rules this analysis uses, for the next one to tell what they take in or leave out.
+  const auto& kept = analysis.files.sideFiles[store::DriveFiles::excludeSide];
+  if (!store::writeKeptExcludes(kept.work, analysis.excludes.hostText, analysis.excludes.driveText))
+    fatalError(" 410 ");
   writeRecordHead(analysis);
   bool compared = false;
   if (store::fileExists(analysis.files.driveFile) && store::fileExists(analysis.files.pathList)) {
@@ -208,10 +213,13 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   if (std::string refusal = checkSameTree(files, letterColon, *mapped, rootIsTop, writeRootFile, refused);
       !refusal.empty())
     return skipped(outcome, refused, refusal);
+  // Rules that cannot be read, or that leave out the whole drive, stop it before anything is written.
+  analysis.excludes = loadDriveExcludes(files, outcome.letter, *mapped);
+  if (!analysis.excludes.problem.empty()) return stopped(outcome, options, analysis.excludes.problem);
 
   analysis.recordCount = 0;
   analysis.errorFlag = false;
-  analysis.directoryCount = analysis.fileCount = analysis.pathsSkipped = 0;
+  analysis.directoryCount = analysis.fileCount = analysis.pathsSkipped = analysis.filesSkipped = 0;
   analysis.changes = {};
   analysis.root = letterColon + '\\';
   analysis.hostRoot = *mapped;
@@ -245,6 +253,7 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   outcome.files = analysis.fileCount;
   outcome.directories = analysis.directoryCount;
   outcome.pathsSkipped = analysis.pathsSkipped;
+  outcome.filesSkipped = analysis.filesSkipped;
   return outcome;
 }
 

@@ -86,7 +86,19 @@ void applyChanges(DriveAnalysis& analysis, const std::string& path, const Direct
   if (changes.damaged) damagedDriveFile();
   analysis.log() << changes.lines;
   analysis.changes += changes.counts;
-  analysis.growth.add(path, -changes.storedFiles, -changes.storedBytes);
+  analysis.growth.add(path, -changes.storedFiles - changes.quietFiles, -changes.storedBytes - changes.quietBytes);
+}
+
+// The rule change of one host directory, or nothing when no rules were or are in force.
+std::optional<RuleChange> ruleChangeOf(const DriveAnalysis& analysis, const std::string& host) {
+  const DriveExcludes& e = analysis.excludes;
+  if (e.rules.empty() && e.former.empty()) return std::nullopt;
+  return RuleChange{&e.rules, &e.former, host};
+}
+
+// A file of a new directory that the rules of the stored analysis left out: taken in without a line.
+bool formerlyLeftOut(const DriveAnalysis& analysis, const std::string& host, const store::DirEntry& entry) {
+  return analysis.excludes.former.excluded(host, entry.hostName, entry.isDirectory());
 }
 
 // "C:\DOS\" -> "C:\DOS"; the root keeps its backslash.
@@ -243,15 +255,25 @@ void noteListed(DriveAnalysis& analysis, const PathKey& key, const std::string& 
 }
 
 // A new directory: a new line per file in search order, then its entry in the new files. One that
-// cannot be read is written as it could be read (empty) and counted as skipped.
+// cannot be read is written as it could be read (empty) and counted as skipped. One that the rules of
+// the stored analysis left out (quiet), and each file they left out, comes in without a line or growth.
 void writeNewDirectory(DriveAnalysis& analysis, const std::string& path, const std::string& host,
-                       std::vector<store::DirEntry>& entries) {
+                       std::vector<store::DirEntry>& entries, bool quiet) {
   store::DirectoryInfo info;
   if (!store::readHostDirectory(host, entries, &info) || info.incomplete) ++analysis.pathsSkipped;
+  std::vector<store::DirEntry> leftOut;
+  leaveOut(analysis.excludes.rules, host, entries, leftOut);
+  analysis.countLeftOut(leftOut);
   FileCollection files;
+  std::int64_t quietFiles = 0, quietBytes = 0;
   for (const auto& entry : entries) {
     if (!isRecordedFile(entry)) continue;
-    writeChange(analysis, entry.attr, path, entry.name, changelog::tagNew);
+    if (quiet || formerlyLeftOut(analysis, host, entry)) {
+      ++quietFiles;
+      quietBytes += static_cast<std::int64_t>(entry.size);
+    } else {
+      writeChange(analysis, entry.attr, path, entry.name, changelog::tagNew);
+    }
     files.add(fileRecordOf(entry));
     if (store::memoryLow()) {
       lowMemoryWarning();
@@ -260,32 +282,41 @@ void writeNewDirectory(DriveAnalysis& analysis, const std::string& path, const s
   }
   files.seal();
   writeDirectoryEntry(analysis, files, path);
+  if (quietFiles) analysis.growth.add(path, -quietFiles, -quietBytes);
 }
 
 // A new directory and everything below it, in ascending path order: a directory, then its
 // subdirectories ordered by name and backslash, each with its own subtree, is exactly byte order of
 // the whole paths, since no name holds a backslash.
-void addNewTree(DriveAnalysis& analysis, const std::string& path, const std::string& host) {
+void addNewTree(DriveAnalysis& analysis, const std::string& path, const std::string& host, bool quiet) {
   struct Sub {
     std::string key;  // name and backslash
     std::string host;
+    bool quiet;
   };
   std::vector<Sub> subdirectories;
   {
     std::vector<store::DirEntry> entries;
-    writeNewDirectory(analysis, path, host, entries);
+    writeNewDirectory(analysis, path, host, entries, quiet);
     for (const auto& entry : entries) {
       if (!isSubdirectory(entry)) continue;
       if (!pathFits(childPath(path, entry.name))) {
         ++analysis.pathsSkipped;
         continue;
       }
-      subdirectories.push_back({entry.name + '\\', hostChild(host, entry.hostName)});
+      subdirectories.push_back(
+          {entry.name + '\\', hostChild(host, entry.hostName), quiet || formerlyLeftOut(analysis, host, entry)});
     }
   }
   std::sort(subdirectories.begin(), subdirectories.end(),
             [](const Sub& a, const Sub& b) { return a.key < b.key; });
-  for (const Sub& sub : subdirectories) addNewTree(analysis, path + sub.key, sub.host);
+  for (const Sub& sub : subdirectories) addNewTree(analysis, path + sub.key, sub.host, sub.quiet);
+}
+
+// A new directory that the rules of the stored analysis left out, itself or inside a directory they
+// left out: it was there all along.
+bool formerlyLeftOut(const DriveAnalysis& analysis, const std::string& host) {
+  return analysis.excludes.former.excludedDirectory(analysis.hostRoot, host);
 }
 
 // The second pass from what the first pass saw: the drive's directories are the stored ones reachable
@@ -333,21 +364,21 @@ void addNewDirectoriesFromIndex(DriveAnalysis& analysis) {
   std::sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->path < b->path; });
   roots.erase(std::unique(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->path == b->path; }),
               roots.end());
-  for (const auto* root : roots) addNewTree(analysis, root->path, root->host);
+  for (const auto* root : roots) addNewTree(analysis, root->path, root->host, formerlyLeftOut(analysis, root->host));
 }
 
 // The second pass as a full scan of the drive: for stored files that are not closed under parents or
 // do not agree with each other, and when memory is short.
 void addNewDirectoriesByScan(DriveAnalysis& analysis) {
   const StoredTreeIndex& t = analysis.storedTree;
-  TDirTreeCollection tree(analysis.root, analysis.hostRoot);
+  TDirTreeCollection tree(analysis.root, analysis.hostRoot, &analysis.excludes.rules);
   analysis.pathsSkipped += tree.pathsSkipped();
   std::vector<store::DirEntry> entries;
   for (std::size_t i = 0; i < tree.count(); ++i) {
     const auto& item = tree.at(i);
     const PathKey key = pathKey(item.path);
     if (isStored(t, key) || t.writtenUnstored.count(key)) continue;
-    writeNewDirectory(analysis, item.path, item.host, entries);
+    writeNewDirectory(analysis, item.path, item.host, entries, formerlyLeftOut(analysis, item.host));
   }
 }
 
@@ -401,11 +432,14 @@ class StoredEntries {
     ReadAheadPool::Handle listing;    // when there is a host directory; compared with the records
     std::shared_ptr<const std::string> records;  // the entry after its path: count word and records
     std::uint64_t count = 0;                     // of the records
+    bool excluded = false;  // the exclude rules leave it out: not read, not compared, not stored
   };
 
-  StoredEntries(ReadAheadPool& pool, const HostPaths& hosts, const std::string& driveFile,
-                std::uint16_t count, std::uint64_t length, std::vector<LargeDirectory> large)
-      : pool_(pool), hosts_(hosts), count_(count), length_(length), in_(driveFile), large_(std::move(large)) {
+  StoredEntries(const DriveAnalysis& analysis, ReadAheadPool& pool, const HostPaths& hosts,
+                const std::string& driveFile, std::uint16_t count, std::uint64_t length,
+                std::vector<LargeDirectory> large)
+      : analysis_(analysis), pool_(pool), hosts_(hosts), count_(count), length_(length), in_(driveFile),
+        large_(std::move(large)) {
     in_.seek(drivefile::firstEntryOffset);
     if (!large_.empty()) largeIn_.emplace(driveFile, 64 * 1024);
   }
@@ -451,15 +485,20 @@ class StoredEntries {
     return in_.offset() + 1 < length_;
   }
 
-  static ReadAheadPool::OrderedJob compareJob(std::string host, std::shared_ptr<const std::string> records,
-                                              const std::string& path, std::uint64_t count) {
-    return {std::move(host),
-            [records = std::move(records), path](Listing& listing, const FileCollection& files) {
+  ReadAheadPool::OrderedJob compareJob(std::string host, std::shared_ptr<const std::string> records,
+                                       const std::string& path, std::uint64_t count) const {
+    return {host,
+            [records = std::move(records), path, rules = ruleChangeOf(analysis_, host)](Listing& listing,
+                                                                                     const FileCollection& files) {
               if (!listing.ok) return;
               std::istringstream stored(*records);
-              listing.changes = compareRecords(files, stored, path);
+              listing.changes = compareRecords(files, stored, path, rules ? &*rules : nullptr);
             },
             count >= largeDirectory};
+  }
+
+  bool leftOut(const std::string& host) const {
+    return analysis_.excludes.rules.excludedDirectory(analysis_.hostRoot, host);
   }
 
   // The large directories of the path list some thousand directories ahead, read from where it says
@@ -474,11 +513,12 @@ class StoredEntries {
       // Asked for in turn already, or not after the place asked for last: not an entry's place.
       if (large.index < read_ || large.position < in_.offset() || large.position <= lastAsked_) continue;
       lastAsked_ = large.position;
-      if (auto job = earlyJob(large)) {
+      bool excluded = false;
+      if (auto job = earlyJob(large, excluded)) {
         jobs.push_back(std::move(*job));
         early_.push_back({large.position, large.files, nullptr});
         earlyRecords_ += large.files;
-      } else {
+      } else if (!excluded) {
         ++misplaced_;
       }
     }
@@ -488,7 +528,7 @@ class StoredEntries {
 
   // The job for the entry at the large directory's place, when it has the file count the path list
   // gives it (looked at before its records are read).
-  std::optional<ReadAheadPool::OrderedJob> earlyJob(const LargeDirectory& large) {
+  std::optional<ReadAheadPool::OrderedJob> earlyJob(const LargeDirectory& large, bool& excluded) {
     largeIn_->seek(large.position);
     auto path = largeIn_->getString();
     if (!path) return std::nullopt;
@@ -498,6 +538,7 @@ class StoredEntries {
     if (copyStoredRecords(*largeIn_, *records) != large.files) return std::nullopt;
     auto host = hosts_(withoutTrailingBackslash(*path));
     if (!host) return std::nullopt;
+    if ((excluded = leftOut(*host))) return std::nullopt;
     return compareJob(std::move(*host), std::move(records), *path, large.files);
   }
 
@@ -527,19 +568,21 @@ class StoredEntries {
       }
       ++read_;
       auto host = hosts_(withoutTrailingBackslash(*path));
+      const bool excluded = host && leftOut(*host);
       ReadAheadPool::Handle early;
       if (!early_.empty()) early = takeEarly(position);
-      if (host && !early) jobs.push_back(compareJob(*host, records, *path, *m));
-      ahead_.push_back({std::move(*path), std::move(host), std::move(early), std::move(records), *m});
+      if (host && !early && !excluded) jobs.push_back(compareJob(*host, records, *path, *m));
+      ahead_.push_back({std::move(*path), std::move(host), std::move(early), std::move(records), *m, excluded});
       records_ += *m;
     }
     auto handles = pool_.inOrder(std::move(jobs));
     auto handle = handles.begin();
     for (std::size_t i = first; i < ahead_.size(); ++i)
-      if (ahead_[i].host && !ahead_[i].listing) ahead_[i].listing = std::move(*handle++);
+      if (ahead_[i].host && !ahead_[i].excluded && !ahead_[i].listing) ahead_[i].listing = std::move(*handle++);
     askForLarge();
   }
 
+  const DriveAnalysis& analysis_;
   ReadAheadPool& pool_;
   const HostPaths& hosts_;
   std::uint16_t count_;
@@ -612,8 +655,15 @@ std::optional<std::string> describeChange(const FileRecord& current, const FileR
   return line;
 }
 
-DirectoryChanges compareRecords(const FileCollection& files, std::istream& stored, const std::string& path) {
+DirectoryChanges compareRecords(const FileCollection& files, std::istream& stored, const std::string& path,
+                                const RuleChange* rules) {
   DirectoryChanges changes;
+  // Whether the rules leave out a file of this directory, by its stored name.
+  auto leftOutBy = [&](const ExcludeRules* by, const std::string& name) {
+    if (!rules || !by || by->empty()) return false;
+    auto host = store::hostNameOf(name);
+    return host && by->excluded(rules->hostDirectory, *host, false);
+  };
   auto add = [&](const std::string& line, changelog::ChangeTag tag) {
     changes.lines += line;
     countChange(changes.counts, tag);
@@ -636,14 +686,24 @@ DirectoryChanges compareRecords(const FileCollection& files, std::istream& store
       matched[index] = true;
       if (auto line = describeChange(files.at(index), *record, path))
         add(*line, files.at(index).size != record->size ? changelog::tagBytes : changelog::tagTimeChanged);
+    } else if (leftOutBy(rules ? rules->now : nullptr, record->name)) {
+      --changes.quietFiles;
+      changes.quietBytes -= static_cast<std::int64_t>(record->size);
     } else {
       add(changeLine(record->attribute, path, record->name, changelog::tagAbsent) + '\n', changelog::tagAbsent);
     }
   }
   changes.storedFiles = static_cast<std::int64_t>(*m);
-  for (std::size_t k = 0; k < files.count(); ++k)
-    if (!matched[k])
-      add(changeLine(files.at(k).attribute, path, files.at(k).name, changelog::tagNew) + '\n', changelog::tagNew);
+  for (std::size_t k = 0; k < files.count(); ++k) {
+    if (matched[k]) continue;
+    const FileRecord& file = files.at(k);
+    if (leftOutBy(rules ? rules->before : nullptr, file.name)) {
+      ++changes.quietFiles;
+      changes.quietBytes += static_cast<std::int64_t>(file.size);
+    } else {
+      add(changeLine(file.attribute, path, file.name, changelog::tagNew) + '\n', changelog::tagNew);
+    }
+  }
   return changes;
 }
 
@@ -665,9 +725,9 @@ bool compareStoredTree(DriveAnalysis& analysis) {
 
   // A saturated count: the entries run up to the closing mark, the last byte of the file.
   const std::uint64_t length = store::fileSize(analysis.files.driveFile).value_or(0);
-  if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
+  if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0, &analysis.excludes.rules);
   const HostPaths hosts(analysis.root);
-  StoredEntries stored(*analysis.readAhead, hosts, analysis.files.driveFile, *count, length, std::move(large));
+  StoredEntries stored(analysis, *analysis.readAhead, hosts, analysis.files.driveFile, *count, length, std::move(large));
   stored.askAhead();  // the first directories are read while the path list is indexed
   indexStoredPaths(analysis, storedPaths);
   FileCollection files;
@@ -685,6 +745,11 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     if (!store::isStoredPath(path, analysis.root)) damagedDriveFile();
     const PathKey key = pathKey(path);
     const bool first = noteInDriveFile(analysis.storedTree, key);
+    // Left out by the rules: its entries leave the drive file without a line (and without growth).
+    if (entry.excluded) {
+      readStoredRecords(storedRecords(), nullptr);
+      continue;
+    }
     std::optional<Listing> listing;
     if (entry.host) listing = analysis.readAhead->take(entry.listing);
     if (!first) {
@@ -692,9 +757,11 @@ bool compareStoredTree(DriveAnalysis& analysis) {
       continue;
     }
     switch (judge(analysis, entry.host, listing)) {
-      case StoredDirectory::gone:
-        applyChanges(analysis, path, compareRecords(none, storedRecords(), path));
+      case StoredDirectory::gone: {
+        const auto rules = entry.host ? ruleChangeOf(analysis, *entry.host) : std::nullopt;
+        applyChanges(analysis, path, compareRecords(none, storedRecords(), path, rules ? &*rules : nullptr));
         continue;
+      }
       case StoredDirectory::carry:
         readStoredRecords(storedRecords(), &files);
         analysis.growth.removeStored(path, files);  // carried over as stored: no growth
@@ -705,10 +772,12 @@ bool compareStoredTree(DriveAnalysis& analysis) {
       case StoredDirectory::compare:
         break;
     }
+    analysis.countLeftOut(listing->leftOut);
     if (store::memoryLow()) {
       takeFiles(listing->entries, files);
       writeDirectoryEntry(analysis, files, path);
-      applyChanges(analysis, path, compareRecords(files, storedRecords(), path));
+      const auto rules = ruleChangeOf(analysis, *entry.host);
+      applyChanges(analysis, path, compareRecords(files, storedRecords(), path, rules ? &*rules : nullptr));
     } else {
       writeDirectoryEntry(analysis, listing->encoded, path);
       applyChanges(analysis, path, listing->changes);

@@ -14,7 +14,9 @@ bool byPath(const TDirTreeCollection::Item& a, const TDirTreeCollection::Item& b
 }
 }  // namespace
 
-TDirTreeCollection::TDirTreeCollection(const std::string& root, const std::string& hostRoot) {
+TDirTreeCollection::TDirTreeCollection(const std::string& root, const std::string& hostRoot,
+                                       const ExcludeRules* rules)
+    : rules_(rules) {
   std::string top = root;
   if (top.empty() || top.back() != '\\') top += '\\';
   items_.push_back({top, hostRoot});
@@ -47,7 +49,7 @@ void TDirTreeCollection::scanSubdirectories(const std::string& path, const std::
   std::vector<store::DirEntry> entries;
   store::readHostDirectory(host, entries);
   for (const auto& entry : entries) {
-    if (!isSubdirectory(entry)) continue;
+    if (!isSubdirectory(entry) || (rules_ && rules_->excluded(host, entry.hostName, true))) continue;
     std::string child = childPath(path, entry.name);
     if (!pathFits(child)) {
       ++skipped_;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/exclude_rules.h"
+
 namespace mura {
 
 class TDirTreeCollection {
@@ -15,8 +17,9 @@ class TDirTreeCollection {
   };
 
   // Fills the set with the root and every directory below it. Directories whose path cannot be stored
-  // are left out with their subtrees and counted in pathsSkipped.
-  TDirTreeCollection(const std::string& root, const std::string& hostRoot);
+  // are left out with their subtrees and counted in pathsSkipped; those the rules leave out are left
+  // out with their subtrees, not counted (the walk that reads their parents counts them).
+  TDirTreeCollection(const std::string& root, const std::string& hostRoot, const ExcludeRules* rules = nullptr);
   virtual ~TDirTreeCollection() = default;
 
   std::size_t count() const { return items_.size(); }
@@ -33,6 +36,7 @@ class TDirTreeCollection {
 
  private:
   std::vector<Item> items_;
+  const ExcludeRules* rules_;
   std::int64_t skipped_ = 0;
 };
 

@@ -14,6 +14,7 @@ void walk(DriveAnalysis& analysis, const std::string& path, const ReadAheadPool:
   Listing listing = analysis.readAhead->take(directory, &subdirectories);
   // A directory that cannot be read is written empty, and counted as skipped.
   if (!listing.ok || listing.info.incomplete) ++analysis.pathsSkipped;
+  analysis.countLeftOut(listing.leftOut);
   const std::vector<store::DirEntry>& entries = listing.entries;
   std::size_t next = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -41,7 +42,7 @@ void walk(DriveAnalysis& analysis, const std::string& path, const ReadAheadPool:
 }  // namespace
 
 void walkFirstAnalysis(DriveAnalysis& analysis, const std::string& path, const std::string& host) {
-  if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
+  if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0, &analysis.excludes.rules);
   walk(analysis, path, analysis.readAhead->walk(host));
 }
 

@@ -38,9 +38,10 @@ struct DriveFiles {
   std::string newRecord, newDriveFile, newPathList, commitMark;
   std::string lock;  // MURAX.LCK, see store/drive_lock.h
   // Indexed by rootSide (MURAX.ROT, written as MURAX.$$O: the host tree the drive was analyzed from) and
-  // growthSide (MURAX.GRW, written as MURAX.$$G).
+  // growthSide (MURAX.GRW, written as MURAX.$$G) and excludeSide (MURAX.EXD, written as MURAX.$$X: the
+  // exclude rules the analysis used, store/exclude_files.h).
   std::vector<SideFile> sideFiles;
-  static constexpr std::size_t rootSide = 0, growthSide = 1;
+  static constexpr std::size_t rootSide = 0, growthSide = 1, excludeSide = 2;
 };
 // "MURAC.LOG" gives MURAC.FIL, MURAC.PTH, MURAC.$$R, MURAC.__S, MURAC.$$P, MURAC.$$C, MURAC.LCK and the
 // side files beside it.
