@@ -1,5 +1,7 @@
 #include "analysis/drive_excludes.h"
 
+#include <algorithm>
+
 #include "store/exclude_files.h"
 
 namespace mura {
@@ -43,6 +45,22 @@ DriveExcludes loadDriveExcludes(const store::DriveFiles& files, char letter, con
     out.former.add(host.path, kept.hostText, "/");
     out.former.add(drive.path, kept.driveText, hostRoot);
   }
+  return out;
+}
+
+ExcludesSummary summarizeExcludes(const store::DriveFiles& files, char letter, const std::string& hostRoot) {
+  ExcludesSummary out;
+  const DriveExcludes excludes = loadDriveExcludes(files, letter, hostRoot);
+  out.problem = excludes.problem;
+  out.patterns = excludes.rules.count();
+  for (const auto& path : {hostExcludePath(files), driveExcludePath(files, letter)}) {
+    const store::ExcludeText text = store::readExcludeFile(path);
+    if (!text.present) continue;
+    out.files.push_back(path.substr(path.rfind('/') + 1));
+    out.modified = std::max(out.modified, text.modified / 1000000000);
+  }
+  const store::KeptExcludes kept = store::readKeptExcludes(files.sideFiles[store::DriveFiles::excludeSide].final);
+  out.used = kept.read && kept.digest == store::excludesDigest(excludes.hostText, excludes.driveText);
   return out;
 }
 

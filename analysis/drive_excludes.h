@@ -1,7 +1,9 @@
 #pragma once
 // The exclude rules of one drive as an analysis uses them: the host file MURA.EXC and the drive's own
 // MURAX.EXC in the data folder, and those its last analysis used (store/exclude_files.h).
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/exclude_rules.h"
 #include "store/drive_commit.h"
@@ -19,6 +21,17 @@ struct DriveExcludes {
 
 // The rule files of the drive whose files are `files`, for its tree at hostRoot.
 DriveExcludes loadDriveExcludes(const store::DriveFiles& files, char letter, const std::string& hostRoot);
+
+// What `mura-cli drives` tells of a drive's rules: the files present, their patterns, when the newest
+// of them last changed, and whether the drive's last analysis used them as they are.
+struct ExcludesSummary {
+  std::vector<std::string> files;  // names, the host file first
+  std::size_t patterns = 0;
+  std::int64_t modified = 0;  // calendar seconds
+  bool used = false;          // the drive's last analysis used exactly these texts
+  std::string problem;        // as DriveExcludes::problem
+};
+ExcludesSummary summarizeExcludes(const store::DriveFiles& files, char letter, const std::string& hostRoot);
 
 // The rule files' paths beside the drive's files: the host file, then the drive's.
 std::string hostExcludePath(const store::DriveFiles& files);

@@ -18,5 +18,6 @@ int growth(const Args& args);   // growth LOG [--since DATE | --last N] [--by by
 int drives(const Args& args);   // drives
 int forget(const Args& args);   // forget LETTER
 int move(const Args& args);     // move LETTER
+int excluded(const Args& args);  // excluded LETTER [--format text|tsv|json]
 
 }  // namespace mura::cli

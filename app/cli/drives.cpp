@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/drive_excludes.h"
 #include "analysis/drive_maintenance.h"
 #include "app/cli/commands.h"
 #include "app/cli/lf_output.h"
@@ -43,6 +44,23 @@ std::string logText(const std::string& log) {
   std::string text = std::to_string(count) + (count == 1 ? " record" : " records");
   if (!last.empty() && last.find_first_not_of("0123456789") == std::string::npos && last.size() <= 19)
     text += ", last " + formatShortDate(static_cast<std::int64_t>(std::stoull(last)));
+  return text;
+}
+
+// "; excludes MURA.EXC MURAC.EXC, 5 patterns, changed 24/05/01 14:22" (and "not yet used" when the
+// drive's last analysis used other rules), or nothing when the drive has no exclude file.
+std::string excludesText(char letter, const std::optional<std::string>& root) {
+  const std::string log = driveFileSet().nameFor(DriveFileSet::log, letter);
+  const ExcludesSummary s = summarizeExcludes(store::driveFilesBeside(log), letter, root.value_or("/"));
+  if (s.files.empty()) return {};
+  std::string text = "; excludes";
+  for (const auto& file : s.files) text += " " + file;
+  text += ", " + std::to_string(s.patterns) + (s.patterns == 1 ? " pattern" : " patterns");
+  text += ", changed " + formatShortDate(s.modified);
+  if (!s.problem.empty())
+    text += ", refused: " + s.problem;
+  else if (!s.used && store::fileExists(log))
+    text += ", not yet used";
   return text;
 }
 
@@ -95,7 +113,7 @@ int drives(const Args& args) {
         << logText(log);
     // A log of another tree than the letter's: an analysis would refuse the drive.
     if (made.state == store::StoredRoot::State::read && root && !madeHere) out << ", made from " << made.root;
-    out << '\n';
+    out << excludesText(letter, root) << '\n';
   }
   return finishReport();
 }

@@ -30,11 +30,15 @@ constexpr char usage[] =
     "  growth LOG [--by bytes|files] [--subtree] [--top N]\n"
     "                                  the directories that grew and shrank most over the analyses\n"
     "                                  --since and --last select (default the whole log)\n"
-    "  drives                          each drive letter with its tree, and its log's records\n"
+    "  drives                          each drive letter with its tree, its log's records and its\n"
+    "                                  exclude files\n"
     "  forget LETTER                   forget the stored tree (the log stays): the next analysis\n"
     "                                  is a first one, for a damaged drive file or path list\n"
     "  move LETTER                     the drive's history goes on from the tree the letter\n"
     "                                  maps to now (see: drives)\n"
+    "  excluded LETTER                 what the exclude files (MURA.EXC, MURAX.EXC in the data folder)\n"
+    "                                  leave out of the drive, found as its next analysis would,\n"
+    "                                  storing nothing; --format text|tsv|json\n"
     "  --help                          this text\n"
     "\n"
     "options of the reports:\n"
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
   if (command == "drives") return mura::cli::drives(args);
   if (command == "forget") return mura::cli::forget(args);
   if (command == "move") return mura::cli::move(args);
+  if (command == "excluded") return mura::cli::excluded(args);
   std::fprintf(stderr, "mura-cli: unknown command '%s'\n%s", command.c_str(), usage);
   return 2;
 }
