@@ -96,10 +96,7 @@ std::optional<RuleChange> ruleChangeOf(const DriveAnalysis& analysis, const std:
   return RuleChange{&e.rules, &e.former, host};
 }
 
-// A file of a new directory that the rules of the stored analysis left out: taken in without a line.
-bool formerlyLeftOut(const DriveAnalysis& analysis, const std::string& host, const store::DirEntry& entry) {
-  return analysis.excludes.former.excluded(host, entry.hostName, entry.isDirectory());
-}
+
 
 // "C:\DOS\" -> "C:\DOS"; the root keeps its backslash.
 std::string withoutTrailingBackslash(const std::string& path) {
@@ -266,9 +263,11 @@ void writeNewDirectory(DriveAnalysis& analysis, const std::string& path, const s
   analysis.countLeftOut(leftOut);
   FileCollection files;
   std::int64_t quietFiles = 0, quietBytes = 0;
+  // What the rules of the stored analysis left out: taken in without a line.
+  const ExcludeRules::Directory former = analysis.excludes.former.directory(host);
   for (const auto& entry : entries) {
     if (!isRecordedFile(entry)) continue;
-    if (quiet || formerlyLeftOut(analysis, host, entry)) {
+    if (quiet || former.excluded(entry.hostName, false)) {
       ++quietFiles;
       quietBytes += static_cast<std::int64_t>(entry.size);
     } else {
@@ -298,6 +297,7 @@ void addNewTree(DriveAnalysis& analysis, const std::string& path, const std::str
   {
     std::vector<store::DirEntry> entries;
     writeNewDirectory(analysis, path, host, entries, quiet);
+    const ExcludeRules::Directory former = analysis.excludes.former.directory(host);
     for (const auto& entry : entries) {
       if (!isSubdirectory(entry)) continue;
       if (!pathFits(childPath(path, entry.name))) {
@@ -305,7 +305,7 @@ void addNewTree(DriveAnalysis& analysis, const std::string& path, const std::str
         continue;
       }
       subdirectories.push_back(
-          {entry.name + '\\', hostChild(host, entry.hostName), quiet || formerlyLeftOut(analysis, host, entry)});
+          {entry.name + '\\', hostChild(host, entry.hostName), quiet || former.excluded(entry.hostName, true)});
     }
   }
   std::sort(subdirectories.begin(), subdirectories.end(),
@@ -497,9 +497,7 @@ class StoredEntries {
             count >= largeDirectory};
   }
 
-  bool leftOut(const std::string& host) const {
-    return analysis_.excludes.rules.excludedDirectory(analysis_.hostRoot, host);
-  }
+  bool leftOut(const std::string& host) { return excluded_(host); }
 
   // The large directories of the path list some thousand directories ahead, read from where it says
   // their entries are. One that is not there as the path list says is left to be asked for in turn;
@@ -583,6 +581,7 @@ class StoredEntries {
   }
 
   const DriveAnalysis& analysis_;
+  ExcludedDirectories excluded_{analysis_.excludes.rules, analysis_.hostRoot};
   ReadAheadPool& pool_;
   const HostPaths& hosts_;
   std::uint16_t count_;
@@ -659,10 +658,12 @@ DirectoryChanges compareRecords(const FileCollection& files, std::istream& store
                                 const RuleChange* rules) {
   DirectoryChanges changes;
   // Whether the rules leave out a file of this directory, by its stored name.
-  auto leftOutBy = [&](const ExcludeRules* by, const std::string& name) {
+  std::optional<ExcludeRules::Directory> now, before;
+  auto leftOutBy = [&](const ExcludeRules* by, std::optional<ExcludeRules::Directory>& here, const std::string& name) {
     if (!rules || !by || by->empty()) return false;
+    if (!here) here = by->directory(rules->hostDirectory);
     auto host = store::hostNameOf(name);
-    return host && by->excluded(rules->hostDirectory, *host, false);
+    return host && here->excluded(*host, false);
   };
   auto add = [&](const std::string& line, changelog::ChangeTag tag) {
     changes.lines += line;
@@ -686,7 +687,7 @@ DirectoryChanges compareRecords(const FileCollection& files, std::istream& store
       matched[index] = true;
       if (auto line = describeChange(files.at(index), *record, path))
         add(*line, files.at(index).size != record->size ? changelog::tagBytes : changelog::tagTimeChanged);
-    } else if (leftOutBy(rules ? rules->now : nullptr, record->name)) {
+    } else if (leftOutBy(rules ? rules->now : nullptr, now, record->name)) {
       --changes.quietFiles;
       changes.quietBytes -= static_cast<std::int64_t>(record->size);
     } else {
@@ -697,7 +698,7 @@ DirectoryChanges compareRecords(const FileCollection& files, std::istream& store
   for (std::size_t k = 0; k < files.count(); ++k) {
     if (matched[k]) continue;
     const FileRecord& file = files.at(k);
-    if (leftOutBy(rules ? rules->before : nullptr, file.name)) {
+    if (leftOutBy(rules ? rules->before : nullptr, before, file.name)) {
       ++changes.quietFiles;
       changes.quietBytes += static_cast<std::int64_t>(file.size);
     } else {

@@ -31,9 +31,11 @@ bool pathFits(const std::string& path) {
 void leaveOut(const ExcludeRules& rules, const std::string& hostDirectory, std::vector<store::DirEntry>& entries,
               std::vector<store::DirEntry>& leftOut) {
   if (rules.empty()) return;
+  const ExcludeRules::Directory here = rules.directory(hostDirectory);
+  if (here.empty()) return;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (rules.excluded(hostDirectory, entries[i].hostName, entries[i].isDirectory()))
+    if (here.excluded(entries[i].hostName, entries[i].isDirectory()))
       leftOut.push_back(std::move(entries[i]));
     else if (kept++ != i)
       entries[kept - 1] = std::move(entries[i]);

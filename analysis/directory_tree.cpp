@@ -48,8 +48,9 @@ bool TDirTreeCollection::insert(Item item) {
 void TDirTreeCollection::scanSubdirectories(const std::string& path, const std::string& host) {
   std::vector<store::DirEntry> entries;
   store::readHostDirectory(host, entries);
+  const ExcludeRules::Directory rules = rules_ ? rules_->directory(host) : ExcludeRules::Directory();
   for (const auto& entry : entries) {
-    if (!isSubdirectory(entry) || (rules_ && rules_->excluded(host, entry.hostName, true))) continue;
+    if (!isSubdirectory(entry) || rules.excluded(entry.hostName, true)) continue;
     std::string child = childPath(path, entry.name);
     if (!pathFits(child)) {
       ++skipped_;

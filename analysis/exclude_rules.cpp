@@ -1,5 +1,7 @@
 #include "analysis/exclude_rules.h"
 
+#include <algorithm>
+
 namespace mura {
 
 namespace {
@@ -75,35 +77,70 @@ bool hasWildcard(std::string_view s) {
   return s.find_first_of("*?[\\") != std::string_view::npos;
 }
 
-// The entry's path from a base, or false when the directory is not under it.
-bool relativeTo(const std::string& base, std::string_view directory, std::string_view name, std::string& out) {
-  std::string_view below;
+// The kind of a pattern of one name, and what it compares.
+ExcludePattern::Kind nameKindOf(const std::string& glob, std::string& compared) {
+  if (!hasWildcard(glob)) {
+    compared = glob;
+    return ExcludePattern::Kind::literal;
+  }
+  if (glob[0] == '*' && !hasWildcard(std::string_view(glob).substr(1))) {
+    compared = glob.substr(1);
+    return ExcludePattern::Kind::suffix;
+  }
+  compared = glob;
+  return ExcludePattern::Kind::glob;
+}
+
+// The bytes a glob's names begin and end with, where they are plain ones.
+void fixedEnds(const std::string& glob, char& first, char& last) {
+  auto plain = [](char c) { return std::string_view("*?[]\\").find(c) == std::string_view::npos; };
+  first = !glob.empty() && plain(glob.front()) ? glob.front() : 0;
+  last = glob.size() >= 2 && plain(glob.back()) && glob[glob.size() - 2] != '\\' ? glob.back() : 0;
+}
+
+bool nameMatches(ExcludePattern::Kind kind, const std::string& compared, const ExcludePattern& p,
+                 std::string_view name) {
+  switch (kind) {
+    case ExcludePattern::Kind::literal:
+      return name == compared;
+    case ExcludePattern::Kind::suffix:
+      return name.ends_with(compared);
+    default:
+      if ((p.first && (name.empty() || name.front() != p.first)) || (p.last && (name.empty() || name.back() != p.last)))
+        return false;
+      return globMatches(compared, name);
+  }
+}
+
+// The directory's path from a base ("" for the base itself), or false when it is not under it.
+bool relativeTo(const std::string& base, std::string_view directory, std::string& out) {
   if (base == "/") {
-    below = directory.substr(directory.empty() ? 0 : 1);
+    out.assign(directory.substr(directory.empty() ? 0 : 1));
   } else if (directory == base) {
-    below = {};
+    out.clear();
   } else if (directory.size() > base.size() && directory.starts_with(base) && directory[base.size()] == '/') {
-    below = directory.substr(base.size() + 1);
+    out.assign(directory.substr(base.size() + 1));
   } else {
     return false;
   }
-  out.assign(below);
-  if (!out.empty()) out += '/';
-  out.append(name);
   return true;
 }
 
 bool under(const std::string& base, std::string_view directory) {
-  return base == "/" || directory == base ||
-         (directory.size() > base.size() && directory.starts_with(base) && directory[base.size()] == '/');
+  std::string ignored;
+  return base == "/" || relativeTo(base, directory, ignored);
 }
 
-// Calls each(parent, name) for every directory from below root down to path, in that order, until it
-// returns true.
+std::size_t namesIn(std::string_view path) {
+  return path.empty() ? 0 : static_cast<std::size_t>(std::count(path.begin(), path.end(), '/')) + 1;
+}
+
+// Calls each(parent, name) for every directory below the first `from` bytes of path (root, or a
+// directory below it) down to path, in that order, until it returns true.
 template <typename Each>
-bool forEachComponent(std::string_view root, std::string_view path, Each each) {
-  if (path.size() <= root.size()) return false;
-  std::size_t at = root == "/" ? 1 : root.size() + 1;
+bool forEachComponent(std::string_view path, std::size_t from, Each each) {
+  if (path.size() <= from) return false;
+  std::size_t at = from <= 1 ? 1 : from + 1;
   while (at < path.size()) {
     std::size_t end = path.find('/', at);
     if (end == std::string_view::npos) end = path.size();
@@ -160,69 +197,82 @@ void ExcludeRules::add(const std::string& file, std::string_view text, const std
     } else if (anchored) {
       p.kind = ExcludePattern::Kind::path;
       p.literal = p.glob.substr(0, p.glob.find_first_of("*?[\\"));
-    } else if (!hasWildcard(p.glob)) {
-      p.kind = ExcludePattern::Kind::literal;
-      p.literal = p.glob;
-    } else if (p.glob[0] == '*' && !hasWildcard(std::string_view(p.glob).substr(1))) {
-      p.kind = ExcludePattern::Kind::suffix;
-      p.literal = p.glob.substr(1);
+      p.deep = p.glob.find("**") != std::string::npos;
+      const std::size_t slash = p.glob.rfind('/');
+      p.dirGlob = slash == std::string::npos ? std::string() : p.glob.substr(0, slash);
+      p.depth = namesIn(p.dirGlob);
+      p.nameKind = nameKindOf(slash == std::string::npos ? p.glob : p.glob.substr(slash + 1), p.name);
+      if (p.nameKind == ExcludePattern::Kind::glob) fixedEnds(p.name, p.first, p.last);
     } else {
-      p.kind = ExcludePattern::Kind::glob;
+      p.kind = nameKindOf(p.glob, p.literal);
+      if (p.kind == ExcludePattern::Kind::glob) fixedEnds(p.glob, p.first, p.last);
     }
     patterns_.push_back(std::move(p));
   }
 }
 
-const ExcludePattern* ExcludeRules::decide(std::string_view hostDirectory, std::string_view name,
-                                           bool directory) const {
-  return decideFor(hostDirectory, name, directory, false);
-}
-
-const ExcludePattern* ExcludeRules::decideFor(std::string_view hostDirectory, std::string_view name, bool directory,
-                                              bool checkBase) const {
-  if (patterns_.empty()) return nullptr;
-  // The entry's path from each base, made once and only for path patterns.
-  thread_local std::string relative[2];
-  int made[2] = {0, 0};  // 0 not yet, 1 made, -1 not under the base
+ExcludeRules::Directory ExcludeRules::directory(std::string_view hostDirectory) const {
+  Directory d;
+  if (patterns_.empty()) return d;
+  d.relative_.resize(bases_.size());
+  std::vector<char> in(bases_.size());
+  std::vector<std::size_t> depth(bases_.size());
+  for (std::size_t b = 0; b < bases_.size(); ++b) {
+    in[b] = relativeTo(bases_[b], hostDirectory, d.relative_[b]);
+    depth[b] = namesIn(d.relative_[b]);
+  }
+  d.tests_.reserve(patterns_.size());
   for (auto it = patterns_.rbegin(); it != patterns_.rend(); ++it) {
     const ExcludePattern& p = *it;
-    if (p.directoryOnly && !directory) continue;
-    if (checkBase && !under(bases_[p.base], hostDirectory)) continue;
+    if (!in[p.base]) continue;
+    const std::string& relative = d.relative_[p.base];
     switch (p.kind) {
       case ExcludePattern::Kind::literal:
-        if (name == p.literal) return &p;
-        break;
       case ExcludePattern::Kind::suffix:
-        if (name.ends_with(p.literal)) return &p;
+        d.tests_.push_back({p.kind, &p.literal, &p});
         break;
       case ExcludePattern::Kind::glob:
-        if (globMatches(p.glob, name)) return &p;
+        d.tests_.push_back({p.kind, &p.glob, &p});
         break;
       case ExcludePattern::Kind::path: {
-        const std::size_t b = p.base < 2 ? p.base : 1;
-        std::string scratch;
-        std::string& rel = p.base < 2 ? relative[b] : scratch;
-        if (p.base >= 2 || made[b] == 0) {
-          const bool in = relativeTo(bases_[p.base], hostDirectory, name, rel);
-          if (p.base < 2) made[b] = in ? 1 : -1;
-          if (!in) continue;
-        } else if (made[b] < 0) {
-          continue;
+        if (p.deep) {
+          // Only when the directory's path and the bytes before the first wildcard agree.
+          const std::size_t n = std::min(relative.size(), p.literal.size());
+          if (relative.compare(0, n, p.literal, 0, n) == 0 &&
+              (relative.size() >= p.literal.size() || p.literal[relative.size()] == '/' || relative.empty()))
+            d.tests_.push_back({p.kind, &p.glob, &p});
+        } else if (depth[p.base] == p.depth && globMatches(p.dirGlob, relative)) {
+          d.tests_.push_back({p.nameKind, &p.name, &p});
         }
-        if (rel.compare(0, p.literal.size(), p.literal) != 0) break;
-        if (globMatches(p.glob, rel)) return &p;
         break;
       }
       case ExcludePattern::Kind::base:
         break;
     }
   }
+  return d;
+}
+
+const ExcludePattern* ExcludeRules::Directory::decide(std::string_view name, bool directory) const {
+  thread_local std::string path;
+  for (const Test& t : tests_) {
+    if (t.pattern->directoryOnly && !directory) continue;
+    if (t.kind != ExcludePattern::Kind::path) {
+      if (nameMatches(t.kind, *t.text, *t.pattern, name)) return t.pattern;
+      continue;
+    }
+    const std::string& relative = relative_[t.pattern->base];
+    path.assign(relative);
+    if (!path.empty()) path += '/';
+    path.append(name);
+    if (globMatches(*t.text, path)) return t.pattern;
+  }
   return nullptr;
 }
 
-bool ExcludeRules::excludedDirectory(std::string_view root, std::string_view hostPath) const {
+bool ExcludeRules::excludedDirectory(std::string_view root, std::string_view hostPath, std::size_t known) const {
   if (patterns_.empty()) return false;
-  return forEachComponent(root, hostPath, [&](std::string_view parent, std::string_view name) {
+  return forEachComponent(hostPath, std::max(known, root.size()), [&](std::string_view parent, std::string_view name) {
     return excluded(parent, name, true);
   });
 }
@@ -234,12 +284,29 @@ const ExcludePattern* ExcludeRules::rootExcluder(std::string_view root) const {
     break;
   }
   const ExcludePattern* found = nullptr;
-  forEachComponent("/", root, [&](std::string_view parent, std::string_view name) {
-    const ExcludePattern* p = decideFor(parent, name, true, true);
+  forEachComponent(root, 1, [&](std::string_view parent, std::string_view name) {
+    const ExcludePattern* p = decide(parent, name, true);
     if (p && !p->negated) found = p;
     return found != nullptr;
   });
   return found;
+}
+
+bool ExcludedDirectories::operator()(std::string_view hostPath) {
+  if (rules_.empty()) return false;
+  // The longest directory that both the known one and this one lie in (or are).
+  std::size_t common = 0;
+  const std::size_t n = std::min(known_.size(), hostPath.size());
+  while (common < n && known_[common] == hostPath[common]) ++common;
+  auto boundary = [](std::string_view s, std::size_t at) { return at == s.size() || s[at] == '/'; };
+  if (!(boundary(known_, common) && boundary(hostPath, common))) {
+    const std::size_t slash = common == 0 ? std::string_view::npos : hostPath.rfind('/', common - 1);
+    common = slash == std::string_view::npos ? 0 : slash;
+  }
+  if (common < root_.size()) common = root_.size();
+  if (rules_.excludedDirectory(root_, hostPath, common)) return true;
+  known_.assign(hostPath);
+  return false;
 }
 
 }  // namespace mura

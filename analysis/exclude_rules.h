@@ -31,6 +31,16 @@ struct ExcludePattern {
   std::string literal;  // literal: the name; suffix: its end; path: the bytes before the first wildcard
   bool negated = false;
   bool directoryOnly = false;
+  // A path pattern without "**" is its directory's pattern, matched once per directory, and a name
+  // pattern of the kinds above for the entries of the directories it matches.
+  bool deep = false;          // holds "**": matched against every entry's whole path
+  std::size_t depth = 0;      // names in dirGlob
+  std::string dirGlob;        // the path up to its last "/"
+  Kind nameKind = Kind::literal;
+  std::string name;           // the last name's pattern, or its literal or end
+  // For a glob of one name (glob, or name of a path): bytes a name must begin and end with (0: any),
+  // looked at before the glob is tried.
+  char first = 0, last = 0;
   std::size_t base = 0;  // index of the file it came from
   std::string file;      // the rule file's name, for messages
   int line = 0;
@@ -39,31 +49,68 @@ struct ExcludePattern {
 
 class ExcludeRules {
  public:
+  // The rules as they apply to the entries of one host directory: made once per directory, asked for
+  // each of its entries.
+  class Directory {
+   public:
+    // The pattern that decides the entry, or null when none matches.
+    const ExcludePattern* decide(std::string_view name, bool directory) const;
+    bool excluded(std::string_view name, bool directory) const {
+      const ExcludePattern* p = decide(name, directory);
+      return p && !p->negated;
+    }
+    bool empty() const { return tests_.empty(); }
+
+   private:
+    friend class ExcludeRules;
+    struct Test {
+      ExcludePattern::Kind kind;
+      const std::string* text;  // what the name (or for path, the whole path) is matched against
+      const ExcludePattern* pattern;
+    };
+    std::vector<Test> tests_;           // the last pattern first
+    std::vector<std::string> relative_;  // per base: the directory's path from it
+  };
+
   // Adds a rule file's patterns, taken from `base` (a host directory without trailing "/", or "/").
   void add(const std::string& file, std::string_view text, const std::string& base);
   bool empty() const { return patterns_.empty(); }
   std::size_t count() const { return patterns_.size(); }
-  const std::vector<ExcludePattern>& patterns() const { return patterns_; }
 
-  // The pattern that decides an entry of a host directory (without trailing "/", or "/"), or null when
-  // none matches.
-  const ExcludePattern* decide(std::string_view hostDirectory, std::string_view name, bool directory) const;
+  // The rules for the entries of a host directory (without trailing "/", or "/"). Patterns count only
+  // for directories under their file's base.
+  Directory directory(std::string_view hostDirectory) const;
+  // One entry alone.
+  const ExcludePattern* decide(std::string_view hostDirectory, std::string_view name, bool directory) const {
+    return this->directory(hostDirectory).decide(name, directory);
+  }
   bool excluded(std::string_view hostDirectory, std::string_view name, bool directory) const {
     const ExcludePattern* p = decide(hostDirectory, name, directory);
     return p && !p->negated;
   }
-  // A directory at a host path below root, left out itself or inside a directory left out.
-  bool excludedDirectory(std::string_view root, std::string_view hostPath) const;
+  // A directory at a host path below root, left out itself or inside a directory left out. known: the
+  // length of a prefix of hostPath (up to a "/") that is known not to be left out, at least root's.
+  bool excludedDirectory(std::string_view root, std::string_view hostPath, std::size_t known = 0) const;
   // The pattern that leaves out the directory root (or a directory above it), or null.
   const ExcludePattern* rootExcluder(std::string_view root) const;
 
  private:
-  // checkBase: a pattern counts only for directories under its file's base (above the drive's root).
-  const ExcludePattern* decideFor(std::string_view hostDirectory, std::string_view name, bool directory,
-                                  bool checkBase) const;
-
   std::vector<ExcludePattern> patterns_;
   std::vector<std::string> bases_;
+};
+
+// Directories decided one after another, such as the stored order of a drive file, where a directory
+// follows its siblings or its last child: the directories above the last one that was not left out
+// are not decided again.
+class ExcludedDirectories {
+ public:
+  ExcludedDirectories(const ExcludeRules& rules, std::string root) : rules_(rules), root_(std::move(root)) {}
+  bool operator()(std::string_view hostPath);
+
+ private:
+  const ExcludeRules& rules_;
+  std::string root_;
+  std::string known_;  // not left out, nor any directory above it
 };
 
 // "*", "?", "[...]", "\" and "**" against a whole string; "*" and "?" never match "/".

@@ -60,6 +60,15 @@ TEST(ExcludeRules, DecidesLikeGitignore) {
       {"*.log\n!keep.log\n", "", "/srv/data", "other.log", false, true},
       {"!keep.log\n*.log\n", "", "/srv/data", "keep.log", false, true},
       {"*.log\n", "!keep.log\n", "/srv/data", "keep.log", false, false},
+      // Name globs, looked at by their first and last bytes first.
+      {"core.[0-9]*\n", "", "/srv/data/x", "core.12", false, true},
+      {"core.[0-9]*\n", "", "/srv/data/x", "acore.12", false, false},
+      {"a*c\n", "", "/srv/data", "abc", false, true},
+      {"a*c\n", "", "/srv/data", "abd", false, false},
+      {"", "/x/*-tmp?/\n", "/srv/data/x", "a-tmp1", true, true},
+      {"", "/x/*-tmp?/\n", "/srv/data/x/y", "a-tmp1", true, false},
+      {"", "x/**/*.bak\n", "/srv/data/x/y/z", "f.bak", false, true},
+      {"", "x/**/*.bak\n", "/srv/data/xy/z", "f.bak", false, false},
       // Comments, blanks, escapes, trailing blanks, CR LF line ends.
       {"# *.c\n\n  \n", "", "/srv/data", "# *.c", false, false},
       {"\\#x\n", "", "/srv/data", "#x", false, true},
