@@ -113,13 +113,13 @@ bool nameMatches(ExcludePattern::Kind kind, const std::string& compared, const E
 }
 
 // The directory's path from a base ("" for the base itself), or false when it is not under it.
-bool relativeTo(const std::string& base, std::string_view directory, std::string& out) {
+bool relativeTo(const std::string& base, std::string_view directory, std::string_view& out) {
   if (base == "/") {
-    out.assign(directory.substr(directory.empty() ? 0 : 1));
+    out = directory.substr(directory.empty() ? 0 : 1);
   } else if (directory == base) {
-    out.clear();
+    out = {};
   } else if (directory.size() > base.size() && directory.starts_with(base) && directory[base.size()] == '/') {
-    out.assign(directory.substr(base.size() + 1));
+    out = directory.substr(base.size() + 1);
   } else {
     return false;
   }
@@ -127,8 +127,8 @@ bool relativeTo(const std::string& base, std::string_view directory, std::string
 }
 
 bool under(const std::string& base, std::string_view directory) {
-  std::string ignored;
-  return base == "/" || relativeTo(base, directory, ignored);
+  std::string_view ignored;
+  return relativeTo(base, directory, ignored);
 }
 
 std::size_t namesIn(std::string_view path) {
@@ -211,6 +211,43 @@ void ExcludeRules::add(const std::string& file, std::string_view text, const std
   }
 }
 
+bool ExcludeRules::Directory::testFor(const ExcludePattern& p, std::string_view relative, std::size_t depth,
+                                      Test& out) {
+  switch (p.kind) {
+    case ExcludePattern::Kind::literal:
+    case ExcludePattern::Kind::suffix:
+      out = {p.kind, &p.literal, &p};
+      return true;
+    case ExcludePattern::Kind::glob:
+      out = {p.kind, &p.glob, &p};
+      return true;
+    case ExcludePattern::Kind::path:
+      if (p.deep) {
+        // Only when the directory's path and the bytes before the first wildcard agree.
+        const std::size_t n = std::min(relative.size(), p.literal.size());
+        out = {p.kind, &p.glob, &p};
+        return relative.substr(0, n) == std::string_view(p.literal).substr(0, n) &&
+               (relative.empty() || relative.size() >= p.literal.size() || p.literal[relative.size()] == '/');
+      }
+      out = {p.nameKind, &p.name, &p};
+      return depth == p.depth && globMatches(p.dirGlob, relative);
+    case ExcludePattern::Kind::base:
+      break;
+  }
+  return false;
+}
+
+bool ExcludeRules::Directory::passes(const Test& t, std::string_view relative, std::string_view name,
+                                     bool directory) {
+  if (t.pattern->directoryOnly && !directory) return false;
+  if (t.kind != ExcludePattern::Kind::path) return nameMatches(t.kind, *t.text, *t.pattern, name);
+  thread_local std::string path;
+  path.assign(relative);
+  if (!path.empty()) path += '/';
+  path.append(name);
+  return globMatches(*t.text, path);
+}
+
 ExcludeRules::Directory ExcludeRules::directory(std::string_view hostDirectory) const {
   Directory d;
   if (patterns_.empty()) return d;
@@ -218,54 +255,40 @@ ExcludeRules::Directory ExcludeRules::directory(std::string_view hostDirectory) 
   std::vector<char> in(bases_.size());
   std::vector<std::size_t> depth(bases_.size());
   for (std::size_t b = 0; b < bases_.size(); ++b) {
-    in[b] = relativeTo(bases_[b], hostDirectory, d.relative_[b]);
-    depth[b] = namesIn(d.relative_[b]);
+    std::string_view relative;
+    in[b] = relativeTo(bases_[b], hostDirectory, relative);
+    d.relative_[b] = relative;
+    depth[b] = namesIn(relative);
   }
   d.tests_.reserve(patterns_.size());
-  for (auto it = patterns_.rbegin(); it != patterns_.rend(); ++it) {
-    const ExcludePattern& p = *it;
-    if (!in[p.base]) continue;
-    const std::string& relative = d.relative_[p.base];
-    switch (p.kind) {
-      case ExcludePattern::Kind::literal:
-      case ExcludePattern::Kind::suffix:
-        d.tests_.push_back({p.kind, &p.literal, &p});
-        break;
-      case ExcludePattern::Kind::glob:
-        d.tests_.push_back({p.kind, &p.glob, &p});
-        break;
-      case ExcludePattern::Kind::path: {
-        if (p.deep) {
-          // Only when the directory's path and the bytes before the first wildcard agree.
-          const std::size_t n = std::min(relative.size(), p.literal.size());
-          if (relative.compare(0, n, p.literal, 0, n) == 0 &&
-              (relative.size() >= p.literal.size() || p.literal[relative.size()] == '/' || relative.empty()))
-            d.tests_.push_back({p.kind, &p.glob, &p});
-        } else if (depth[p.base] == p.depth && globMatches(p.dirGlob, relative)) {
-          d.tests_.push_back({p.nameKind, &p.name, &p});
-        }
-        break;
-      }
-      case ExcludePattern::Kind::base:
-        break;
-    }
-  }
+  Directory::Test t;
+  for (auto it = patterns_.rbegin(); it != patterns_.rend(); ++it)
+    if (in[it->base] && Directory::testFor(*it, d.relative_[it->base], depth[it->base], t)) d.tests_.push_back(t);
   return d;
 }
 
 const ExcludePattern* ExcludeRules::Directory::decide(std::string_view name, bool directory) const {
-  thread_local std::string path;
-  for (const Test& t : tests_) {
-    if (t.pattern->directoryOnly && !directory) continue;
-    if (t.kind != ExcludePattern::Kind::path) {
-      if (nameMatches(t.kind, *t.text, *t.pattern, name)) return t.pattern;
-      continue;
-    }
-    const std::string& relative = relative_[t.pattern->base];
-    path.assign(relative);
-    if (!path.empty()) path += '/';
-    path.append(name);
-    if (globMatches(*t.text, path)) return t.pattern;
+  for (const Test& t : tests_)
+    if (passes(t, relative_[t.pattern->base], name, directory)) return t.pattern;
+  return nullptr;
+}
+
+const ExcludePattern* ExcludeRules::decide(std::string_view hostDirectory, std::string_view name,
+                                           bool directory) const {
+  // As directory(hostDirectory).decide(), without making the directory's tests.
+  thread_local std::vector<std::string_view> relative;
+  thread_local std::vector<int> depth;  // -1: not under the base
+  relative.resize(bases_.size());
+  depth.assign(bases_.size(), -2);
+  Directory::Test t;
+  for (auto it = patterns_.rbegin(); it != patterns_.rend(); ++it) {
+    const std::size_t b = it->base;
+    if (depth[b] == -2)
+      depth[b] = relativeTo(bases_[b], hostDirectory, relative[b]) ? static_cast<int>(namesIn(relative[b])) : -1;
+    if (depth[b] < 0) continue;
+    if (Directory::testFor(*it, relative[b], static_cast<std::size_t>(depth[b]), t) &&
+        Directory::passes(t, relative[b], name, directory))
+      return &*it;
   }
   return nullptr;
 }

@@ -68,6 +68,11 @@ class ExcludeRules {
       const std::string* text;  // what the name (or for path, the whole path) is matched against
       const ExcludePattern* pattern;
     };
+    // Whether the pattern can match an entry of the directory at relative (depth names) from its base,
+    // and the test for its entries.
+    static bool testFor(const ExcludePattern& p, std::string_view relative, std::size_t depth, Test& out);
+    static bool passes(const Test& t, std::string_view relative, std::string_view name, bool directory);
+
     std::vector<Test> tests_;           // the last pattern first
     std::vector<std::string> relative_;  // per base: the directory's path from it
   };
@@ -81,9 +86,7 @@ class ExcludeRules {
   // for directories under their file's base.
   Directory directory(std::string_view hostDirectory) const;
   // One entry alone.
-  const ExcludePattern* decide(std::string_view hostDirectory, std::string_view name, bool directory) const {
-    return this->directory(hostDirectory).decide(name, directory);
-  }
+  const ExcludePattern* decide(std::string_view hostDirectory, std::string_view name, bool directory) const;
   bool excluded(std::string_view hostDirectory, std::string_view name, bool directory) const {
     const ExcludePattern* p = decide(hostDirectory, name, directory);
     return p && !p->negated;
