@@ -98,6 +98,28 @@ void fixedEnds(const std::string& glob, char& first, char& last) {
   last = glob.size() >= 2 && plain(glob.back()) && glob[glob.size() - 2] != '\\' ? glob.back() : 0;
 }
 
+// The longest run of plain bytes: not wildcards, not "/", not escaped and not inside a class. Every
+// run is in whatever the glob matches; breaking a run too often only makes the check weaker.
+std::string longestPlainRun(std::string_view glob) {
+  std::string_view best;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= glob.size(); ++i) {
+    if (i < glob.size() && std::string_view("*?[]\\/").find(glob[i]) == std::string_view::npos) continue;
+    if (i - start > best.size()) best = glob.substr(start, i - start);
+    if (i < glob.size() && glob[i] == '\\') {
+      ++i;
+    } else if (i < glob.size() && glob[i] == '[') {
+      // As matchClass reads it: a "!" or "^", then a first byte that may be "]".
+      std::size_t j = i + 1;
+      if (j < glob.size() && (glob[j] == '!' || glob[j] == '^')) ++j;
+      const std::size_t close = glob.find(']', j + 1);
+      if (close != std::string_view::npos) i = close;
+    }
+    start = i + 1;
+  }
+  return std::string(best);
+}
+
 bool nameMatches(ExcludePattern::Kind kind, const std::string& compared, const ExcludePattern& p,
                  std::string_view name) {
   switch (kind) {
@@ -108,6 +130,7 @@ bool nameMatches(ExcludePattern::Kind kind, const std::string& compared, const E
     default:
       if ((p.first && (name.empty() || name.front() != p.first)) || (p.last && (name.empty() || name.back() != p.last)))
         return false;
+      if (!p.mustHave.empty() && name.find(p.mustHave) == std::string_view::npos) return false;
       return globMatches(compared, name);
   }
 }
@@ -202,10 +225,17 @@ void ExcludeRules::add(const std::string& file, std::string_view text, const std
       p.dirGlob = slash == std::string::npos ? std::string() : p.glob.substr(0, slash);
       p.depth = namesIn(p.dirGlob);
       p.nameKind = nameKindOf(slash == std::string::npos ? p.glob : p.glob.substr(slash + 1), p.name);
-      if (p.nameKind == ExcludePattern::Kind::glob) fixedEnds(p.name, p.first, p.last);
+      if (p.nameKind == ExcludePattern::Kind::glob) {
+        fixedEnds(p.name, p.first, p.last);
+        p.mustHave = longestPlainRun(p.name);
+      }
+      if (p.deep) p.mustHave = longestPlainRun(p.glob);
     } else {
       p.kind = nameKindOf(p.glob, p.literal);
-      if (p.kind == ExcludePattern::Kind::glob) fixedEnds(p.glob, p.first, p.last);
+      if (p.kind == ExcludePattern::Kind::glob) {
+        fixedEnds(p.glob, p.first, p.last);
+        p.mustHave = longestPlainRun(p.glob);
+      }
     }
     patterns_.push_back(std::move(p));
   }
@@ -245,6 +275,7 @@ bool ExcludeRules::Directory::passes(const Test& t, std::string_view relative, s
   path.assign(relative);
   if (!path.empty()) path += '/';
   path.append(name);
+  if (!t.pattern->mustHave.empty() && path.find(t.pattern->mustHave) == std::string::npos) return false;
   return globMatches(*t.text, path);
 }
 

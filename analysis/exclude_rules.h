@@ -41,6 +41,8 @@ struct ExcludePattern {
   // For a glob of one name (glob, or name of a path): bytes a name must begin and end with (0: any),
   // looked at before the glob is tried.
   char first = 0, last = 0;
+  // For a glob (of one name, or deep): its longest run of plain bytes, which what it matches holds.
+  std::string mustHave;
   std::size_t base = 0;  // index of the file it came from
   std::string file;      // the rule file's name, for messages
   int line = 0;

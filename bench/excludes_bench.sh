@@ -8,13 +8,12 @@
 #
 # TREE: default /tmp/mura-bench-tree, made by scripts/make_bench_tree when missing; it is not changed.
 # ANALYSIS_BENCH: the bench_analysis_bench program (default: the one in build/bench).
-# RUNS (environment): hyperfine runs per command, default 10.
+# RUNS (environment): rounds, default 10.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tree=${1:-/tmp/mura-bench-tree}
 bench=${2:-$here/../build/bench/bench_analysis_bench}
 runs=${RUNS:-10}
-command -v hyperfine >/dev/null || { echo "excludes_bench: hyperfine is missing" >&2; exit 1; }
 [ -x "$bench" ] || { echo "excludes_bench: no $bench; build the target bench_analysis_bench" >&2; exit 1; }
 [ -d "$tree" ] || python3 "$here/../scripts/make_bench_tree" "$tree"
 
@@ -76,27 +75,35 @@ for rules in none nothing some; do
   [ "$rules" = none ] || cp "$work/$rules.exc" "$work/before-$rules/MURAC.EXC"
   "$bench" "$tree" "$work/before-$rules" >/dev/null
 done
-args=()
-for rules in none nothing some; do
-  exc=""
-  [ "$rules" = none ] || exc=" && cp $work/$rules.exc $work/first-$rules/MURAC.EXC"
-  args+=(--prepare "rm -rf $work/first-$rules && mkdir $work/first-$rules$exc" -n "first analysis, rules: $rules"
-         "$bench $tree $work/first-$rules")
-  args+=(--prepare "rm -rf $work/second-$rules && cp -r $work/before-$rules $work/second-$rules"
-         -n "second analysis, rules: $rules" "$bench $tree $work/second-$rules")
-done
-hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$work/times.json" "${args[@]}"
+# Rounds of all six runs in turn, so that the load of a shared machine falls on each alike (one
+# hyperfine run per command would give the later commands another machine); medians at the end.
+for round in $(seq "$runs"); do
+  for rules in none nothing some; do
+    rm -rf "$work/first-$rules" && mkdir "$work/first-$rules"
+    [ "$rules" = none ] || cp "$work/$rules.exc" "$work/first-$rules/MURAC.EXC"
+    echo "first $rules $("$bench" "$tree" "$work/first-$rules")"
+    rm -rf "$work/second-$rules" && cp -r "$work/before-$rules" "$work/second-$rules"
+    echo "second $rules $("$bench" "$tree" "$work/second-$rules")"
+  done
+done >"$work/times.txt"
 
-echo "== records (last lines) and means"
+echo "== records (last lines)"
 for rules in none nothing some; do
   echo "$rules: $(tail -c 80 "$work/before-$rules/MURAC.LOG" | tr -d "\000" | tr "\n" " ")"
 done
-python3 - "$work/times.json" <<'PY'
-import json, sys
-r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
+echo "== medians of $runs rounds"
+python3 - "$work/times.txt" <<'PY'
+import re, statistics, sys
+runs = {}
+for line in open(sys.argv[1]):
+    m = re.match(r"(\w+) (\w+) analysis ([\d.]+) s \(processor: analysis thread ([\d.]+) s, process ([\d.]+) s\)", line)
+    runs.setdefault((m[1], m[2]), []).append([float(m[i]) for i in (3, 4, 5)])
 for kind in ("first", "second"):
-    none = r[f"{kind} analysis, rules: none"]["mean"]
+    base = statistics.median(r[0] for r in runs[(kind, "none")])
     for rules in ("none", "nothing", "some"):
-        x = r[f"{kind} analysis, rules: {rules}"]
-        print(f"{kind:6} {rules:8} {x['mean']:.3f} s +- {x['stddev']:.3f}  {x['mean'] / none:.2f} x no rules")
+        r = runs[(kind, rules)]
+        wall, thread, cpu = (statistics.median(x[i] for x in r) for i in range(3))
+        print(f"{kind:6} rules {rules:8} wall {wall:.3f} s ({wall / base:.2f} x no rules, fastest {min(x[0] for x in r):.3f} s)"
+              f"  analysis thread {thread:.3f} s  process {cpu:.3f} s")
 PY
+echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"
