@@ -32,45 +32,50 @@ bool matchClass(const char*& p, const char* end, char c, bool& in) {
   return true;
 }
 
-bool match(const char* start, const char* p, const char* pe, const char* t, const char* te) {
+// A match, none, or none because the text ran out: then a star before need try no later place, as
+// the text after it only gets shorter. That keeps patterns of many stars from taking exponential time.
+enum class Match { yes, no, endOfText };
+
+Match match(const char* start, const char* p, const char* pe, const char* t, const char* te) {
   while (p < pe) {
     if (*p == '*') {
       const bool whole = (p == start || p[-1] == '/') && p + 1 < pe && p[1] == '*' && (p + 2 == pe || p[2] == '/');
       if (whole) {
-        if (p + 2 == pe) return true;  // a trailing "**": everything (the "/" before it asked for one more)
-        const char* rest = p + 3;      // "**/": nothing, or anything up to a "/"
-        if (match(start, rest, pe, t, te)) return true;
-        for (const char* s = t; s < te; ++s)
-          if (*s == '/' && match(start, rest, pe, s + 1, te)) return true;
-        return false;
+        if (p + 2 == pe) return Match::yes;  // a trailing "**": everything (the "/" before it asked for one more)
+        const char* rest = p + 3;            // "**/": nothing, or anything up to a "/"
+        Match m = match(start, rest, pe, t, te);
+        for (const char* s = t; m == Match::no && s < te; ++s)
+          if (*s == '/') m = match(start, rest, pe, s + 1, te);
+        return m;
       }
       while (p < pe && *p == '*') ++p;
       for (const char* s = t;; ++s) {
-        if (match(start, p, pe, s, te)) return true;
-        if (s == te || *s == '/') return false;
+        const Match m = match(start, p, pe, s, te);
+        if (m != Match::no) return m;
+        if (s == te || *s == '/') return Match::no;
       }
     }
-    if (t == te) return false;
+    if (t == te) return Match::endOfText;
     if (*p == '?') {
-      if (*t == '/') return false;
+      if (*t == '/') return Match::no;
     } else if (*p == '[') {
       const char* q = p + 1;
       bool in = false;
       if (*t != '/' && matchClass(q, pe, *t, in)) {
-        if (!in) return false;
+        if (!in) return Match::no;
         p = q;
         ++t;
         continue;
       }
-      if (*t != '[') return false;
+      if (*t != '[') return Match::no;
     } else {
       if (*p == '\\' && p + 1 < pe) ++p;
-      if (*p != *t) return false;
+      if (*p != *t) return Match::no;
     }
     ++p;
     ++t;
   }
-  return t == te;
+  return t == te ? Match::yes : Match::no;
 }
 
 bool hasWildcard(std::string_view s) {
@@ -178,7 +183,7 @@ bool forEachComponent(std::string_view path, std::size_t from, Each each) {
 
 bool globMatches(std::string_view pattern, std::string_view text) {
   const char* p = pattern.data();
-  return match(p, p, p + pattern.size(), text.data(), text.data() + text.size());
+  return match(p, p, p + pattern.size(), text.data(), text.data() + text.size()) == Match::yes;
 }
 
 void ExcludeRules::add(const std::string& file, std::string_view text, const std::string& base) {

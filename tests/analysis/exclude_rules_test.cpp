@@ -32,6 +32,15 @@ TEST(GlobMatches, Table) {
   for (const Case& c : cases) EXPECT_EQ(globMatches(c.pattern, c.text), c.matches) << c.pattern << " ~ " << c.text;
 }
 
+// Many stars against a long name that almost matches: tried naively, every way of sharing the name
+// among the stars (billions here) before the answer.
+TEST(GlobMatches, ManyStarsEndAtOnce) {
+  const std::string name(60, 'a');
+  EXPECT_FALSE(globMatches("*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", name));
+  EXPECT_TRUE(globMatches("*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a", name));
+  EXPECT_FALSE(globMatches("**/*a*a*a*a*a*a*a*a*a*a*a*b", "x/y/" + name));
+}
+
 // Rules of the host file (base "/") and of drive D: at /srv/data.
 struct Decision {
   const char* hostText;
