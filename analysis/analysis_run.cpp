@@ -11,8 +11,8 @@
 #include "store/drive_lock.h"
 #include "store/directory_search.h"
 #include "store/drive_root_file.h"
-#include "store/exclude_files.h"
 #include "store/drives.h"
+#include "store/exclude_files.h"
 #include "store/files.h"
 #include "store/notices.h"
 

@@ -86,7 +86,8 @@ void applyChanges(DriveAnalysis& analysis, const std::string& path, const Direct
   if (changes.damaged) damagedDriveFile();
   analysis.log() << changes.lines;
   analysis.changes += changes.counts;
-  analysis.growth.add(path, -changes.storedFiles - changes.quietFiles, -changes.storedBytes - changes.quietBytes);
+  analysis.growth.add(path, -changes.storedFiles - changes.quietFiles,
+                      -changes.storedBytes - changes.quietBytes);
 }
 
 // The rule change of one host directory, or nothing when no rules were or are in force.
@@ -95,8 +96,6 @@ std::optional<RuleChange> ruleChangeOf(const DriveAnalysis& analysis, const std:
   if (e.rules.empty() && e.former.empty()) return std::nullopt;
   return RuleChange{&e.rules, &e.former, host};
 }
-
-
 
 // "C:\DOS\" -> "C:\DOS"; the root keeps its backslash.
 std::string withoutTrailingBackslash(const std::string& path) {
@@ -304,8 +303,8 @@ void addNewTree(DriveAnalysis& analysis, const std::string& path, const std::str
         ++analysis.pathsSkipped;
         continue;
       }
-      subdirectories.push_back(
-          {entry.name + '\\', hostChild(host, entry.hostName), quiet || former.excluded(entry.hostName, true)});
+      subdirectories.push_back({entry.name + '\\', hostChild(host, entry.hostName),
+                                quiet || former.excluded(entry.hostName, true)});
     }
   }
   std::sort(subdirectories.begin(), subdirectories.end(),
@@ -364,7 +363,8 @@ void addNewDirectoriesFromIndex(DriveAnalysis& analysis) {
   std::sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->path < b->path; });
   roots.erase(std::unique(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->path == b->path; }),
               roots.end());
-  for (const auto* root : roots) addNewTree(analysis, root->path, root->host, formerlyLeftOut(analysis, root->host));
+  for (const auto* root : roots)
+    addNewTree(analysis, root->path, root->host, formerlyLeftOut(analysis, root->host));
 }
 
 // The second pass as a full scan of the drive: for stored files that are not closed under parents or
@@ -438,7 +438,12 @@ class StoredEntries {
   StoredEntries(const DriveAnalysis& analysis, ReadAheadPool& pool, const HostPaths& hosts,
                 const std::string& driveFile, std::uint16_t count, std::uint64_t length,
                 std::vector<LargeDirectory> large)
-      : analysis_(analysis), pool_(pool), hosts_(hosts), count_(count), length_(length), in_(driveFile),
+      : analysis_(analysis),
+        pool_(pool),
+        hosts_(hosts),
+        count_(count),
+        length_(length),
+        in_(driveFile),
         large_(std::move(large)) {
     in_.seek(drivefile::firstEntryOffset);
     if (!large_.empty()) largeIn_.emplace(driveFile, 64 * 1024);
@@ -488,8 +493,8 @@ class StoredEntries {
   ReadAheadPool::OrderedJob compareJob(std::string host, std::shared_ptr<const std::string> records,
                                        const std::string& path, std::uint64_t count) const {
     return {host,
-            [records = std::move(records), path, rules = ruleChangeOf(analysis_, host)](Listing& listing,
-                                                                                     const FileCollection& files) {
+            [records = std::move(records), path, rules = ruleChangeOf(analysis_, host)](
+                Listing& listing, const FileCollection& files) {
               if (!listing.ok) return;
               std::istringstream stored(*records);
               listing.changes = compareRecords(files, stored, path, rules ? &*rules : nullptr);
@@ -570,13 +575,15 @@ class StoredEntries {
       ReadAheadPool::Handle early;
       if (!early_.empty()) early = takeEarly(position);
       if (host && !early && !excluded) jobs.push_back(compareJob(*host, records, *path, *m));
-      ahead_.push_back({std::move(*path), std::move(host), std::move(early), std::move(records), *m, excluded});
+      ahead_.push_back(
+          {std::move(*path), std::move(host), std::move(early), std::move(records), *m, excluded});
       records_ += *m;
     }
     auto handles = pool_.inOrder(std::move(jobs));
     auto handle = handles.begin();
     for (std::size_t i = first; i < ahead_.size(); ++i)
-      if (ahead_[i].host && !ahead_[i].excluded && !ahead_[i].listing) ahead_[i].listing = std::move(*handle++);
+      if (ahead_[i].host && !ahead_[i].excluded && !ahead_[i].listing)
+        ahead_[i].listing = std::move(*handle++);
     askForLarge();
   }
 
@@ -659,7 +666,8 @@ DirectoryChanges compareRecords(const FileCollection& files, std::istream& store
   DirectoryChanges changes;
   // Whether the rules leave out a file of this directory, by its stored name.
   std::optional<ExcludeRules::Directory> now, before;
-  auto leftOutBy = [&](const ExcludeRules* by, std::optional<ExcludeRules::Directory>& here, const std::string& name) {
+  auto leftOutBy = [&](const ExcludeRules* by, std::optional<ExcludeRules::Directory>& here,
+                       const std::string& name) {
     if (!rules || !by || by->empty()) return false;
     if (!here) here = by->directory(rules->hostDirectory);
     auto host = store::hostNameOf(name);
@@ -728,7 +736,8 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   const std::uint64_t length = store::fileSize(analysis.files.driveFile).value_or(0);
   if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0, &analysis.excludes.rules);
   const HostPaths hosts(analysis.root);
-  StoredEntries stored(analysis, *analysis.readAhead, hosts, analysis.files.driveFile, *count, length, std::move(large));
+  StoredEntries stored(analysis, *analysis.readAhead, hosts, analysis.files.driveFile, *count, length,
+                       std::move(large));
   stored.askAhead();  // the first directories are read while the path list is indexed
   indexStoredPaths(analysis, storedPaths);
   FileCollection files;

@@ -28,8 +28,8 @@ bool pathFits(const std::string& path) {
   return path.size() <= store::maxStoredString;
 }
 
-void leaveOut(const ExcludeRules& rules, const std::string& hostDirectory, std::vector<store::DirEntry>& entries,
-              std::vector<store::DirEntry>& leftOut) {
+void leaveOut(const ExcludeRules& rules, const std::string& hostDirectory,
+              std::vector<store::DirEntry>& entries, std::vector<store::DirEntry>& leftOut) {
   if (rules.empty()) return;
   const ExcludeRules::Directory here = rules.directory(hostDirectory);
   if (here.empty()) return;

@@ -29,8 +29,8 @@ inline std::string childPath(const std::string& path, const std::string& name) {
 }
 // Moves the entries the rules leave out of the host directory's entries into leftOut, both in the
 // order read.
-void leaveOut(const ExcludeRules& rules, const std::string& hostDirectory, std::vector<store::DirEntry>& entries,
-              std::vector<store::DirEntry>& leftOut);
+void leaveOut(const ExcludeRules& rules, const std::string& hostDirectory,
+              std::vector<store::DirEntry>& entries, std::vector<store::DirEntry>& leftOut);
 // What a walk counts of them on the record's "files skipped" and "paths skipped" lines: the files it
 // would have recorded, and the directories.
 struct LeftOutCounts {

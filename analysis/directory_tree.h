@@ -19,7 +19,8 @@ class TDirTreeCollection {
   // Fills the set with the root and every directory below it. Directories whose path cannot be stored
   // are left out with their subtrees and counted in pathsSkipped; those the rules leave out are left
   // out with their subtrees, not counted (the walk that reads their parents counts them).
-  TDirTreeCollection(const std::string& root, const std::string& hostRoot, const ExcludeRules* rules = nullptr);
+  TDirTreeCollection(const std::string& root, const std::string& hostRoot,
+                     const ExcludeRules* rules = nullptr);
   virtual ~TDirTreeCollection() = default;
 
   std::size_t count() const { return items_.size(); }

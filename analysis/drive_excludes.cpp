@@ -40,7 +40,8 @@ DriveExcludes loadDriveExcludes(const store::DriveFiles& files, char letter, con
                   "\" leaves out the root of drive " + letter + ": (" + hostRoot + ")";
     return out;
   }
-  const store::KeptExcludes kept = store::readKeptExcludes(files.sideFiles[store::DriveFiles::excludeSide].final);
+  const store::KeptExcludes kept =
+      store::readKeptExcludes(files.sideFiles[store::DriveFiles::excludeSide].final);
   if (kept.read) {
     out.former.add(host.path, kept.hostText, "/");
     out.former.add(drive.path, kept.driveText, hostRoot);
@@ -59,7 +60,8 @@ ExcludesSummary summarizeExcludes(const store::DriveFiles& files, char letter, c
     out.files.push_back(path.substr(path.rfind('/') + 1));
     out.modified = std::max(out.modified, text.modified / 1000000000);
   }
-  const store::KeptExcludes kept = store::readKeptExcludes(files.sideFiles[store::DriveFiles::excludeSide].final);
+  const store::KeptExcludes kept =
+      store::readKeptExcludes(files.sideFiles[store::DriveFiles::excludeSide].final);
   out.used = kept.read && kept.digest == store::excludesDigest(excludes.hostText, excludes.driveText);
   return out;
 }

@@ -34,8 +34,8 @@ std::string recordHeadText(std::int64_t calendarSeconds, const DriveSpace& space
   return text;
 }
 
-std::string totalsText(bool error, std::int64_t filesSkipped, std::int64_t pathsSkipped, std::int64_t directories,
-                       std::int64_t files) {
+std::string totalsText(bool error, std::int64_t filesSkipped, std::int64_t pathsSkipped,
+                       std::int64_t directories, std::int64_t files) {
   std::string text;
   if (error) text += std::string(changelog::errorLine) + '\n';
   if (filesSkipped > 0)

@@ -39,10 +39,12 @@ enum class Match { yes, no, endOfText };
 Match match(const char* start, const char* p, const char* pe, const char* t, const char* te) {
   while (p < pe) {
     if (*p == '*') {
-      const bool whole = (p == start || p[-1] == '/') && p + 1 < pe && p[1] == '*' && (p + 2 == pe || p[2] == '/');
+      const bool whole =
+          (p == start || p[-1] == '/') && p + 1 < pe && p[1] == '*' && (p + 2 == pe || p[2] == '/');
       if (whole) {
-        if (p + 2 == pe) return Match::yes;  // a trailing "**": everything (the "/" before it asked for one more)
-        const char* rest = p + 3;            // "**/": nothing, or anything up to a "/"
+        if (p + 2 == pe)
+          return Match::yes;       // a trailing "**": everything (the "/" before it asked for one more)
+        const char* rest = p + 3;  // "**/": nothing, or anything up to a "/"
         Match m = match(start, rest, pe, t, te);
         for (const char* s = t; m == Match::no && s < te; ++s)
           if (*s == '/') m = match(start, rest, pe, s + 1, te);
@@ -133,7 +135,8 @@ bool nameMatches(ExcludePattern::Kind kind, const std::string& compared, const E
     case ExcludePattern::Kind::suffix:
       return name.ends_with(compared);
     default:
-      if ((p.first && (name.empty() || name.front() != p.first)) || (p.last && (name.empty() || name.back() != p.last)))
+      if ((p.first && (name.empty() || name.front() != p.first)) ||
+          (p.last && (name.empty() || name.back() != p.last)))
         return false;
       if (!p.mustHave.empty() && name.find(p.mustHave) == std::string_view::npos) return false;
       return globMatches(compared, name);
@@ -299,7 +302,8 @@ ExcludeRules::Directory ExcludeRules::directory(std::string_view hostDirectory) 
   d.tests_.reserve(patterns_.size());
   Directory::Test t;
   for (auto it = patterns_.rbegin(); it != patterns_.rend(); ++it)
-    if (in[it->base] && Directory::testFor(*it, d.relative_[it->base], depth[it->base], t)) d.tests_.push_back(t);
+    if (in[it->base] && Directory::testFor(*it, d.relative_[it->base], depth[it->base], t))
+      d.tests_.push_back(t);
   return d;
 }
 
@@ -320,7 +324,8 @@ const ExcludePattern* ExcludeRules::decide(std::string_view hostDirectory, std::
   for (auto it = patterns_.rbegin(); it != patterns_.rend(); ++it) {
     const std::size_t b = it->base;
     if (depth[b] == -2)
-      depth[b] = relativeTo(bases_[b], hostDirectory, relative[b]) ? static_cast<int>(namesIn(relative[b])) : -1;
+      depth[b] =
+          relativeTo(bases_[b], hostDirectory, relative[b]) ? static_cast<int>(namesIn(relative[b])) : -1;
     if (depth[b] < 0) continue;
     if (Directory::testFor(*it, relative[b], static_cast<std::size_t>(depth[b]), t) &&
         Directory::passes(t, relative[b], name, directory))
@@ -329,11 +334,12 @@ const ExcludePattern* ExcludeRules::decide(std::string_view hostDirectory, std::
   return nullptr;
 }
 
-bool ExcludeRules::excludedDirectory(std::string_view root, std::string_view hostPath, std::size_t known) const {
+bool ExcludeRules::excludedDirectory(std::string_view root, std::string_view hostPath,
+                                     std::size_t known) const {
   if (patterns_.empty()) return false;
-  return forEachComponent(hostPath, std::max(known, root.size()), [&](std::string_view parent, std::string_view name) {
-    return excluded(parent, name, true);
-  });
+  return forEachComponent(
+      hostPath, std::max(known, root.size()),
+      [&](std::string_view parent, std::string_view name) { return excluded(parent, name, true); });
 }
 
 const ExcludePattern* ExcludeRules::rootExcluder(std::string_view root) const {

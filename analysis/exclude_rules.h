@@ -33,11 +33,11 @@ struct ExcludePattern {
   bool directoryOnly = false;
   // A path pattern without "**" is its directory's pattern, matched once per directory, and a name
   // pattern of the kinds above for the entries of the directories it matches.
-  bool deep = false;          // holds "**": matched against every entry's whole path
-  std::size_t depth = 0;      // names in dirGlob
-  std::string dirGlob;        // the path up to its last "/"
+  bool deep = false;      // holds "**": matched against every entry's whole path
+  std::size_t depth = 0;  // names in dirGlob
+  std::string dirGlob;    // the path up to its last "/"
   Kind nameKind = Kind::literal;
-  std::string name;           // the last name's pattern, or its literal or end
+  std::string name;  // the last name's pattern, or its literal or end
   // For a glob of one name (glob, or name of a path): bytes a name must begin and end with (0: any),
   // looked at before the glob is tried.
   char first = 0, last = 0;
@@ -75,7 +75,7 @@ class ExcludeRules {
     static bool testFor(const ExcludePattern& p, std::string_view relative, std::size_t depth, Test& out);
     static bool passes(const Test& t, std::string_view relative, std::string_view name, bool directory);
 
-    std::vector<Test> tests_;           // the last pattern first
+    std::vector<Test> tests_;            // the last pattern first
     std::vector<std::string> relative_;  // per base: the directory's path from it
   };
 

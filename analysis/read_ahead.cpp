@@ -45,8 +45,8 @@ struct LaterFirst {
 };
 }  // namespace
 
-Listing readListing(const std::string& hostDirectory, const ListingJob& job, std::atomic<std::uint32_t>* progress,
-                    unsigned helpers, const ExcludeRules* rules) {
+Listing readListing(const std::string& hostDirectory, const ListingJob& job,
+                    std::atomic<std::uint32_t>* progress, unsigned helpers, const ExcludeRules* rules) {
   Listing listing;
   listing.ok = store::readHostDirectory(hostDirectory, listing.entries, &listing.info, progress, helpers);
   if (rules) leaveOut(*rules, hostDirectory, listing.entries, listing.leftOut);

@@ -77,7 +77,8 @@ KeptExcludes readKeptExcludes(const std::string& file) {
   }
   at += 16;
   if ((*text)[at++] != '\n') return out;
-  if (!takeText(*text, at, out.hostText) || !takeText(*text, at, out.driveText) || at != text->size()) return out;
+  if (!takeText(*text, at, out.hostText) || !takeText(*text, at, out.driveText) || at != text->size())
+    return out;
   if (excludesDigest(out.hostText, out.driveText) != digest) return out;
   out.digest = digest;
   out.read = true;
@@ -89,7 +90,10 @@ bool writeKeptExcludes(const std::string& file, std::string_view hostText, std::
   std::snprintf(digest, sizeof digest, "%016llx",
                 static_cast<unsigned long long>(excludesDigest(hostText, driveText)));
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << signature << digest << '\n' << hostText.size() << '\n' << hostText << driveText.size() << '\n' << driveText;
+  out << signature << digest << '\n'
+      << hostText.size() << '\n'
+      << hostText << driveText.size() << '\n'
+      << driveText;
   out.close();
   return static_cast<bool>(out);
 }

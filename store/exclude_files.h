@@ -21,8 +21,8 @@ std::string driveExcludeFile(char letter);
 struct ExcludeText {
   std::string path;
   bool present = false;
-  std::string text;          // empty when absent
-  std::string problem;       // why a present file cannot be read; empty when it was read
+  std::string text;           // empty when absent
+  std::string problem;        // why a present file cannot be read; empty when it was read
   std::int64_t modified = 0;  // nanoseconds since the epoch, when present
 };
 ExcludeText readExcludeFile(const std::string& path);

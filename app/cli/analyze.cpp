@@ -64,7 +64,8 @@ std::string skippedText(std::int64_t skipped, std::int64_t filesSkipped) {
   std::string text;
   if (filesSkipped != 0)
     text += ", " + std::to_string(filesSkipped) + (filesSkipped == 1 ? " file skipped" : " files skipped");
-  if (skipped != 0) text += ", " + std::to_string(skipped) + (skipped == 1 ? " path skipped" : " paths skipped");
+  if (skipped != 0)
+    text += ", " + std::to_string(skipped) + (skipped == 1 ? " path skipped" : " paths skipped");
   return text;
 }
 

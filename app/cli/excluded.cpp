@@ -39,7 +39,8 @@ int listExcluded(char letter, Format format) {
   }
   std::ostream& out = reportOutput();
   std::optional<TsvWriter> tsv;
-  if (format == Format::tsv) tsv.emplace(out, std::vector<std::string>{"kind", "path", "file", "line", "pattern"});
+  if (format == Format::tsv)
+    tsv.emplace(out, std::vector<std::string>{"kind", "path", "file", "line", "pattern"});
   Json items = Json::array();
   const ExcludedWalk walk = walkExcluded(letter, {}, [&](const LeftOutItem& item) {
     const char* kind = item.directory ? "directory" : "file";
@@ -47,8 +48,8 @@ int listExcluded(char letter, Format format) {
     const std::string pattern = item.pattern ? item.pattern->text : std::string();
     switch (format) {
       case Format::text:
-        out << (item.directory ? "directory  " : "file       ") << tsvField(path) << "  " << where(item.pattern)
-            << ": " << tsvField(pattern) << '\n';
+        out << (item.directory ? "directory  " : "file       ") << tsvField(path) << "  "
+            << where(item.pattern) << ": " << tsvField(pattern) << '\n';
         break;
       case Format::tsv:
         tsv->row({kind, tsvField(path), tsvField(item.pattern ? item.pattern->file : ""),
@@ -73,8 +74,9 @@ int listExcluded(char letter, Format format) {
     return walk.result == ExcludedWalk::Result::refused ? 1 : 3;
   }
   if (format == Format::text) {
-    out << letter << ": " << tsvField(walk.hostRoot) << ": " << plural(walk.directories, "directory", "directories")
-        << " and " << plural(walk.files, "file", "files") << " left out by "
+    out << letter << ": " << tsvField(walk.hostRoot) << ": "
+        << plural(walk.directories, "directory", "directories") << " and "
+        << plural(walk.files, "file", "files") << " left out by "
         << plural(static_cast<std::int64_t>(walk.patterns), "pattern", "patterns") << '\n';
   } else if (format == Format::json) {
     Json doc;
@@ -94,7 +96,8 @@ int excluded(const Args& args) {
   if (auto problem = parseReportOptions(args, optionFormat, options)) return wrongCall(*problem, usage);
   std::string word = options.operands.size() == 1 ? options.operands[0] : std::string();
   if (word.size() == 2 && word[1] == ':') word.pop_back();
-  const char letter = word.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))) : 0;
+  const char letter =
+      word.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))) : 0;
   if (letter < 'C' || letter > 'Z') return wrongCall("", usage);
   return listExcluded(letter, options.format);
 }

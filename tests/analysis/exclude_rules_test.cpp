@@ -13,23 +13,33 @@ TEST(GlobMatches, Table) {
     bool matches;
   };
   const Case cases[] = {
-      {"*.tmp", "a.tmp", true},          {"*.tmp", ".tmp", true},
-      {"*.tmp", "a.tmpx", false},        {"*.tmp", "d/a.tmp", false},  // "*" stays within a name
-      {"a?c", "abc", true},              {"a?c", "a/c", false},
-      {"[abc]x", "bx", true},            {"[!abc]x", "bx", false},
-      {"[a-c]x", "cx", true},            {"[a-c]x", "dx", false},
-      {"[x", "[x", true},                // a class without its "]" is a "["
-      {"\\*x", "*x", true},              {"\\*x", "ax", false},
+      {"*.tmp", "a.tmp", true},
+      {"*.tmp", ".tmp", true},
+      {"*.tmp", "a.tmpx", false},
+      {"*.tmp", "d/a.tmp", false},  // "*" stays within a name
+      {"a?c", "abc", true},
+      {"a?c", "a/c", false},
+      {"[abc]x", "bx", true},
+      {"[!abc]x", "bx", false},
+      {"[a-c]x", "cx", true},
+      {"[a-c]x", "dx", false},
+      {"[x", "[x", true},  // a class without its "]" is a "["
+      {"\\*x", "*x", true},
+      {"\\*x", "ax", false},
       {"**/node_modules", "node_modules", true},
       {"**/node_modules", "a/b/node_modules", true},
       {"**/node_modules", "a/bnode_modules", false},
-      {"a/**/b", "a/b", true},           {"a/**/b", "a/x/y/b", true},
-      {"a/**/b", "ab", false},           {"a/**", "a/x/y", true},
-      {"a/**", "a", false},              {"a**b", "a/b", false},  // not a whole component: "*"
+      {"a/**/b", "a/b", true},
+      {"a/**/b", "a/x/y/b", true},
+      {"a/**/b", "ab", false},
+      {"a/**", "a/x/y", true},
+      {"a/**", "a", false},
+      {"a**b", "a/b", false},  // not a whole component: "*"
       {"home/*/.cache", "home/ann/.cache", true},
       {"home/*/.cache", "home/ann/x/.cache", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(globMatches(c.pattern, c.text), c.matches) << c.pattern << " ~ " << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(globMatches(c.pattern, c.text), c.matches) << c.pattern << " ~ " << c.text;
 }
 
 // Many stars against a long name that almost matches: tried naively, every way of sharing the name
