@@ -26,11 +26,13 @@ DriveExcludes loadDriveExcludes(const store::DriveFiles& files, char letter, con
   DriveExcludes out;
   const store::ExcludeText host = store::readExcludeFile(hostExcludePath(files));
   const store::ExcludeText drive = store::readExcludeFile(driveExcludePath(files, letter));
-  for (const store::ExcludeText* file : {&host, &drive})
-    if (!file->problem.empty()) {
-      out.problem = file->path + ": " + file->problem;
-      return out;
-    }
+  for (const store::ExcludeText* file : {&host, &drive}) {
+    if (!file->present) continue;
+    out.present.push_back(file->path.substr(file->path.rfind('/') + 1));
+    out.modified = std::max(out.modified, file->modified / 1000000000);
+    if (out.problem.empty() && !file->problem.empty()) out.problem = file->path + ": " + file->problem;
+  }
+  if (!out.problem.empty()) return out;
   out.hostText = host.text;
   out.driveText = drive.text;
   out.rules.add(host.path, host.text, "/");
@@ -45,24 +47,8 @@ DriveExcludes loadDriveExcludes(const store::DriveFiles& files, char letter, con
   if (kept.read) {
     out.former.add(host.path, kept.hostText, "/");
     out.former.add(drive.path, kept.driveText, hostRoot);
+    out.sameAsKept = kept.digest == store::excludesDigest(host.text, drive.text);
   }
-  return out;
-}
-
-ExcludesSummary summarizeExcludes(const store::DriveFiles& files, char letter, const std::string& hostRoot) {
-  ExcludesSummary out;
-  const DriveExcludes excludes = loadDriveExcludes(files, letter, hostRoot);
-  out.problem = excludes.problem;
-  out.patterns = excludes.rules.count();
-  for (const auto& path : {hostExcludePath(files), driveExcludePath(files, letter)}) {
-    const store::ExcludeText text = store::readExcludeFile(path);
-    if (!text.present) continue;
-    out.files.push_back(path.substr(path.rfind('/') + 1));
-    out.modified = std::max(out.modified, text.modified / 1000000000);
-  }
-  const store::KeptExcludes kept =
-      store::readKeptExcludes(files.sideFiles[store::DriveFiles::excludeSide].final);
-  out.used = kept.read && kept.digest == store::excludesDigest(excludes.hostText, excludes.driveText);
   return out;
 }
 

@@ -17,21 +17,15 @@ struct DriveExcludes {
   // Why the drive cannot be analyzed with them (a file that cannot be read, a pattern that leaves out
   // the root), naming the file and line; empty when it can.
   std::string problem;
+  // For `mura-cli drives`: the names of the files present, when the newer of them last changed
+  // (calendar seconds), and whether the drive's last analysis used exactly these texts.
+  std::vector<std::string> present;
+  std::int64_t modified = 0;
+  bool sameAsKept = false;
 };
 
 // The rule files of the drive whose files are `files`, for its tree at hostRoot.
 DriveExcludes loadDriveExcludes(const store::DriveFiles& files, char letter, const std::string& hostRoot);
-
-// What `mura-cli drives` tells of a drive's rules: the files present, their patterns, when the newest
-// of them last changed, and whether the drive's last analysis used them as they are.
-struct ExcludesSummary {
-  std::vector<std::string> files;  // names, the host file first
-  std::size_t patterns = 0;
-  std::int64_t modified = 0;  // calendar seconds
-  bool used = false;          // the drive's last analysis used exactly these texts
-  std::string problem;        // as DriveExcludes::problem
-};
-ExcludesSummary summarizeExcludes(const store::DriveFiles& files, char letter, const std::string& hostRoot);
 
 // The rule files' paths beside the drive's files: the host file, then the drive's.
 std::string hostExcludePath(const store::DriveFiles& files);

@@ -51,15 +51,16 @@ std::string logText(const std::string& log) {
 // drive's last analysis used other rules), or nothing when the drive has no exclude file.
 std::string excludesText(char letter, const std::optional<std::string>& root) {
   const std::string log = driveFileSet().nameFor(DriveFileSet::log, letter);
-  const ExcludesSummary s = summarizeExcludes(store::driveFilesBeside(log), letter, root.value_or("/"));
-  if (s.files.empty()) return {};
+  const DriveExcludes e = loadDriveExcludes(store::driveFilesBeside(log), letter, root.value_or("/"));
+  if (e.present.empty()) return {};
   std::string text = "; excludes";
-  for (const auto& file : s.files) text += " " + file;
-  text += ", " + std::to_string(s.patterns) + (s.patterns == 1 ? " pattern" : " patterns");
-  text += ", changed " + formatShortDate(s.modified);
-  if (!s.problem.empty())
-    text += ", refused: " + s.problem;
-  else if (!s.used && store::fileExists(log))
+  for (const auto& file : e.present) text += " " + file;
+  const std::size_t patterns = e.rules.count();
+  text += ", " + std::to_string(patterns) + (patterns == 1 ? " pattern" : " patterns");
+  text += ", changed " + formatShortDate(e.modified);
+  if (!e.problem.empty())
+    text += ", refused: " + e.problem;
+  else if (!e.sameAsKept && store::fileExists(log))
     text += ", not yet used";
   return text;
 }
