@@ -204,7 +204,8 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
     return stopped(outcome, options, "Last analysis not finished: " + store::lastCommitFailure());
   bool writeRootFile = false;
   const bool rootIsTop = store::isFileSystemTop(*mapped);
-  const store::StoredRoot storedRoot = store::readStoredRoot(files.sideFiles[store::DriveFiles::rootSide].final);
+  const store::StoredRoot storedRoot =
+      store::readStoredRoot(files.sideFiles[store::DriveFiles::rootSide].final);
   DriveOutcome::Result refused{};
   if (std::string refusal =
           checkSameTree(files, storedRoot, letterColon, *mapped, rootIsTop, writeRootFile, refused);
@@ -214,8 +215,8 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   // about to), and after the commit.
   const store::StoredRoot presentRoot{store::StoredRoot::State::read, *mapped, rootIsTop};
   const bool recorded = storedRoot.state == store::StoredRoot::State::read;
-  if (std::string problem = checkStoredTree(files, letterColon, store::rootIdentity(recorded ? storedRoot : presentRoot),
-                                            analysis.seal);
+  if (std::string problem = checkStoredTree(
+          files, letterColon, store::rootIdentity(recorded ? storedRoot : presentRoot), analysis.seal);
       !problem.empty())
     return stopped(outcome, options, problem);
   analysis.rootIdentity = store::rootIdentity(writeRootFile ? presentRoot : storedRoot);

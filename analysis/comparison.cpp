@@ -71,7 +71,8 @@ void writeChange(DriveAnalysis& analysis, std::uint8_t attribute, const std::str
 
 // A path list that cannot be read at all (" 726 ") is no news about its bytes.
 [[noreturn]] void damagedPathList(const DriveAnalysis& analysis, const char* fault) {
-  if (analysis.seal && std::string_view(fault) != " 726 ") fatalError(damagedStoredFile(analysis.root.substr(0, 2), analysis.files.pathList));
+  if (analysis.seal && std::string_view(fault) != " 726 ")
+    fatalError(damagedStoredFile(analysis.root.substr(0, 2), analysis.files.pathList));
   fatalError(fault);
 }
 

@@ -45,8 +45,8 @@ bool rebindSeal(const store::DriveFiles& files, const std::string& identity) {
 MaintenanceResult forgetStoredTree(char letter, const std::string& dataFolder) {
   letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   return underLock(letter, dataFolder, [](const store::DriveFiles& files) {
-    // The path list first: without it the drive file is never read. The seal last, so that a run
-    // stopped half-way leaves a stored tree that stops the next analysis, never one it trusts unsealed.
+    // The seal last: a forget cut short leaves half a stored tree, which stops the next analysis until
+    // it is run again, never a tree the analysis would trust unsealed.
     return removed(files.pathList) && removed(files.driveFile) &&
            removed(files.sideFiles[store::DriveFiles::sealSide].final);
   });
