@@ -17,7 +17,7 @@ void aboutCommand() {
   std::string text;
   for (const char* line :
        {"MURA - Disk Change Monitor", "", "Version 1.0 for Linux", "Watches your drives for new,",
-        "changed and vanished files.", "Free software; no warranty."}) {
+        "changed and vanished files.", "Free software: MIT licence;", "no warranty."}) {
     if (!text.empty()) text += '\n';
     text += '\x03';
     text += line;
