@@ -3,7 +3,6 @@
 // out, with the pattern that decided, then the counts:
 //   directory  /home/ann/.cache/  MURA.EXC line 2: /home/*/.cache/
 //   C: /: 1 directory and 0 files left out by 3 patterns
-#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -18,8 +17,6 @@
 namespace mura::cli {
 
 namespace {
-
-constexpr char usage[] = "usage: mura-cli excluded LETTER [--format text|tsv|json]\n";
 
 std::string plural(std::int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -56,7 +53,8 @@ int listExcluded(char letter, Format format) {
                   tsvField(item.pattern ? std::optional<std::int64_t>(item.pattern->line) : std::nullopt),
                   tsvField(pattern)});
         break;
-      case Format::json: {
+      case Format::json:
+      case Format::ndjson: {
         Json j;
         j["kind"] = kind;
         putText(j, "path", std::string_view(path));
@@ -78,7 +76,7 @@ int listExcluded(char letter, Format format) {
         << plural(walk.directories, "directory", "directories") << " and "
         << plural(walk.files, "file", "files") << " left out by "
         << plural(static_cast<std::int64_t>(walk.patterns), "pattern", "patterns") << '\n';
-  } else if (format == Format::json) {
+  } else if (format != Format::tsv) {
     Json doc;
     doc["drive"] = std::string(1, letter);
     putText(doc, "root", std::string_view(walk.hostRoot));
@@ -91,15 +89,8 @@ int listExcluded(char letter, Format format) {
   return finishReport();
 }
 
-int excluded(const Args& args) {
-  ReportOptions options;
-  if (auto problem = parseReportOptions(args, optionFormat, options)) return wrongCall(*problem, usage);
-  std::string word = options.operands.size() == 1 ? options.operands[0] : std::string();
-  if (word.size() == 2 && word[1] == ':') word.pop_back();
-  const char letter =
-      word.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))) : 0;
-  if (letter < 'C' || letter > 'Z') return wrongCall("", usage);
-  return listExcluded(letter, options.format);
+int excluded(const ReportOptions& call) {
+  return listExcluded(call.letter, call.format);
 }
 
 }  // namespace mura::cli
