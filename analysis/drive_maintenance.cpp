@@ -33,8 +33,10 @@ bool removed(const std::string& path) {
 MaintenanceResult forgetStoredTree(char letter, const std::string& dataFolder) {
   letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   return underLock(letter, dataFolder, [](const store::DriveFiles& files) {
-    // The path list first: without it the drive file is never read.
-    return removed(files.pathList) && removed(files.driveFile);
+    // The path list first: without it the drive file is never read. The alias table belongs to the
+    // stored tree (a damaged one stops every analysis too).
+    return removed(files.pathList) && removed(files.driveFile) &&
+           removed(files.sideFiles[store::DriveFiles::aliasSide].final);
   });
 }
 

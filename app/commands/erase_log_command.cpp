@@ -42,6 +42,7 @@ void eraseLogCommand() {
   store::removeFile(wideRecordIndexNameFor(letter));
   // Its blocks name records of the erased log only.
   store::removeFile(files.sideFiles[store::DriveFiles::growthSide].final);
+  store::removeFile(files.sideFiles[store::DriveFiles::aliasSide].final);
 }
 
 }  // namespace mura
