@@ -57,6 +57,7 @@ int growth(const Args& args) {
     return finishReport();
   }
   const char drive = logDrive(name);
+  useAliasesBeside(name);
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"ranking", "rank", "path", "host", "files", "bytes"});
     for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})

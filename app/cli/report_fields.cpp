@@ -4,6 +4,7 @@
 #include "reports/log_dates.h"
 #include "store/change_log_format.h"
 #include "store/drives.h"
+#include "store/path_aliases.h"
 
 namespace mura::cli {
 
@@ -41,6 +42,25 @@ char logDrive(const std::string& logName) {
   return c >= 'C' && c <= 'Z' ? c : 0;
 }
 
+namespace {
+store::PathAliases reportAliases;
+}  // namespace
+
+void useAliasesBeside(const std::string& logName) {
+  const char drive = logDrive(logName);
+  reportAliases = drive ? store::aliasesBeside(logName, drive) : store::PathAliases{};
+}
+
+std::optional<std::string> storedBelowAlias(char drive, const std::string& hostPath) {
+  const auto root = store::driveRoot(drive);
+  if (reportAliases.empty() || !root) return std::nullopt;
+  const std::string top = root->back() == '/' ? *root : *root + '/';
+  if (!hostPath.starts_with(top)) return std::nullopt;
+  auto stored = reportAliases.storedPathBelowAlias(std::string_view(hostPath).substr(top.size()));
+  if (!stored) return std::nullopt;
+  return stored->substr(2);
+}
+
 std::optional<std::string> hostOf(char drive, std::string_view storedPath) {
   // A report converts every change of a log: the drive's root is looked up once.
   static char cachedDrive = 0;
@@ -51,7 +71,7 @@ std::optional<std::string> hostOf(char drive, std::string_view storedPath) {
     cachedDrive = drive;
   }
   if (!cachedRoot) return std::nullopt;
-  return store::hostPathBelow(*cachedRoot, std::string(1, drive) + ":" + std::string(storedPath));
+  return reportAliases.hostPath(*cachedRoot, std::string(1, drive) + ":" + std::string(storedPath));
 }
 
 Json logDocument(const std::string& logName) {

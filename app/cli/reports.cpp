@@ -125,6 +125,7 @@ int dirs(const Args& args) {
     return finishReport();
   }
   const char drive = logDrive(reader->logName());
+  useAliasesBeside(reader->logName());
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"path", "host", "files", "bytes"});
     for (const auto& e : entries) {
@@ -155,6 +156,7 @@ int print(const Args& args) {
   const auto& index = reader->index();
   const std::vector<bool> selected = selectedRecords(index, options);
   const char drive = logDrive(reader->logName());
+  useAliasesBeside(reader->logName());
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
@@ -192,6 +194,7 @@ int history(const Args& args) {
   if (options.operands.size() != 2) return wrongCall("", usage);
   auto reader = openLog(options.operands[0]);
   const char drive = logDrive(reader->logName());
+  useAliasesBeside(reader->logName());
   const std::string& asked = options.operands[1];
   // "\dir\name" (or "C:\dir\name") is the stored form; anything else is a path of the host.
   std::string path = asked;
@@ -202,7 +205,8 @@ int history(const Args& args) {
     return 1;
   }
   if (path.empty() || path.front() != '\\') {
-    const auto stored = store::storedPath(drive, asked);
+    auto stored = storedBelowAlias(drive, asked);
+    if (!stored) stored = store::storedPath(drive, asked);
     if (!stored) {
       const auto root = store::driveRoot(drive);
       std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(), drive,
