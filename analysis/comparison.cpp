@@ -700,6 +700,10 @@ bool compareStoredTree(DriveAnalysis& analysis) {
       readStoredRecords(storedRecords(), nullptr);
       continue;
     }
+    // An alias with no table to say what it stands for: the table was lost, and the directory is not
+    // gone for that.
+    if (analysis.adoptAliases && store::isAliasPath(path, analysis.root) && (!listing || !listing->ok))
+      fatalError(" 649 ");
     switch (judge(analysis, entry.host, listing)) {
       case StoredDirectory::gone:
         applyChanges(analysis, path, compareRecords(none, storedRecords(), path));

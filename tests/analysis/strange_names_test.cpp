@@ -136,19 +136,26 @@ TEST_F(StrangeNames, DirectoriesLeftOutBeforeAliasesAreStoredWithoutLines) {
   EXPECT_TRUE(changes[0].ends_with("\\" + part + "\\evil.so </n>")) << changes[0];
 }
 
-TEST_F(StrangeNames, ADamagedAliasTableStopsTheDriveAndForgetGoesOn) {
+TEST_F(StrangeNames, ADamagedOrLostAliasTableStopsTheDriveAndForgetGoesOn) {
   file(deep + "/" + part + "/lib.so", 1);
   analyze();
-  std::string table = dataFile("MURAC.ALS");
-  table[table.size() - 12] ^= 1;
-  temp.writeFile("data/MURAC.ALS", table);
-  const Stored before = stored();
-  EXPECT_EQ(status("C", {.fatalEndsDrive = true}), 1);
-  EXPECT_EQ(stored(), before);
+  const std::string good = dataFile("MURAC.ALS");
+  std::string damaged = good;
+  damaged[damaged.size() - 12] ^= 1;
+  for (const bool lost : {false, true}) {
+    SCOPED_TRACE(lost ? "lost" : "damaged");
+    if (lost)
+      fs::remove(data + "/MURAC.ALS");
+    else
+      temp.writeFile("data/MURAC.ALS", damaged);
+    const Stored before = stored();
+    EXPECT_EQ(status("C", {.fatalEndsDrive = true}), 1);  // and not "absent" for lib.so
+    EXPECT_EQ(stored(), before);
+  }
   ASSERT_EQ(forgetStoredTree('C', data), MaintenanceResult::done);
   analyze();
   EXPECT_TRUE(lastChanges().empty());
-  EXPECT_EQ(storedAliases(data).entries().size(), 1u);
+  EXPECT_EQ(dataFile("MURAC.ALS"), good);
 }
 
 TEST_F(StrangeNames, LongNamesAreShortenedUniquelyAndStayMonitored) {
