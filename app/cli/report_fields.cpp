@@ -1,6 +1,7 @@
 #include "app/cli/report_fields.h"
 
 #include "reports/directory_paths.h"
+#include "reports/log_aliases.h"
 #include "reports/log_dates.h"
 #include "store/change_log_format.h"
 #include "store/drives.h"
@@ -31,15 +32,7 @@ std::string_view changeKind(const loglines::ChangeLine& change) {
 }
 
 char logDrive(const std::string& logName) {
-  const auto slash = logName.rfind('/');
-  const std::string_view name = std::string_view(logName).substr(slash == std::string::npos ? 0 : slash + 1);
-  // MURAX.LOG: a log kept under another name (backup.LOG) names no drive.
-  if (name.size() < 5) return 0;
-  for (std::size_t i = 0; i < 4; ++i)
-    if ((name[i] & ~0x20) != "MURA"[i]) return 0;
-  char c = name[4];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return c >= 'C' && c <= 'Z' ? c : 0;
+  return driveOfLogName(logName);
 }
 
 namespace {
@@ -47,8 +40,7 @@ store::PathAliases reportAliases;
 }  // namespace
 
 void useAliasesBeside(const std::string& logName) {
-  const char drive = logDrive(logName);
-  reportAliases = drive ? store::aliasesBeside(logName, drive) : store::PathAliases{};
+  reportAliases = aliasesOfLog(logName);
 }
 
 std::optional<std::string> storedBelowAlias(char drive, const std::string& hostPath) {

@@ -1,0 +1,22 @@
+#pragma once
+// Paths below the aliases of long directory paths (store/path_aliases.h) as the reports show them: the
+// alias is replaced by the directory's path below the drive's root, in stored names ("\~3F..\f" reads
+// "\node_modules\...\f"), so that a change item shows where the file is.
+#include <string>
+#include <string_view>
+
+#include "store/path_aliases.h"
+
+namespace mura {
+
+// The drive letter of a log's name (the fifth character of MURAC.LOG), upper case; 0 when none.
+char driveOfLogName(const std::string& logName);
+// The alias table beside a log; empty when there is none or the log's name names no drive.
+store::PathAliases aliasesOfLog(const std::string& logName);
+
+// A path without drive ("\~3F..\sub\f") with its alias replaced; other paths as they are.
+std::string expandedPath(const store::PathAliases& aliases, std::string_view path);
+// The stored path of a path shown expanded; other paths as they are.
+std::string collapsedPath(const store::PathAliases& aliases, std::string_view path);
+
+}  // namespace mura
