@@ -97,9 +97,11 @@ std::optional<std::string_view> PathAliases::aliasOf(std::string_view path) cons
 std::optional<std::string> PathAliases::hostPath(const std::string& hostRoot, std::string_view dosPath) const {
   auto alias = aliasOf(dosPath);
   if (!alias) return hostPathBelow(hostRoot, dosPath);
+  std::string directory = hostBelowRoot(hostRoot, find(*alias)->host);
+  if (dosPath.size() <= alias->size()) return dosPath.size() == alias->size() ? directory + '/' : directory;
   std::string below(dosPath.substr(0, 2));
   below += dosPath.substr(alias->size() - 1);
-  return hostPathBelow(hostBelowRoot(hostRoot, find(*alias)->host), below);
+  return hostPathBelow(directory, below);
 }
 
 std::optional<std::string> PathAliases::storedPathBelowAlias(std::string_view hostBelow) const {
