@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "reports/directory_paths.h"
 #include "store/stored_names.h"
 
 namespace mura {
@@ -48,6 +49,16 @@ std::string expandedPath(const store::PathAliases& aliases, std::string_view pat
   std::string shown = storedFormBelowRoot(aliases.find(*alias)->host);
   if (withDrive.size() < alias->size()) shown.pop_back();  // the alias itself, without its backslash
   return shown + withDrive.substr(std::min(withDrive.size(), alias->size()));
+}
+
+std::string shownDirectory(const store::PathAliases& aliases, const std::string& directory) {
+  if (aliases.empty() || directory.size() < 2 || directory[1] != ':') return directory;
+  return directory.substr(0, 2) + expandedPath(aliases, std::string_view(directory).substr(2));
+}
+
+std::string parentDirectoryOf(const store::PathAliases& aliases, const std::string& directory) {
+  if (const store::PathAlias* alias = aliases.find(directory)) return alias->parent;
+  return parentDirectory(directory);
 }
 
 std::string collapsedPath(const store::PathAliases& aliases, std::string_view path) {

@@ -16,6 +16,10 @@ store::PathAliases aliasesOfLog(const std::string& logName);
 
 // A path without drive ("\~3F..\sub\f") with its alias replaced; other paths as they are.
 std::string expandedPath(const store::PathAliases& aliases, std::string_view path);
+// A directory of the path list ("C:\~3F..\sub\") as the text reports show it.
+std::string shownDirectory(const store::PathAliases& aliases, const std::string& directory);
+// The parent of a directory of the path list: an alias's real parent, else the path without its last name.
+std::string parentDirectoryOf(const store::PathAliases& aliases, const std::string& directory);
 // The stored path of a path shown expanded; other paths as they are.
 std::string collapsedPath(const store::PathAliases& aliases, std::string_view path);
 

@@ -53,7 +53,7 @@ int growth(const Args& args) {
   std::ostream& out = reportOutput();
   const std::string& name = reader->logName();
   if (options.format == Format::text) {
-    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out);
+    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out, reader->aliases());
     return finishReport();
   }
   const char drive = logDrive(name);

@@ -121,7 +121,7 @@ int dirs(const Args& args) {
   const std::vector<PathSummaryEntry> entries =
       options.subtree ? rankedSubtrees(*reader, order) : rankedPaths(*reader, order);
   if (options.format == Format::text) {
-    writeSubtreeSummary(entries, out);
+    writeSubtreeSummary(entries, out, reader->aliases());
     return finishReport();
   }
   const char drive = logDrive(reader->logName());

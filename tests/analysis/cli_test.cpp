@@ -160,6 +160,12 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
   EXPECT_TRUE(row.ends_with("\\deep\t" + tree + "/" + longDirectory + "/deep\n")) << row;
   EXPECT_EQ(run("history MURAC.LOG " + tree + "/" + longDirectory + "/deep --format tsv"), 0);
   EXPECT_NE(output().find("\tnew\tA\t"), std::string::npos) << output();
+  // The text reports show its directory by its path, and count it in its real parent's subtree.
+  ASSERT_EQ(run("dirs MURAC.LOG --by files --subtree"), 0);
+  const std::string x(200, 'x');
+  EXPECT_NE(output().find("          1  C:\\" + x + "\\\n"), std::string::npos) << output();
+  EXPECT_NE(output().find("          1  C:\\" + x + "\\" + std::string(60, 'y') + "\\\n"), std::string::npos)
+      << output();
 
   // Directories the analysis could not look into are told, not only counted in the record.
   TmpfsMount mount(tree + "/a", "1m");
