@@ -51,6 +51,12 @@ std::string expandedPath(const store::PathAliases& aliases, std::string_view pat
   return shown + withDrive.substr(std::min(withDrive.size(), alias->size()));
 }
 
+std::string expandedItem(const store::PathAliases& aliases, std::string item) {
+  constexpr std::size_t attributeField = 5;
+  if (item.size() <= attributeField + 1 || item.compare(attributeField, 2, "\\~") != 0) return item;
+  return item.substr(0, attributeField) + expandedPath(aliases, std::string_view(item).substr(attributeField));
+}
+
 std::string shownDirectory(const store::PathAliases& aliases, const std::string& directory) {
   if (aliases.empty() || directory.size() < 2 || directory[1] != ':') return directory;
   return directory.substr(0, 2) + expandedPath(aliases, std::string_view(directory).substr(2));

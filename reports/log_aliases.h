@@ -16,6 +16,9 @@ store::PathAliases aliasesOfLog(const std::string& logName);
 
 // A path without drive ("\~3F..\sub\f") with its alias replaced; other paths as they are.
 std::string expandedPath(const store::PathAliases& aliases, std::string_view path);
+// A formatted change item (the attribute field's five characters, then the path) with its path
+// expanded; other items as they are.
+std::string expandedItem(const store::PathAliases& aliases, std::string item);
 // A directory of the path list ("C:\~3F..\sub\") as the text reports show it.
 std::string shownDirectory(const store::PathAliases& aliases, const std::string& directory);
 // The parent of a directory of the path list: an alias's real parent, else the path without its last name.

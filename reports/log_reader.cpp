@@ -335,12 +335,9 @@ std::unique_ptr<RecordHeader> LogReader::readRecord(unsigned recordNumber, std::
     switch (loglines::classify(line)) {
       case loglines::LineKind::change: {
         std::string text = loglines::formatChangeLine(line, true);
-        // The attribute field's five characters, then the path; an item that would be too long to
-        // sort keeps its alias.
-        if (text.size() > 6 && text.compare(5, 2, "\\~") == 0) {
-          std::string expanded = text.substr(0, 5) + expandedPath(aliases(), std::string_view(text).substr(5));
-          if (expanded.size() <= maxRecordLength) text = std::move(expanded);
-        }
+        // An item that would be too long to sort keeps its alias.
+        if (std::string expanded = expandedItem(aliases(), text); expanded.size() <= maxRecordLength)
+          text = std::move(expanded);
         if (store::memoryLow()) {
           lowMemoryWarning();
           out << "ERROR" << lineEnd;

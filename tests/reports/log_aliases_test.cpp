@@ -25,6 +25,10 @@ TEST(LogAliases, PathsBelowAnAliasShowTheirDirectoryAndGoBack) {
     EXPECT_EQ(expandedPath(table, c.stored), c.shown);
     EXPECT_EQ(collapsedPath(table, c.shown), c.stored);
   }
+  // A change item: the attribute field, then the path.
+  EXPECT_EQ(expandedItem(table, "A    " + outer + "f     new"), "A    \\a\\long\\f     new");
+  EXPECT_EQ(expandedItem(table, "A    \\~"), "A    \\~");
+  EXPECT_EQ(expandedItem(table, ""), "");
   EXPECT_EQ(driveOfLogName("/data/murad.log"), 'D');
   EXPECT_EQ(driveOfLogName("backup.LOG"), 0);
 }
