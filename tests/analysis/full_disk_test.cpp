@@ -55,6 +55,7 @@ class FullDisk : public AnalysisTest {
     refFil = temp.readFile("reference/MURAC.FIL");
     refPth = temp.readFile("reference/MURAC.PTH");
     refAls = temp.readFile("reference/MURAC.ALS");
+    refSum = temp.readFile("reference/MURAC.SUM");
   }
 
   // An analysis of C: into a data folder in a child process; its exit status and what it said. As the
@@ -116,6 +117,7 @@ class FullDisk : public AnalysisTest {
       EXPECT_TRUE(summary(log) == refRecords && whole(log)) << "status 0 without the record stored";
       EXPECT_TRUE(read(folder + "/MURAC.FIL") == refFil && read(folder + "/MURAC.PTH") == refPth &&
                   read(folder + "/MURAC.ALS") == refAls);
+      EXPECT_TRUE(read(folder + "/MURAC.SUM") == refSum);
       return;
     }
     EXPECT_EQ(status, 1);
@@ -139,7 +141,8 @@ class FullDisk : public AnalysisTest {
     EXPECT_EQ(read(folder + "/MURAC.FIL"), refFil);
     EXPECT_EQ(read(folder + "/MURAC.PTH"), refPth);
     EXPECT_EQ(read(folder + "/MURAC.ALS"), refAls);
-    for (const char* work : {"/MURAC.$$C", "/MURAC.$$R"}) EXPECT_FALSE(fs::exists(folder + work)) << work;
+    EXPECT_EQ(read(folder + "/MURAC.SUM"), refSum);
+    for (const char* work : {"/MURAC.$$C", "/MURAC.$$R", "/MURAC.$$H", "/MURAC.$$A"}) EXPECT_FALSE(fs::exists(folder + work)) << work;
     // Each compared analysis has its growth, once, and over the log it is what changed.
     EXPECT_EQ(growthBlocksInStep(folder), got.size() - 1);
     LogReader reader(folder + "/MURAC.LOG");
@@ -156,7 +159,7 @@ class FullDisk : public AnalysisTest {
     for (const auto& entry : fs::directory_iterator(before)) fs::copy(entry.path(), fs::path(folder) / entry.path().filename());
   }
 
-  std::string before, refFil, refPth, refAls;
+  std::string before, refFil, refPth, refAls, refSum;
   std::vector<std::string> refRecords;
 };
 
