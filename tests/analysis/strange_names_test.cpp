@@ -136,6 +136,20 @@ TEST_F(StrangeNames, DirectoriesLeftOutBeforeAliasesAreStoredWithoutLines) {
   EXPECT_TRUE(changes[0].ends_with("\\" + part + "\\evil.so </n>")) << changes[0];
 }
 
+TEST_F(StrangeNames, ADriveMovedToAnotherTreeKeepsItsAliases) {
+  file(deep + "/" + part + "/lib.so", 1);
+  analyze();
+  const std::string table = dataFile("MURAC.ALS");
+  const std::string moved = temp.path() + "/moved";
+  fs::rename(tree, moved);
+  tree = moved;
+  store::setDriveMap({{'C', tree}});
+  ASSERT_EQ(moveDriveRoot('C', data), MaintenanceResult::done);
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  EXPECT_EQ(dataFile("MURAC.ALS"), table);
+}
+
 TEST_F(StrangeNames, ADamagedOrLostAliasTableStopsTheDriveAndForgetGoesOn) {
   file(deep + "/" + part + "/lib.so", 1);
   analyze();
