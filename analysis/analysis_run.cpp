@@ -6,6 +6,7 @@
 #include "analysis/drive_files.h"
 #include "analysis/drive_totals.h"
 #include "analysis/first_analysis_walk.h"
+#include "store/clock.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
@@ -139,7 +140,12 @@ std::vector<DriveOutcome> analyzeLetters(std::string_view letters, const std::st
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (letter < 'C' || letter > 'Z') continue;
     DriveAnalysis analysis;
-    outcomes.push_back(analyzeDrive(analysis, std::string{letter, ':'}, dataFolder, options));
+    const std::int64_t started = store::nowSeconds();
+    const std::int64_t start = store::steadyMilliseconds();
+    DriveOutcome outcome = analyzeDrive(analysis, std::string{letter, ':'}, dataFolder, options);
+    outcome.started = started;
+    outcome.milliseconds = store::steadyMilliseconds() - start;
+    outcomes.push_back(std::move(outcome));
   }
   return outcomes;
 }

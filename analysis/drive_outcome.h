@@ -22,6 +22,9 @@ struct DriveOutcome {
   // The record's change lines by kind, and its totals.
   std::int64_t newFiles = 0, absentFiles = 0, redated = 0, resized = 0;
   std::int64_t files = 0, directories = 0, pathsSkipped = 0;
+  // When the drive's run began (calendar seconds) and how long it took.
+  std::int64_t started = 0;
+  std::int64_t milliseconds = 0;
 };
 
 // Exit status of a command over these drives: 0 every drive analyzed, 1 a fatal error on one, 3 a

@@ -7,7 +7,8 @@
 //   C: /srv/data: analyzed, 2 new, 1 absent, 0 re-dated, 1 resized, 5120 files, 310 directories
 //   D: /mnt/usb: skipped, not present
 // --changes adds the changes of each new record below its drive's line, by host path; --quiet leaves
-// out the lines of the drives analyzed, so that a run that went well prints nothing.
+// out the lines of the drives analyzed, so that a run that went well prints nothing. NDJSON gives one
+// object per drive for the run's outcome, after one per change of its new record with --changes.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "reports/log_dates.h"
 #include "reports/log_reader.h"
 #include "store/drive_file_set.h"
 #include "store/files.h"
@@ -79,6 +81,40 @@ void forEachNewChange(char letter, const std::function<void(const loglines::Chan
   if (const unsigned held = reader.recordsHeld(); held > 0) reader.forEachChangeIn(held - 1, visit);
 }
 
+// A drive's outcome as an NDJSON object, after the changes of its new record with --changes.
+void writeEvents(std::ostream& out, const DriveOutcome& o, bool changes) {
+  const bool analyzed = o.result == DriveOutcome::Result::analyzed;
+  Json event = eventHead("analysis", o.letter);
+  event["outcome"] = outcomeWord(o);
+  const std::string reason = reasonOf(o);
+  putText(event, "reason", reason.empty() ? std::nullopt : std::optional<std::string>(reason));
+  event["record"] = nullptr;
+  event["date"] = nullptr;
+  if (analyzed) {
+    LogReader reader(driveFileSet().nameFor(DriveFileSet::log, o.letter));
+    if (const unsigned held = reader.recordsHeld(); held > 0) {
+      const std::int64_t time = reader.index()[held - 1].time;
+      putRecord(event, held - 1, time);
+      if (changes)
+        reader.forEachChangeIn(held - 1, [&](const loglines::ChangeLine& c) {
+          writeJsonLine(out, changeEvent(o.letter, held - 1, time, c));
+        });
+    }
+  }
+  event["started"] = formatIsoDate(o.started);
+  event["seconds"] = static_cast<double>(o.milliseconds) / 1000.0;
+  // A drive that was not analyzed has no counts.
+  const auto count = [&](std::int64_t n) { return analyzed ? Json(n) : Json(nullptr); };
+  event["new"] = count(o.newFiles);
+  event["absent"] = count(o.absentFiles);
+  event["redated"] = count(o.redated);
+  event["resized"] = count(o.resized);
+  event["files"] = count(o.files);
+  event["directories"] = count(o.directories);
+  event["skipped"] = count(o.pathsSkipped);
+  writeJsonLine(out, event);
+}
+
 std::string changeText(char letter, const loglines::ChangeLine& c) {
   std::string text = "  " + std::string(changeKind(c));
   if (const auto size = sizeChange(c))
@@ -124,7 +160,9 @@ int analyze(const ReportOptions& options) {
     const bool analyzed = o.result == DriveOutcome::Result::analyzed;
     if (options.quiet && analyzed) continue;
     const std::string letter(1, o.letter);
-    if (options.format == Format::text) {
+    if (options.format == Format::ndjson) {
+      writeEvents(out, o, options.changes);
+    } else if (options.format == Format::text) {
       out << driveLine(o) << '\n';
       if (options.changes && analyzed)
         forEachNewChange(o.letter,

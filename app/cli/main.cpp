@@ -33,8 +33,8 @@ constexpr char about[] =
 constexpr char footer[] =
     "Run 'mura-cli COMMAND --help' for a command's options.\n"
     "--format: text is the report as MURA writes it, tsv tab-separated rows under a header row, json\n"
-    "one document. --since DATE takes 2024-03-01 or 2024-03-01T08:00 (local time unless an offset\n"
-    "follows); --last N keeps the last N records.\n"
+    "one document, ndjson one complete JSON object per line. --since DATE takes 2024-03-01 or\n"
+    "2024-03-01T08:00 (local time unless an offset follows); --last N keeps the last N records.\n"
     "\n"
     "Exit status: 0 success, 1 fatal error or unreadable input, 2 wrong call, 3 a drive skipped\n"
     "(not present, mapped to another tree than its log, or being analyzed by another run).";
@@ -206,6 +206,8 @@ class Options {
 
 constexpr std::initializer_list<std::pair<const char*, Format>> textTsvJson = {
     {"text", Format::text}, {"tsv", Format::tsv}, {"json", Format::json}};
+constexpr std::initializer_list<std::pair<const char*, Format>> withNdjson = {
+    {"text", Format::text}, {"tsv", Format::tsv}, {"json", Format::json}, {"ndjson", Format::ndjson}};
 
 // "unknown option --loud" for words the command does not take, the library's text for the rest.
 std::string problemOf(const CLI::App& app, const CLI::ParseError& error) {
@@ -247,7 +249,7 @@ int run(int argc, char** argv) {
       ->check(driveLetters());
   analyzeCommand.add_flag("--changes", call.changes, "list the changes of each new record");
   analyzeCommand.add_flag("--quiet", call.quiet, "leave out the drives analyzed: a good run prints nothing");
-  shared.format(analyzeCommand, textTsvJson);
+  shared.format(analyzeCommand, withNdjson);
 
   CLI::App& summaryCommand = command("summary", "the log summary of a change log", summary);
   shared.log(summaryCommand);
@@ -267,7 +269,7 @@ int run(int argc, char** argv) {
   shared.log(printCommand);
   shared.last(printCommand);
   shared.since(printCommand);
-  shared.format(printCommand, textTsvJson);
+  shared.format(printCommand, withNdjson);
 
   CLI::App& historyCommand = command(
       "history", "every logged change of one file (PATH as \\dir\\name, or a path under the drive's root)",
@@ -276,7 +278,7 @@ int run(int argc, char** argv) {
   historyCommand.add_option("PATH", call.path, "the file, as \\dir\\name or a path of this machine")->required();
   shared.last(historyCommand);
   shared.since(historyCommand);
-  shared.format(historyCommand, textTsvJson);
+  shared.format(historyCommand, withNdjson);
 
   CLI::App& graphCommand =
       command("graph", "the trend graph as a character grid (default 78 by 15), or its series", graph);
@@ -297,7 +299,7 @@ int run(int argc, char** argv) {
   shared.by(growthCommand, "rank by bytes (the default) or by files");
   shared.subtree(growthCommand, "add each directory's change to every directory above it");
   shared.top(growthCommand);
-  shared.format(growthCommand, textTsvJson);
+  shared.format(growthCommand, withNdjson);
 
   command("drives", "each drive letter with its tree, and its log's records", drives);
   shared.letter(command("forget",

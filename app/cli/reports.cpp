@@ -159,6 +159,9 @@ int print(const ReportOptions& options) {
         appendChangeFields(row, drive, c);
         tsv->row(row);
       });
+    } else if (options.format == Format::ndjson) {
+      reader->forEachChangeIn(
+          i, [&](const loglines::ChangeLine& c) { writeJsonLine(out, changeEvent(drive, i, e.time, c)); });
     } else {
       json.open(recordTotals(i, e), "changes");
       reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) { json.item(changeJson(drive, c)); });
@@ -213,7 +216,7 @@ int history(const ReportOptions& options) {
       std::vector<std::string> columns{"record", "date"};
       columns.insert(columns.end(), changeColumns.begin(), changeColumns.end());
       tsv.emplace(buffer, columns);
-    } else {
+    } else if (options.format == Format::json) {
       Json head = logDocument(reader->logName());
       putPath(head, drive, path);
       json.open(head, "changes");
@@ -227,6 +230,8 @@ int history(const ReportOptions& options) {
             auto row = recordFields(c.record, c.time);
             appendChangeFields(row, drive, c.change);
             tsv->row(row);
+          } else if (options.format == Format::ndjson) {
+            writeJsonLine(buffer, changeEvent(drive, c.record, c.time, c.change));
           } else {
             Json j;
             putRecord(j, c.record, c.time);
@@ -235,7 +240,7 @@ int history(const ReportOptions& options) {
           }
         },
         range);
-    if (!tsv) json.close();
+    if (options.format == Format::json) json.close();
   }
   // Changes outside the searched records count too before the file is said never to have been logged.
   const auto countOutside = [&](RecordRange outside) {
