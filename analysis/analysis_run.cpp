@@ -161,6 +161,13 @@ int exitStatusOf(const std::vector<DriveOutcome>& outcomes) {
   return status;
 }
 
+bool loggedChanges(const std::vector<DriveOutcome>& outcomes) {
+  for (const auto& o : outcomes)
+    if (o.result == DriveOutcome::Result::analyzed && o.newFiles + o.absentFiles + o.redated + o.resized > 0)
+      return true;
+  return false;
+}
+
 std::optional<std::vector<DriveOutcome>> analyzeDrives(std::string_view letters, const AnalyzeOptions& options) {
   std::string folder = store::dataDirectory();
   if (folder.empty() || !store::changeDirectory(folder)) return std::nullopt;

@@ -30,5 +30,8 @@ struct DriveOutcome {
 // Exit status of a command over these drives: 0 every drive analyzed, 1 a fatal error on one, 3 a
 // drive skipped (not present, another tree, locked). A fatal error outweighs a skip.
 int exitStatusOf(const std::vector<DriveOutcome>& outcomes);
+// Whether a drive's record logged a change line (new, absent, re-dated or resized). A first
+// analysis logs none.
+bool loggedChanges(const std::vector<DriveOutcome>& outcomes);
 
 }  // namespace mura

@@ -139,7 +139,7 @@ int analyze(const ReportOptions& options) {
 
   // A quiet run that went well prints nothing at all, not even an empty document or a header row.
   const int status = exitStatusOf(*outcomes);
-  if (options.quiet && status == 0) return 0;
+  if (options.quiet && status == 0) return options.exitCode && loggedChanges(*outcomes) ? 4 : 0;
 
   std::ostream& out = reportOutput();
   std::optional<TsvWriter> tsv;
@@ -212,7 +212,9 @@ int analyze(const ReportOptions& options) {
   }
   if (options.format == Format::json) json.close();
   const int written = finishReport();
-  return status != 0 ? status : written;
+  if (status != 0 || written != 0) return status != 0 ? status : written;
+  // --exit-code: 4 tells a run that logged changes from one that logged none.
+  return options.exitCode && loggedChanges(*outcomes) ? 4 : 0;
 }
 
 }  // namespace mura::cli

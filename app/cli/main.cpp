@@ -37,7 +37,8 @@ constexpr char footer[] =
     "2024-03-01T08:00 (local time unless an offset follows); --last N keeps the last N records.\n"
     "\n"
     "Exit status: 0 success, 1 fatal error or unreadable input, 2 wrong call, 3 a drive skipped\n"
-    "(not present, mapped to another tree than its log, or being analyzed by another run).";
+    "(not present, mapped to another tree than its log, or being analyzed by another run), 4 with\n"
+    "analyze --exit-code: every drive analyzed and a change logged (1 and 3 outweigh it).";
 
 // A command's usage from its operands and options: "dirs LOG [--by files|bytes] [--subtree] ...".
 std::string synopsis(const CLI::App& command) {
@@ -249,6 +250,8 @@ int run(int argc, char** argv) {
       ->check(driveLetters());
   analyzeCommand.add_flag("--changes", call.changes, "list the changes of each new record");
   analyzeCommand.add_flag("--quiet", call.quiet, "leave out the drives analyzed: a good run prints nothing");
+  analyzeCommand.add_flag("--exit-code", call.exitCode,
+                          "exit status 4 when every drive was analyzed and a change was logged");
   shared.format(analyzeCommand, withNdjson);
 
   CLI::App& summaryCommand = command("summary", "the log summary of a change log", summary);

@@ -34,6 +34,7 @@ struct ReportOptions {
   std::string by;        // dirs, growth: files or bytes ("" when not given)
   bool changes = false;  // analyze
   bool quiet = false;    // analyze
+  bool exitCode = false; // analyze: exit status 4 when a change was logged
   bool subtree = false;  // dirs, growth
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 #include "cli_fixture.h"
@@ -158,6 +159,41 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
                           "1 path skipped\n");
   ASSERT_EQ(run("analyze C --format json"), 0);
   EXPECT_NE(output().find("\"skipped\": 1"), std::string::npos) << output();
+}
+
+// For alerts: 4 when a change was logged, 0 when none; a skip or an error outweighs it.
+TEST_F(Cli, ExitCodeTellsAChangeFromNone) {
+  const std::string withMissing = "MURA_DRIVES=C=" + tree + ",D=" + tree + "/missing ";
+  file("a", 1);
+  EXPECT_EQ(run("analyze C --exit-code"), 0);  // a first analysis is no change
+  EXPECT_EQ(run("analyze C --exit-code"), 0);
+  const struct {
+    const char* step;
+    std::function<void()> change;
+    std::string arguments, prefix;
+    int status;
+  } cases[] = {
+      {"new file", [&] { file("b", 1); }, "analyze C --exit-code", "", 4},
+      {"absent file, quiet", [&] { remove("b"); }, "analyze C --exit-code --quiet", "", 4},
+      {"re-dated", [&] { setTime("a", baseTime + 100); }, "analyze C --exit-code --format ndjson", "", 4},
+      {"resized", [&] { file("a", 7, baseTime + 100); }, "analyze C --exit-code --format json", "", 4},
+      {"nothing", [] {}, "analyze C --exit-code", "", 0},
+      {"change without the option", [&] { file("c", 1); }, "analyze C", "", 0},
+      {"change and a skip", [&] { file("d", 1); }, "analyze CD --exit-code", withMissing, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    c.change();
+    EXPECT_EQ(run(c.arguments, c.prefix), c.status) << errors();
+  }
+  EXPECT_EQ(output(), "C: " + tree +
+                          ": analyzed, 1 new, 0 absent, 0 re-dated, 0 resized, 3 files, 1 directories\n"
+                          "D: " + tree + "/missing: skipped, not present\n");
+  // An error outweighs it too.
+  file("e", 1);
+  temp.writeFile("data/MURAD.LOG", std::string("\0\0MURA Log\0", 11));
+  EXPECT_EQ(run("analyze CD --exit-code", "MURA_DRIVES=C=" + tree + ",D=" + tree + " "), 1);
+  EXPECT_EQ(output().rfind("C: " + tree + ": analyzed, 1 new", 0), 0u) << output();
 }
 
 TEST_F(Cli, OutputThatCannotBeWrittenIsNoSuccess) {
