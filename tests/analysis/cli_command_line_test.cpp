@@ -70,7 +70,8 @@ TEST_F(Cli, WrongCallsNameTheProblemAndTheUsage) {
       {"graph A.LOG free 0", "mura-cli: WIDTH: Value 0 not in range 1 to 10000\n"},
       {"graph A.LOG load", "mura-cli: SERIES: load: not free, files or dirs\n"},
       {"forget CD", "mura-cli: LETTER: CD: not a drive letter (C to Z)\n"},
-      {"analyze C --format xml", "mura-cli: --format: xml: not text, tsv or json\n"},
+      {"analyze C --format xml", "mura-cli: --format: xml: not text, tsv, json or ndjson\n"},
+      {"summary A.LOG --format ndjson", "mura-cli: --format: ndjson: not text, tsv or json\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);
