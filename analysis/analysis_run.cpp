@@ -15,6 +15,7 @@
 #include "store/drives.h"
 #include "store/files.h"
 #include "store/notices.h"
+#include "store/run_outcome_file.h"
 
 namespace mura {
 
@@ -133,6 +134,14 @@ void runDrive(DriveAnalysis& analysis, bool writeRootFile, bool rootIsTop) {
   closeDriveFiles(analysis);
 }
 
+// For monitoring: a failure to keep it is told, and changes nothing of the run.
+void keepOutcome(const DriveOutcome& o, const std::string& dataFolder) {
+  const std::string file = driveFilesOf(o.letter, dataFolder).runOutcome;
+  const store::RunOutcome kept{outcomeWord(o), reasonCode(o), o.started, o.milliseconds, o.message};
+  if (!store::writeRunOutcome(file, kept))
+    notices().message("\003Cannot write " + file + ", the outcome of the run", NoticeKind::warning, buttonOk);
+}
+
 std::vector<DriveOutcome> analyzeLetters(std::string_view letters, const std::string& dataFolder,
                                          const AnalyzeOptions& options) {
   std::vector<DriveOutcome> outcomes;
@@ -145,12 +154,40 @@ std::vector<DriveOutcome> analyzeLetters(std::string_view letters, const std::st
     DriveOutcome outcome = analyzeDrive(analysis, std::string{letter, ':'}, dataFolder, options);
     outcome.started = started;
     outcome.milliseconds = store::steadyMilliseconds() - start;
+    if (!outcome.hostRoot.empty()) keepOutcome(outcome, dataFolder);
     outcomes.push_back(std::move(outcome));
   }
   return outcomes;
 }
 
 }  // namespace
+
+const char* outcomeWord(const DriveOutcome& o) {
+  switch (o.result) {
+    case DriveOutcome::Result::analyzed:
+      return "analyzed";
+    case DriveOutcome::Result::fatal:
+      return "failed";
+    default:
+      return "skipped";
+  }
+}
+
+const char* reasonCode(const DriveOutcome& o) {
+  switch (o.result) {
+    case DriveOutcome::Result::analyzed:
+      return "none";
+    case DriveOutcome::Result::notPresent:
+      return "not_present";
+    case DriveOutcome::Result::otherTree:
+      return "other_tree";
+    case DriveOutcome::Result::locked:
+      return "locked";
+    case DriveOutcome::Result::fatal:
+      return "error";
+  }
+  return "error";
+}
 
 int exitStatusOf(const std::vector<DriveOutcome>& outcomes) {
   int status = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What an analysis run did with one drive, for the callers that report it (the command-line companion
-// prints a line per drive and sets its exit status from these).
+// prints a line per drive and sets its exit status from these). Each run of a mapped drive also
+// leaves it in the drive's run outcome file (store/run_outcome_file.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ struct DriveOutcome {
   std::int64_t started = 0;
   std::int64_t milliseconds = 0;
 };
+
+// "analyzed", "skipped" or "failed".
+const char* outcomeWord(const DriveOutcome& outcome);
+// Why: "none" (analyzed), "not_present", "other_tree", "locked" or "error".
+const char* reasonCode(const DriveOutcome& outcome);
 
 // Exit status of a command over these drives: 0 every drive analyzed, 1 a fatal error on one, 3 a
 // drive skipped (not present, another tree, locked). A fatal error outweighs a skip.

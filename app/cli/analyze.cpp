@@ -19,6 +19,7 @@
 #include "app/cli/commands.h"
 #include "app/cli/lf_output.h"
 #include "app/cli/log_files.h"
+#include "app/cli/metrics.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
 #include "reports/log_dates.h"
@@ -29,17 +30,6 @@
 namespace mura::cli {
 
 namespace {
-
-const char* outcomeWord(const DriveOutcome& o) {
-  switch (o.result) {
-    case DriveOutcome::Result::analyzed:
-      return "analyzed";
-    case DriveOutcome::Result::fatal:
-      return "failed";
-    default:
-      return "skipped";
-  }
-}
 
 // Why a drive was not analyzed, in a few words; empty for an analyzed drive.
 std::string reasonOf(const DriveOutcome& o) {
@@ -126,6 +116,7 @@ std::string changeText(char letter, const loglines::ChangeLine& c) {
 }  // namespace
 
 int analyze(const ReportOptions& options) {
+  const std::string metricsFile = fromHere(options.metrics);
   auto outcomes = analyzeDrives(options.letters, AnalyzeOptions{.fatalEndsDrive = true});
   if (!outcomes) {
     const std::string folder = store::dataDirectory();
@@ -137,8 +128,13 @@ int analyze(const ReportOptions& options) {
     if (o.result == DriveOutcome::Result::notPresent && o.hostRoot.empty())
       std::fprintf(stderr, "mura-cli: drive %c: is not present, skipped\n", o.letter);
 
+  int status = exitStatusOf(*outcomes);
+  if (!metricsFile.empty()) {
+    bool allRead = true;
+    const auto text = metricsText(allRead);
+    if ((!text || !writeMetricsFile(metricsFile, *text) || !allRead) && status != 1) status = 1;
+  }
   // A quiet run that went well prints nothing at all, not even an empty document or a header row.
-  const int status = exitStatusOf(*outcomes);
   if (options.quiet && status == 0) return options.exitCode && loggedChanges(*outcomes) ? 4 : 0;
 
   std::ostream& out = reportOutput();

@@ -250,6 +250,8 @@ int run(int argc, char** argv) {
       ->check(driveLetters());
   analyzeCommand.add_flag("--changes", call.changes, "list the changes of each new record");
   analyzeCommand.add_flag("--quiet", call.quiet, "leave out the drives analyzed: a good run prints nothing");
+  analyzeCommand.add_option("--metrics", call.metrics, "write the metrics of every drive into FILE at the end")
+      ->type_name("FILE");
   analyzeCommand.add_flag("--exit-code", call.exitCode,
                           "exit status 4 when every drive was analyzed and a change was logged");
   shared.format(analyzeCommand, withNdjson);
@@ -311,6 +313,10 @@ int run(int argc, char** argv) {
                         forget));
   shared.letter(
       command("move", "the drive's history goes on from the tree the letter maps to now (see: drives)", move));
+
+  command("metrics", "gauges of every drive for Prometheus (node_exporter's textfile collector)", metrics)
+      .add_option("--output", call.output, "write them into FILE, put in place in one step")
+      ->type_name("FILE");
 
   if (argc < 2) {
     std::fputs(app.help().c_str(), stderr);

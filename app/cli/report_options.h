@@ -35,6 +35,8 @@ struct ReportOptions {
   bool changes = false;  // analyze
   bool quiet = false;    // analyze
   bool exitCode = false; // analyze: exit status 4 when a change was logged
+  std::string metrics;   // analyze: the metrics file written at the end of the run
+  std::string output;    // metrics: the file written in place of standard output
   bool subtree = false;  // dirs, growth
 };
 
