@@ -1,4 +1,4 @@
-// mura-cli analyze LETTERS [--changes] [--quiet] [--format text|tsv|json]: the Analyze command without
+// mura-cli analyze [LETTERS] [--changes] [--quiet] [--format ...]: the Analyze command without
 // the full-screen interface, for cron. The data files are kept in the data folder, as the full-screen
 // program keeps them. A drive that stops on a fatal error ends only its own run: the drives after it
 // are analyzed all the same.
@@ -25,6 +25,7 @@
 #include "reports/log_dates.h"
 #include "reports/log_reader.h"
 #include "store/drive_file_set.h"
+#include "store/drives.h"
 #include "store/files.h"
 
 namespace mura::cli {
@@ -105,6 +106,16 @@ void writeEvents(std::ostream& out, const DriveOutcome& o, bool changes) {
   writeJsonLine(out, event);
 }
 
+// Without letters: every drive MURA_DRIVES names (one that is missing is skipped, as if named), or
+// of the default map every drive that is present, since there an unplugged disk is no failure.
+std::string mapLetters() {
+  std::string letters;
+  const bool given = store::driveMapGiven();
+  for (const store::DriveMapping& m : store::driveMap())
+    if (given || (m.mounted && store::rootStateOf(m.letter) == store::RootState::present)) letters += m.letter;
+  return letters;
+}
+
 std::string changeText(char letter, const loglines::ChangeLine& c) {
   std::string text = "  " + std::string(changeKind(c));
   if (const auto size = sizeChange(c))
@@ -117,7 +128,12 @@ std::string changeText(char letter, const loglines::ChangeLine& c) {
 
 int analyze(const ReportOptions& options) {
   const std::string metricsFile = fromHere(options.metrics);
-  auto outcomes = analyzeDrives(options.letters, AnalyzeOptions{.fatalEndsDrive = true});
+  const std::string letters = options.letters.empty() ? mapLetters() : options.letters;
+  if (letters.empty()) {
+    std::fputs("mura-cli: no drive to analyze: the drive map holds none that is present\n", stderr);
+    return 3;
+  }
+  auto outcomes = analyzeDrives(letters, AnalyzeOptions{.fatalEndsDrive = true});
   if (!outcomes) {
     const std::string folder = store::dataDirectory();
     std::fprintf(stderr, "mura-cli: %s: cannot enter the data folder\n", folder.c_str());

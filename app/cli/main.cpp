@@ -244,9 +244,10 @@ int run(int argc, char** argv) {
   };
 
   CLI::App& analyzeCommand =
-      command("analyze", "analyze the drives named by the letters (as the Analyze command)", analyze);
-  analyzeCommand.add_option("LETTERS", call.letters, "drive letters, such as CD or C:D:")
-      ->required()
+      command("analyze", "analyze the drives named by the letters, or every drive of the map", analyze);
+  analyzeCommand
+      .add_option("LETTERS", call.letters,
+                  "drive letters, such as CD or C:D: (default: the drives of MURA_DRIVES, or the present ones)")
       ->check(driveLetters());
   analyzeCommand.add_flag("--changes", call.changes, "list the changes of each new record");
   analyzeCommand.add_flag("--quiet", call.quiet, "leave out the drives analyzed: a good run prints nothing");
@@ -258,6 +259,8 @@ int run(int argc, char** argv) {
 
   CLI::App& summaryCommand = command("summary", "the log summary of a change log", summary);
   shared.log(summaryCommand);
+  shared.last(summaryCommand);
+  shared.since(summaryCommand);
   shared.format(summaryCommand, textTsvJson);
 
   CLI::App& dirsCommand =
@@ -306,7 +309,7 @@ int run(int argc, char** argv) {
   shared.top(growthCommand);
   shared.format(growthCommand, withNdjson);
 
-  command("drives", "each drive letter with its tree, and its log's records", drives);
+  shared.format(command("drives", "each drive letter with its tree, and its log's records", drives), textTsvJson);
   shared.letter(command("forget",
                         "forget the stored tree (the log stays): the next analysis is a first one, for a "
                         "damaged drive file or path list",

@@ -62,11 +62,12 @@ std::optional<std::int64_t> change(std::optional<std::int64_t> now, std::optiona
 int summary(const ReportOptions& options) {
   auto reader = openLog(options.log);
   std::ostream& out = reportOutput();
+  const auto& index = reader->index();
+  const std::vector<bool> selected = selectedRecords(index, options);
   if (options.format == Format::text) {
-    writeLogSummary(*reader, out);
+    writeLogSummary(*reader, out, &selected);
     return finishReport();
   }
-  const auto& index = reader->index();
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
@@ -77,6 +78,10 @@ int summary(const ReportOptions& options) {
   for (unsigned i = 0; i < index.size(); ++i) {
     const RecordIndexEntry& e = index[i];
     if (!holdsRecord(e)) continue;
+    if (!selected[i]) {
+      previous = &e;  // the differences stay those from the record before
+      continue;
+    }
     const auto freeChange = previous ? change(bytesFree(e), bytesFree(*previous)) : std::nullopt;
     const auto filesChange = previous ? std::optional<std::int64_t>(e.files - previous->files) : std::nullopt;
     if (tsv) {
@@ -125,6 +130,13 @@ int dirs(const ReportOptions& options) {
     return finishReport();
   }
   Json head = logDocument(reader->logName());
+  // The analysis ranked: the last record, whose path list this is.
+  if (const unsigned held = reader->recordsHeld(); held > 0) {
+    putRecord(head, held - 1, reader->index()[held - 1].time);
+  } else {
+    head["record"] = nullptr;
+    head["date"] = nullptr;
+  }
   head["by"] = by;
   head["subtree"] = options.subtree;
   JsonStream json(out);

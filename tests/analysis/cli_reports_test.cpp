@@ -230,11 +230,33 @@ TEST_F(CliReports, SummaryFieldsMatchTheLogAndEveryRowIsAsWide) {
   }
 }
 
+// --last and --since as in the other reports; a difference is still from the record before.
+TEST_F(CliReports, SummaryOfTheRecordsAskedFor) {
+  makeTwoRecords();
+  ASSERT_EQ(run("summary MURAC.LOG --format json"), 0) << errors();
+  const json whole = json::parse(output());
+  ASSERT_EQ(run("summary MURAC.LOG --last 1 --format json"), 0) << errors();
+  const json last = json::parse(output());
+  ASSERT_EQ(last["records"].size(), 1u);
+  EXPECT_EQ(last["records"][0], whole["records"][1]);
+  ASSERT_EQ(run("summary MURAC.LOG --since 2999-01-01 --format tsv"), 0) << errors();
+  EXPECT_EQ(tsvRows(output()).size(), 1u);  // the header alone
+  ASSERT_EQ(run("summary MURAC.LOG"), 0);
+  const std::string text = output();
+  ASSERT_EQ(run("summary MURAC.LOG --last 1"), 0);
+  // The heading and the last line of the whole summary, its differences kept.
+  EXPECT_EQ(output(), text.substr(0, text.find('\n') + 1) + text.substr(text.rfind('\n', text.size() - 2) + 1));
+}
+
 TEST_F(CliReports, DirsAndGraphInTheMachineForms) {
   makeTwoRecords();
   ASSERT_EQ(run("dirs MURAC.LOG --by files --format json"), 0) << errors();
   const json dirs = json::parse(output());
   EXPECT_EQ(dirs["by"], "files");
+  // The analysis it ranks: the last one.
+  ASSERT_EQ(run("summary MURAC.LOG --format json"), 0) << errors();
+  EXPECT_EQ(dirs["record"], 2);
+  EXPECT_EQ(dirs["date"], json::parse(output())["records"][1]["date"]);
   ASSERT_EQ(dirs["directories"].size(), 2u);
   EXPECT_EQ(dirs["directories"][0]["path"], "\\src\\");
   EXPECT_EQ(dirs["directories"][0]["host"], tree + "/src/");
@@ -341,7 +363,7 @@ TEST_F(CliReports, ErrorsNameTheFileAndTheReason) {
                                   "history MURAC.LOG \\\\a --since yesterday", "dirs MURAC.LOG --by size"})
     EXPECT_EQ(run(wrong), 2) << wrong;
   // An option the command does not take is named, whether a word follows it or not.
-  for (const std::string wrong : {"summary MURAC.LOG --changes", "summary MURAC.LOG --last 2", "graph --quiet"}) {
+  for (const std::string wrong : {"summary MURAC.LOG --changes", "summary MURAC.LOG --top 2", "graph --quiet"}) {
     EXPECT_EQ(run(wrong), 2) << wrong;
     EXPECT_NE(errors().find("unknown option --"), std::string::npos) << wrong << ": " << errors();
   }

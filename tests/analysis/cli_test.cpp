@@ -17,7 +17,12 @@ TEST_F(Cli, AnalyzesInTheProgramFolderAndReportsThroughItsExitStatus) {
   EXPECT_EQ(run("analyze cq"), 3);
   EXPECT_EQ(errors(), "mura-cli: drive Q: is not present, skipped\n");
   EXPECT_EQ(log()[0], 1);
-  EXPECT_EQ(run("analyze"), 2);
+  // Without letters: every drive of MURA_DRIVES, one that is missing skipped as if named.
+  EXPECT_EQ(run("analyze"), 0) << errors();
+  EXPECT_EQ(log()[0], 2);
+  EXPECT_EQ(run("analyze", "MURA_DRIVES=C=" + tree + ",E=" + tree + "/gone "), 3);
+  EXPECT_EQ(output(), "C: " + tree + ": analyzed, 0 new, 0 absent, 0 re-dated, 0 resized, 1 files, 2 directories\n" +
+                          "E: " + tree + "/gone: skipped, not present\n");
   // A word that names no drive analyzes nothing: a wrong call, not a quiet success for cron.
   for (const std::string word : {"1", "AB", "C-D", ":"}) {
     SCOPED_TRACE(word);
@@ -78,11 +83,23 @@ TEST_F(Cli, EachDriveIsAnalyzedWhateverHappensToTheOthers) {
   EXPECT_NE(listed.find("C:  " + tree), std::string::npos) << listed;
   EXPECT_NE(listed.find("present      3 records, last "), std::string::npos) << listed;
   EXPECT_NE(listed.find("D:  " + other), std::string::npos) << listed;
+  ASSERT_EQ(run("drives --format tsv", both), 0);
+  const auto rows = tsvRows(output());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"drive", "root", "state", "records", "last", "made_from"}));
+  EXPECT_EQ(rows[1][0], "C");
+  EXPECT_EQ(rows[1][1], tree);
+  EXPECT_EQ(rows[1][2], "present");
+  EXPECT_EQ(rows[1][3], "3");
+  EXPECT_EQ(rows[1][4].size(), 25u);  // ISO 8601 with its offset
+  EXPECT_EQ(rows[1][5], "");
 
   // The letter mapped to another tree: listed with the tree of its log, refused until the drive is moved.
   EXPECT_EQ(run("drives", "MURA_DRIVES=C=" + other + " "), 0);
   EXPECT_NE(output().find("3 records, last "), std::string::npos) << output();
   EXPECT_NE(output().find(", made from " + tree + "\n"), std::string::npos) << output();
+  EXPECT_EQ(run("drives --format json", "MURA_DRIVES=C=" + other + " "), 0);
+  EXPECT_NE(output().find("\"made_from\": \"" + tree + "\""), std::string::npos) << output();
   EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + other + " "), 3);
   EXPECT_EQ(run("move C", "MURA_DRIVES=C=" + other + " "), 0);
   EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + other + " "), 0);
