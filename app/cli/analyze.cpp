@@ -9,8 +9,6 @@
 // --changes adds the changes of each new record below its drive's line, by host path; --quiet leaves
 // out the lines of the drives analyzed, so that a run that went well prints nothing. NDJSON gives one
 // object per drive for the run's outcome, after one per change of its new record with --changes.
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>

@@ -1,6 +1,5 @@
 // mura-cli drives [--format text|tsv|json], forget and move: the drive map and the repairs of one drive's stored data. Like
 // analyze, they work on the data files in the data folder (store::dataDirectory).
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <optional>

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 #include "cli_fixture.h"
 
@@ -13,9 +12,10 @@ namespace {
 std::string projectVersion() {
   std::ifstream in(std::string(MURA_SOURCE_DIR) + "/CMakeLists.txt");
   std::string text((std::istreambuf_iterator<char>(in)), {});
-  std::smatch m;
-  EXPECT_TRUE(std::regex_search(text, m, std::regex(R"(project\(mura VERSION ([0-9.]+))")));
-  return m[1];
+  const std::string key = "project(mura VERSION ";
+  const auto at = text.find(key);
+  EXPECT_NE(at, std::string::npos);
+  return text.substr(at + key.size(), text.find(' ', at + key.size()) - at - key.size());
 }
 
 TEST_F(Cli, EveryCommandHasItsHelpAndTheListingNamesEveryOption) {
