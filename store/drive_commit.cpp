@@ -220,7 +220,8 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
   f.lock = withExtension(logPath, "LCK");
   f.runOutcome = withExtension(logPath, "RUN");
   f.sideFiles = {{withExtension(logPath, "$$O"), withExtension(logPath, "ROT")},
-                 {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")}};
+                 {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")},
+                 {withExtension(logPath, "$$H"), withExtension(logPath, "SUM")}};
   return f;
 }
 

@@ -3,19 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string_view>
 
 #include "cli_fixture.h"
 
 namespace mura::testing {
 namespace {
 
+// Read without std::regex, whose inlined code GCC's sanitizer build warns about as uninitialized.
 std::string projectVersion() {
   std::ifstream in(std::string(MURA_SOURCE_DIR) + "/CMakeLists.txt");
   std::string text((std::istreambuf_iterator<char>(in)), {});
-  const std::string key = "project(mura VERSION ";
-  const auto at = text.find(key);
+  constexpr std::string_view head = "project(mura VERSION ";
+  const std::size_t at = text.find(head);
   EXPECT_NE(at, std::string::npos);
-  return text.substr(at + key.size(), text.find(' ', at + key.size()) - at - key.size());
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + head.size();
+  return text.substr(from, text.find_first_not_of("0123456789.", from) - from);
 }
 
 TEST_F(Cli, EveryCommandHasItsHelpAndTheListingNamesEveryOption) {
