@@ -15,7 +15,8 @@ namespace mura {
 
 // Progress "Scanning log", one advance per record line after the first. With selected (one flag per
 // index entry), only the records selected give a line; a difference is still from the record before.
-std::ostream& writeLogSummary(LogReader& reader, std::ostream& out, const std::vector<bool>* selected = nullptr);
+std::ostream& writeLogSummary(LogReader& reader, std::ostream& out,
+                              const std::vector<bool>* selected = nullptr);
 
 namespace logsummary {
 

@@ -110,7 +110,8 @@ std::string mapLetters() {
   std::string letters;
   const bool given = store::driveMapGiven();
   for (const store::DriveMapping& m : store::driveMap())
-    if (given || (m.mounted && store::rootStateOf(m.letter) == store::RootState::present)) letters += m.letter;
+    if (given || (m.mounted && store::rootStateOf(m.letter) == store::RootState::present))
+      letters += m.letter;
   return letters;
 }
 

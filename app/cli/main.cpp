@@ -109,7 +109,8 @@ CLI::Validator driveLetter() {
   return CLI::Validator(
       [](std::string& value) {
         if (value.size() == 2 && value[1] == ':') value.pop_back();
-        const char c = value.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))) : 0;
+        const char c =
+            value.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))) : 0;
         if (c < 'C' || c > 'Z') return value + ": not a drive letter (C to Z)";
         value = std::string(1, c);
         return std::string();
@@ -220,8 +221,10 @@ std::string problemOf(const CLI::App& app, const CLI::ParseError& error) {
     if (word.size() > 1 && word[0] == '-') return "unknown option " + word.substr(0, word.find('='));
   if (chosen.empty() && !app.remaining().empty()) return "unknown command " + app.remaining().front();
   const std::string what = error.what();
-  if (dynamic_cast<const CLI::ExtrasError*>(&error)) return "too many arguments: " + what.substr(what.find(':') + 2);
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) return what.substr(0, what.find(':')) + " needs a value";
+  if (dynamic_cast<const CLI::ExtrasError*>(&error))
+    return "too many arguments: " + what.substr(what.find(':') + 2);
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error))
+    return what.substr(0, what.find(':')) + " needs a value";
   return what;
 }
 
@@ -246,12 +249,14 @@ int run(int argc, char** argv) {
   CLI::App& analyzeCommand =
       command("analyze", "analyze the drives named by the letters, or every drive of the map", analyze);
   analyzeCommand
-      .add_option("LETTERS", call.letters,
-                  "drive letters, such as CD or C:D: (default: the drives of MURA_DRIVES, or the present ones)")
+      .add_option(
+          "LETTERS", call.letters,
+          "drive letters, such as CD or C:D: (default: the drives of MURA_DRIVES, or the present ones)")
       ->check(driveLetters());
   analyzeCommand.add_flag("--changes", call.changes, "list the changes of each new record");
   analyzeCommand.add_flag("--quiet", call.quiet, "leave out the drives analyzed: a good run prints nothing");
-  analyzeCommand.add_option("--metrics", call.metrics, "write the metrics of every drive into FILE at the end")
+  analyzeCommand
+      .add_option("--metrics", call.metrics, "write the metrics of every drive into FILE at the end")
       ->type_name("FILE");
   analyzeCommand.add_flag("--exit-code", call.exitCode,
                           "exit status 4 when every drive was analyzed and a change was logged");
@@ -263,8 +268,8 @@ int run(int argc, char** argv) {
   shared.since(summaryCommand);
   shared.format(summaryCommand, textTsvJson);
 
-  CLI::App& dirsCommand =
-      command("dirs", "the directories of the last analysis, ranked (--by is needed without --subtree)", dirs);
+  CLI::App& dirsCommand = command(
+      "dirs", "the directories of the last analysis, ranked (--by is needed without --subtree)", dirs);
   shared.log(dirsCommand);
   shared.by(dirsCommand, "rank by files or by bytes");
   shared.subtree(dirsCommand, "rank by subtree totals (default by bytes)");
@@ -283,7 +288,8 @@ int run(int argc, char** argv) {
       "history", "every logged change of one file (PATH as \\dir\\name, or a path under the drive's root)",
       history);
   shared.log(historyCommand);
-  historyCommand.add_option("PATH", call.path, "the file, as \\dir\\name or a path of this machine")->required();
+  historyCommand.add_option("PATH", call.path, "the file, as \\dir\\name or a path of this machine")
+      ->required();
   shared.last(historyCommand);
   shared.since(historyCommand);
   shared.format(historyCommand, withNdjson);
@@ -309,13 +315,14 @@ int run(int argc, char** argv) {
   shared.top(growthCommand);
   shared.format(growthCommand, withNdjson);
 
-  shared.format(command("drives", "each drive letter with its tree, and its log's records", drives), textTsvJson);
+  shared.format(command("drives", "each drive letter with its tree, and its log's records", drives),
+                textTsvJson);
   shared.letter(command("forget",
                         "forget the stored tree (the log stays): the next analysis is a first one, for a "
                         "damaged drive file or path list",
                         forget));
-  shared.letter(
-      command("move", "the drive's history goes on from the tree the letter maps to now (see: drives)", move));
+  shared.letter(command(
+      "move", "the drive's history goes on from the tree the letter maps to now (see: drives)", move));
 
   command("metrics", "gauges of every drive for Prometheus (node_exporter's textfile collector)", metrics)
       .add_option("--output", call.output, "write them into FILE, put in place in one step")

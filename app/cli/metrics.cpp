@@ -63,7 +63,8 @@ class Gauges {
              {"mura_directories", "directories on the drive at the last record"},
              {"mura_changes", "change lines of the last record, by kind"},
              {"mura_paths_skipped", "directories the last record could not look into"},
-             {"mura_last_run_outcome", "1 for the outcome of the drive's last run (analyzed, skipped, failed)"},
+             {"mura_last_run_outcome",
+              "1 for the outcome of the drive's last run (analyzed, skipped, failed)"},
              {"mura_last_run_timestamp_seconds", "when the drive's last run began"},
              {"mura_last_run_duration_seconds", "how long the drive's last run took"},
          })
@@ -92,7 +93,8 @@ class Gauges {
  private:
   void addText(const char* name, const std::string& labels, const std::string& value) {
     for (Family& f : families_)
-      if (std::string_view(f.name) == name) f.samples.push_back(std::string(name) + '{' + labels + "} " + value);
+      if (std::string_view(f.name) == name)
+        f.samples.push_back(std::string(name) + '{' + labels + "} " + value);
   }
   std::vector<Family> families_;
 };
@@ -123,9 +125,9 @@ bool addLogGauges(Gauges& g, const std::string& labels, const std::string& log) 
     g.add("mura_files", labels, e.files);
     g.add("mura_directories", labels, e.directories);
     std::map<std::string, std::int64_t> kinds{{"new", 0}, {"absent", 0}, {"redated", 0}, {"resized", 0}};
-    reader.forEachChangeIn(held - 1, [&](const loglines::ChangeLine& c) { ++kinds[std::string(changeKind(c))]; });
-    for (const auto& [kind, n] : kinds)
-      g.add("mura_changes", labels + ",kind=\"" + kind + "\"", n);
+    reader.forEachChangeIn(held - 1,
+                           [&](const loglines::ChangeLine& c) { ++kinds[std::string(changeKind(c))]; });
+    for (const auto& [kind, n] : kinds) g.add("mura_changes", labels + ",kind=\"" + kind + "\"", n);
     g.add("mura_paths_skipped", labels, pathsSkipped(reader, held - 1));
   });
   g.add("mura_log_readable", labels, readable ? 1 : 0);

@@ -25,9 +25,8 @@ std::string projectVersion() {
 TEST_F(Cli, EveryCommandHasItsHelpAndTheListingNamesEveryOption) {
   ASSERT_EQ(run("--help"), 0);
   const std::string listing = output();
-  for (const std::string command :
-       {"analyze", "summary", "dirs", "print", "history", "graph", "growth", "drives", "forget", "move",
-        "metrics"}) {
+  for (const std::string command : {"analyze", "summary", "dirs", "print", "history", "graph", "growth",
+                                    "drives", "forget", "move", "metrics"}) {
     SCOPED_TRACE(command);
     ASSERT_EQ(run(command + " --help"), 0) << errors();
     const std::string help = output();
@@ -37,8 +36,8 @@ TEST_F(Cli, EveryCommandHasItsHelpAndTheListingNamesEveryOption) {
     const std::string usage = help.substr(at + 16, help.find('\n', at) - at - 16);
     EXPECT_NE(listing.find("\n  " + usage + "\n"), std::string::npos) << usage;
   }
-  for (const std::string option : {"--changes", "--quiet", "--exit-code", "--metrics FILE", "--output FILE", "--subtree",
-                                   "--since DATE", "--top N"})
+  for (const std::string option : {"--changes", "--quiet", "--exit-code", "--metrics FILE", "--output FILE",
+                                   "--subtree", "--since DATE", "--top N"})
     EXPECT_NE(listing.find(option), std::string::npos) << option;
   // Without a command: the listing on standard error, a wrong call.
   EXPECT_EQ(run(""), 2);

@@ -59,7 +59,8 @@ std::string httpGet(int port, const std::string& path) {
     const std::string request = "GET " + path + " HTTP/1.0\r\nHost: localhost\r\n\r\n";
     if (::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
       char buffer[65536];
-      for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) response.append(buffer, static_cast<std::size_t>(n));
+      for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        response.append(buffer, static_cast<std::size_t>(n));
     }
   }
   ::close(fd);
@@ -87,7 +88,7 @@ TEST_F(CliMetrics, GaugesFollowTheLogAndTheLastRun) {
   ASSERT_EQ(run("analyze CD --quiet --metrics " + prom, both), 3);
   auto s = samples(dataFile("textfile/mura.prom"));
   const std::string c = labels('C', tree), d = labels('D', tree + "/missing");
-  EXPECT_EQ(s[ "mura_records" + c + "}"], "2");
+  EXPECT_EQ(s["mura_records" + c + "}"], "2");
   EXPECT_EQ(s["mura_files" + c + "}"], lastTotal("</nf>"));
   EXPECT_EQ(s["mura_directories" + c + "}"], lastTotal("</nd>"));
   EXPECT_EQ(s["mura_bytes_free" + c + "}"], lastTotal("</bf>"));
@@ -121,13 +122,15 @@ TEST_F(CliMetrics, GaugesFollowTheLogAndTheLastRun) {
   EXPECT_EQ(s["mura_records" + c + "}"], "2");
 
   EXPECT_EQ(run("metrics --output " + data + "/no/such/folder/mura.prom"), 1);
-  EXPECT_EQ(errors(), "mura-cli: " + data + "/no/such/folder/mura.prom: the metrics could not be written there\n");
+  EXPECT_EQ(errors(),
+            "mura-cli: " + data + "/no/such/folder/mura.prom: the metrics could not be written there\n");
   EXPECT_EQ(run("metrics --output"), 2);
 }
 
 TEST_F(CliMetrics, PromtoolAcceptsThemAndNodeExporterServesThem) {
   if (!have("promtool") || !have("prometheus-node-exporter"))
-    GTEST_SKIP() << "promtool or prometheus-node-exporter is not installed (scripts/setup installs both as root)";
+    GTEST_SKIP()
+        << "promtool or prometheus-node-exporter is not installed (scripts/setup installs both as root)";
   // A root with a quote and a backslash is a label value to escape.
   const std::string strange = tree + "/a/b\"q\\x";
   fs::create_directories(strange);
@@ -136,13 +139,15 @@ TEST_F(CliMetrics, PromtoolAcceptsThemAndNodeExporterServesThem) {
   const std::string folder = data + "/textfile";
   fs::create_directories(folder);
   ASSERT_EQ(run("metrics --output " + folder + "/mura.prom", drives), 0) << errors();
-  const std::string check = "promtool check metrics <" + folder + "/mura.prom >" + data + "/promtool.txt 2>&1";
+  const std::string check =
+      "promtool check metrics <" + folder + "/mura.prom >" + data + "/promtool.txt 2>&1";
   EXPECT_EQ(std::system(check.c_str()), 0) << dataFile("promtool.txt");
 
   const int port = freePort();
-  const std::string start = "prometheus-node-exporter --web.listen-address=127.0.0.1:" + std::to_string(port) +
-                            " --collector.disable-defaults --collector.textfile --collector.textfile.directory=" +
-                            folder + " >" + data + "/exporter.txt 2>&1 & echo $! >" + data + "/exporter.pid";
+  const std::string start =
+      "prometheus-node-exporter --web.listen-address=127.0.0.1:" + std::to_string(port) +
+      " --collector.disable-defaults --collector.textfile --collector.textfile.directory=" + folder + " >" +
+      data + "/exporter.txt 2>&1 & echo $! >" + data + "/exporter.pid";
   ASSERT_EQ(std::system(start.c_str()), 0);
   const pid_t exporter = std::stoi(dataFile("exporter.pid"));
   std::string served;

@@ -13,7 +13,8 @@ TEST(RunOutcomeFile, ReadsBackWhatWasWrittenAndRefusesAnythingElse) {
   const std::string file = dir.path() + "/MURAC.RUN";
   EXPECT_FALSE(readRunOutcome(file));  // none yet
   // A message is kept on its one line.
-  ASSERT_TRUE(writeRunOutcome(file, {"skipped", "not_present", 1767300000, 1234, "Drive D: gone\nnext line"}));
+  ASSERT_TRUE(
+      writeRunOutcome(file, {"skipped", "not_present", 1767300000, 1234, "Drive D: gone\nnext line"}));
   EXPECT_EQ(dir.readFile("MURAC.RUN"),
             "MURA Run\noutcome skipped\nreason not_present\nstarted 1767300000\nmilliseconds 1234\n"
             "message Drive D: gone next line\n");
@@ -26,7 +27,8 @@ TEST(RunOutcomeFile, ReadsBackWhatWasWrittenAndRefusesAnythingElse) {
   EXPECT_EQ(read->message, "Drive D: gone next line");
 
   for (const std::string bytes :
-       {"", "MURA Root\noutcome analyzed\nstarted 1\nmilliseconds 1\n", "MURA Run\noutcome lost\nstarted 1\nmilliseconds 1\n",
+       {"", "MURA Root\noutcome analyzed\nstarted 1\nmilliseconds 1\n",
+        "MURA Run\noutcome lost\nstarted 1\nmilliseconds 1\n",
         "MURA Run\noutcome analyzed\nstarted -1\nmilliseconds 1\n",
         "MURA Run\noutcome analyzed\nstarted 99999999999999999999\nmilliseconds 1\n",
         "MURA Run\noutcome analyzed\nmilliseconds 1\n"}) {
