@@ -63,11 +63,39 @@ std::string driveLine(const DriveOutcome& o) {
          skippedText(o.pathsSkipped);
 }
 
-// The changes of the drive's newest record.
-void forEachNewChange(char letter, const std::function<void(const loglines::ChangeLine&)>& visit) {
-  // In the data folder, now current.
-  LogReader reader(driveFileSet().nameFor(DriveFileSet::log, letter));
-  if (const unsigned held = reader.recordsHeld(); held > 0) reader.forEachChangeIn(held - 1, visit);
+// The record the run appended to an analyzed drive's log (in the data folder, now current).
+class NewRecord {
+ public:
+  explicit NewRecord(char letter)
+      : reader_(driveFileSet().nameFor(DriveFileSet::log, letter)), held_(reader_.recordsHeld()) {}
+  // "record" and "date", null when there is none.
+  void put(Json& object) {
+    if (held_ == 0) {
+      object["record"] = nullptr;
+      object["date"] = nullptr;
+    } else {
+      putRecord(object, held_ - 1, time());
+    }
+  }
+  unsigned number() const { return held_ - 1; }
+  std::int64_t time() { return reader_.index()[held_ - 1].time; }
+  void forEachChange(const std::function<void(const loglines::ChangeLine&)>& visit) {
+    if (held_ > 0) reader_.forEachChangeIn(held_ - 1, visit);
+  }
+
+ private:
+  LogReader reader_;
+  unsigned held_;
+};
+
+// "record" and "date" of the drive's new record; null for a drive that was not analyzed.
+void putNewRecord(Json& object, const DriveOutcome& o) {
+  if (o.result == DriveOutcome::Result::analyzed) {
+    NewRecord(o.letter).put(object);
+  } else {
+    object["record"] = nullptr;
+    object["date"] = nullptr;
+  }
 }
 
 // A drive's outcome as an NDJSON object, after the changes of its new record with --changes.
@@ -77,18 +105,14 @@ void writeEvents(std::ostream& out, const DriveOutcome& o, bool changes) {
   event["outcome"] = outcomeWord(o);
   const std::string reason = reasonOf(o);
   putText(event, "reason", reason.empty() ? std::nullopt : std::optional<std::string>(reason));
-  event["record"] = nullptr;
-  event["date"] = nullptr;
-  if (analyzed) {
-    LogReader reader(driveFileSet().nameFor(DriveFileSet::log, o.letter));
-    if (const unsigned held = reader.recordsHeld(); held > 0) {
-      const std::int64_t time = reader.index()[held - 1].time;
-      putRecord(event, held - 1, time);
-      if (changes)
-        reader.forEachChangeIn(held - 1, [&](const loglines::ChangeLine& c) {
-          writeJsonLine(out, changeEvent(o.letter, held - 1, time, c));
-        });
-    }
+  if (analyzed && changes) {
+    NewRecord record(o.letter);
+    record.put(event);
+    record.forEachChange([&](const loglines::ChangeLine& c) {
+      writeJsonLine(out, changeEvent(o.letter, record.number(), record.time(), c));
+    });
+  } else {
+    putNewRecord(event, o);
   }
   event["started"] = formatIsoDate(o.started);
   event["seconds"] = static_cast<double>(o.milliseconds) / 1000.0;
@@ -176,8 +200,8 @@ int analyze(const ReportOptions& options) {
     } else if (options.format == Format::text) {
       out << driveLine(o) << '\n';
       if (options.changes && analyzed)
-        forEachNewChange(o.letter,
-                         [&](const loglines::ChangeLine& c) { out << changeText(o.letter, c) << '\n'; });
+        NewRecord(o.letter).forEachChange(
+            [&](const loglines::ChangeLine& c) { out << changeText(o.letter, c) << '\n'; });
     } else if (tsv && options.changes) {
       // A drive that was not analyzed has a row of its own, without a change, as it has a line in
       // the text: otherwise a quiet run would print the header alone for it.
@@ -186,7 +210,7 @@ int analyze(const ReportOptions& options) {
         row.resize(3 + changeColumns.size());
         tsv->row(row);
       } else {
-        forEachNewChange(o.letter, [&](const loglines::ChangeLine& c) {
+        NewRecord(o.letter).forEachChange([&](const loglines::ChangeLine& c) {
           std::vector<std::string> row{letter, outcomeWord(o), ""};
           appendChangeFields(row, o.letter, c);
           tsv->row(row);
@@ -203,6 +227,7 @@ int analyze(const ReportOptions& options) {
       d["outcome"] = outcomeWord(o);
       const std::string reason = reasonOf(o);
       putText(d, "reason", reason.empty() ? std::nullopt : std::optional<std::string>(reason));
+      putNewRecord(d, o);
       d["new"] = o.newFiles;
       d["absent"] = o.absentFiles;
       d["redated"] = o.redated;
@@ -216,8 +241,8 @@ int analyze(const ReportOptions& options) {
       }
       json.open(d, "changes");
       if (analyzed)
-        forEachNewChange(o.letter,
-                         [&](const loglines::ChangeLine& c) { json.item(changeJson(o.letter, c)); });
+        NewRecord(o.letter).forEachChange(
+            [&](const loglines::ChangeLine& c) { json.item(changeJson(o.letter, c)); });
       json.close();
     }
   }

@@ -183,6 +183,13 @@ TEST_F(CliReports, NdjsonLinesStandAloneAndHoldWhatTheJsonHolds) {
   EXPECT_EQ(objects[2]["reason"], "not present");
   EXPECT_TRUE(objects[2]["record"].is_null());
   EXPECT_TRUE(objects[2]["new"].is_null());
+
+  // The JSON document names each drive's new record as well.
+  ASSERT_EQ(run("analyze CD --format json", "MURA_DRIVES=C=" + tree + ",D=" + tree + "/gone "), 3);
+  const json analyzed = json::parse(output());
+  EXPECT_EQ(analyzed["drives"][0]["record"], 4);
+  EXPECT_EQ(analyzed["drives"][0]["date"].get<std::string>().size(), 25u);
+  EXPECT_TRUE(analyzed["drives"][1]["record"].is_null());
 }
 
 TEST_F(CliReports, SummaryFieldsMatchTheLogAndEveryRowIsAsWide) {
