@@ -19,7 +19,6 @@
 #include "reports/log_reader.h"
 #include "store/change_log_format.h"
 #include "store/drive_commit.h"
-#include "store/drive_file_set.h"
 #include "store/drives.h"
 #include "store/files.h"
 #include "store/run_outcome_file.h"
