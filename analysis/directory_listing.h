@@ -38,7 +38,7 @@ struct LeftOutCounts {
 };
 LeftOutCounts countLeftOut(const std::vector<store::DirEntry>& leftOut);
 
-// A directory whose stored path is longer than a string field holds is left out with its subtree.
+// Whether a stored path fits a string field; a directory whose path does not is stored under an alias.
 bool pathFits(const std::string& path);
 
 // Reads the directory at a host path into entries (empty when it cannot be read) and puts its

@@ -14,9 +14,9 @@ bool byPath(const TDirTreeCollection::Item& a, const TDirTreeCollection::Item& b
 }
 }  // namespace
 
-TDirTreeCollection::TDirTreeCollection(const std::string& root, const std::string& hostRoot,
+TDirTreeCollection::TDirTreeCollection(const std::string& root, const std::string& hostRoot, ChildPath childPath,
                                        const ExcludeRules* rules)
-    : rules_(rules) {
+    : childPath_(std::move(childPath)), rules_(rules) {
   std::string top = root;
   if (top.empty() || top.back() != '\\') top += '\\';
   items_.push_back({top, hostRoot});
@@ -51,12 +51,8 @@ void TDirTreeCollection::scanSubdirectories(const std::string& path, const std::
   const ExcludeRules::Directory rules = rules_ ? rules_->directory(host) : ExcludeRules::Directory();
   for (const auto& entry : entries) {
     if (!isSubdirectory(entry) || rules.excluded(entry.hostName, true)) continue;
-    std::string child = childPath(path, entry.name);
-    if (!pathFits(child)) {
-      ++skipped_;
-      continue;
-    }
     std::string childHost = hostChild(host, entry.hostName);
+    std::string child = childPath_(path, entry.name, childHost);
     scanSubdirectories(child, childHost);
     items_.push_back({std::move(child), std::move(childHost)});
     if (store::memoryLow()) {

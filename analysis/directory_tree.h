@@ -2,6 +2,7 @@
 // The sorted set of a drive's directory paths ("C:\", "C:\DOS\", "C:\DOS\UTIL\": ascending byte order,
 // so every directory comes before its subdirectories), each with the host path it names.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@ class TDirTreeCollection {
     std::string host;
   };
 
-  // Fills the set with the root and every directory below it. Directories whose path cannot be stored
-  // are left out with their subtrees and counted in pathsSkipped; those the rules leave out are left
+  // The stored path of a subdirectory from its parent's path, its stored name and its host path.
+  using ChildPath = std::function<std::string(const std::string&, const std::string&, const std::string&)>;
+
+  // Fills the set with the root and every directory below it. Directories the rules leave out are left
   // out with their subtrees, not counted (the walk that reads their parents counts them).
-  TDirTreeCollection(const std::string& root, const std::string& hostRoot,
+  TDirTreeCollection(const std::string& root, const std::string& hostRoot, ChildPath childPath,
                      const ExcludeRules* rules = nullptr);
   virtual ~TDirTreeCollection() = default;
 
@@ -29,7 +32,6 @@ class TDirTreeCollection {
   bool search(const std::string& path, std::size_t& index) const;
   // Inserts in order; false when the path is present already.
   bool insert(Item item);
-  std::int64_t pathsSkipped() const { return skipped_; }
 
  protected:
   // The recursive part: adds every directory below the path.
@@ -37,8 +39,8 @@ class TDirTreeCollection {
 
  private:
   std::vector<Item> items_;
+  ChildPath childPath_;
   const ExcludeRules* rules_;
-  std::int64_t skipped_ = 0;
 };
 
 }  // namespace mura

@@ -16,6 +16,7 @@ int growth(const ReportOptions& call);   // growth LOG
 int drives(const ReportOptions& call);   // drives
 int forget(const ReportOptions& call);   // forget LETTER
 int move(const ReportOptions& call);     // move LETTER
+int metrics(const ReportOptions& call);  // metrics [--output FILE]
 int excluded(const ReportOptions& call);  // excluded LETTER
 
 }  // namespace mura::cli
