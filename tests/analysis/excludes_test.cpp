@@ -164,3 +164,31 @@ TEST_F(Excludes, RulesThatLeaveOutTheRootOrCannotBeReadStopTheDriveNamingFileAnd
 
 }  // namespace
 }  // namespace mura::testing
+
+namespace mura::testing {
+namespace {
+
+// A directory stored under an alias for its long path is matched by its real path, as every other.
+TEST_F(Excludes, ADirectoryUnderAnAliasIsMatchedByItsRealPath) {
+  std::string deep = "long";
+  while (deep.size() < 300) deep += "/" + std::string(40, 'd');
+  file(deep + "/keep", 1);
+  file(deep + "/x.tmp", 1);
+  file(deep + "/cache/y", 1);
+  rules("MURAC.EXC", "*.tmp\n/" + deep + "/cache/\n");
+  analyze();
+  EXPECT_FALSE(stores("x.tmp"));
+  EXPECT_TRUE(stores("keep"));
+  EXPECT_EQ(lastTotal("</fs>"), "1");
+  EXPECT_EQ(lastTotal("</ps>"), "1");
+  file(deep + "/keep", 2, baseTime + 60);
+  file(deep + "/x.tmp", 2, baseTime + 60);
+  file(deep + "/cache/y", 2, baseTime + 60);
+  analyze();
+  ASSERT_EQ(lastChanges().size(), 1u);
+  EXPECT_TRUE(lastChanges()[0].ends_with("\\keep </b>+1")) << lastChanges()[0];
+  expectStoredCountsMatch();
+}
+
+}  // namespace
+}  // namespace mura::testing
