@@ -232,6 +232,8 @@ void TLogDetailWindow::gotoRecord() {
 
 void TLogDetailWindow::loadRecord() {
   if (!reuseSortedRecord() && !sortRecord()) return;
+  // A message or busy box shown before may have left the window inactive, from the cache or not.
+  setState(sfActive, true);
   if (mura::store::memoryLow())
     mura::lowMemoryWarning();
   else
@@ -267,7 +269,6 @@ bool TLogDetailWindow::sortRecord() {
     messageBox("Cannot read files", mfWarning | mfOKButton);
     return false;
   }
-  setState(sfActive, true);
   const auto written = static_cast<std::int64_t>(temp.tellp());
   temp.close();
 

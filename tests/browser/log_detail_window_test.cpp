@@ -209,14 +209,22 @@ TEST_F(LogDetailScreen, OneRecordLogHasNoPriorDataAndLastReloads) {
     afterOpen = busyCount();
     EXPECT_NE(row(2).find("RECORD: 1 of 1"), std::string::npos);
   });
-  screen.pushCommand(cmLastRecord);
+  // As a box closed under another window would leave it.
+  check([&] { w->setState(sfActive, false); });
+  screen.pushKey(kbAltL);
   check([&] { boxAtLast = screenShows("No prior data to compare"); });
   screen.pushKey(kbEnter);
-  check([&] { afterLast = busyCount(); });
+  // The record comes from the cache of sorted records: the frame is active again all the same.
+  std::string corner;
+  check([&] {
+    afterLast = busyCount();
+    corner = cells(0, 0, 1);
+  });
   run(w);
   EXPECT_TRUE(boxAtOpen);
   EXPECT_TRUE(boxAtLast);
   EXPECT_GT(afterLast, afterOpen);
+  EXPECT_EQ(corner, "\u2554");
 }
 
 TEST_F(LogDetailScreen, MovesReloadOnlyWhenTheRecordChanges) {
