@@ -4,6 +4,7 @@
 #include "reports/human_size.h"
 #include "reports/log_dates.h"
 #include "reports/text_lines.h"
+#include "text/shown_text.h"
 
 namespace mura {
 
@@ -26,7 +27,7 @@ void writeRanking(const char* title, const std::vector<GrowthRow>& rows, std::os
     columns::rightNumber(line, signedNumber(r.bytes), 13);
     columns::rightNumber(line, humanChange(r.bytes), 12);
     columns::rightNumber(line, signedNumber(r.files), 11);
-    line.append("  ").append(r.path).append(lineEnd);
+    line.append("  ").append(text::escapedText(r.path)).append(lineEnd);
     out << line;
   }
 }

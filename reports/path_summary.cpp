@@ -8,6 +8,7 @@
 #include "reports/text_lines.h"
 #include "store/memory.h"
 #include "store/notices.h"
+#include "text/shown_text.h"
 
 namespace mura {
 
@@ -46,7 +47,7 @@ void writePathSummary(LogReader& reader, std::ostream& out, PathOrder order) {
       columns::right(line, e.bytes, 9);
       columns::right(line, e.files, 6);
     }
-    line.append("  ").append(e.path).append(lineEnd);
+    line.append("  ").append(text::escapedText(e.path)).append(lineEnd);
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
 }
