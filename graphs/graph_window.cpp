@@ -61,7 +61,7 @@ void TGraphView::draw() {
     TDrawBuffer b;
     b.moveChar(0, ' ', color, size.x);
     if (y < static_cast<int>(rows_.size()))
-      b.moveStr(0, textCells(rows_[static_cast<std::size_t>(y)], 0, size.x), color);
+      b.moveStr(0, rows_[static_cast<std::size_t>(y)], color, size.x);
     writeLine(0, y, size.x, 1, b);
   }
   // The up-triangle marks the lowest point, the down-triangle the highest; drawn last, it wins where
