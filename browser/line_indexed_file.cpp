@@ -5,6 +5,7 @@
 
 #include "reports/offset_table.h"
 #include "store/memory.h"
+#include "text/shown_text.h"
 
 namespace mura {
 
@@ -60,28 +61,42 @@ void LineIndexedFile::index() {
   std::int64_t position = 0;
   std::int64_t lineStart = 0;
   std::int64_t lineEnd = -1;  // the first carriage return of the line, when there is one
+  bool plain = true;          // the line so far is printable ASCII: one cell a byte
+  std::int64_t blockStart = 0;
+  // The line's width in cells as the list shows it (text/shown_text.h). A line that began in an
+  // earlier block is taken at the most its bytes can take, three cells each.
+  const auto cellsOf = [&](std::int64_t end) -> std::size_t {
+    const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(0, end - lineStart));
+    if (plain) return bytes;
+    if (lineStart < blockStart) return 3 * bytes;
+    return static_cast<std::size_t>(text::shownWidth(
+        std::string_view(buffer.data() + (lineStart - blockStart), bytes)));
+  };
   bool complete = table_->add(0);
   while (complete && stream_) {
     stream_.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const std::streamsize got = stream_.gcount();
+    blockStart = position;
     for (std::streamsize i = 0; i < got && complete; ++i, ++position) {
       const char c = buffer[static_cast<std::size_t>(i)];
       if (c == '\r') {
         if (lineEnd < 0) lineEnd = position;
       } else if (c == '\n') {
         const std::int64_t end = lineEnd < 0 ? position : lineEnd;
-        longestLine_ = std::max(longestLine_, static_cast<std::size_t>(end - lineStart));
+        longestLine_ = std::max(longestLine_, cellsOf(end));
         lineStart = position + 1;
         lineEnd = -1;
+        plain = true;
         complete = table_->add(lineStart);
+      } else if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+        plain = false;
       }
     }
     if (got == 0) break;
   }
   if (complete) {
     const std::int64_t end = lineEnd < 0 ? fileSize_ : lineEnd;
-    longestLine_ =
-        std::max(longestLine_, static_cast<std::size_t>(std::max<std::int64_t>(0, end - lineStart)));
+    longestLine_ = std::max(longestLine_, cellsOf(end));
   } else {
     ok_ = false;  // the table could not grow: the lines indexed so far are shown
   }
