@@ -104,6 +104,11 @@ TRect TLogDetailWindow::buttonArea(const TRect& extent, std::size_t i) {
   return TRect(mid + lefts[i], top, mid + lefts[i] + 8, top + 2);
 }
 
+void TLogDetailWindow::sizeLimits(TPoint& min, TPoint& max) {
+  TDialog::sizeLimits(min, max);
+  min = {76, 14};
+}
+
 void TLogDetailWindow::changeBounds(const TRect& bounds) {
   lock();
   TDialog::changeBounds(bounds);

@@ -83,6 +83,11 @@ TGraphWindow::TGraphWindow(const TRect& bounds, const char* title, const std::st
   showLabels();
 }
 
+void TGraphWindow::sizeLimits(TPoint& min, TPoint& max) {
+  TDialog::sizeLimits(min, max);
+  min = {52, 12};
+}
+
 void TGraphWindow::changeBounds(const TRect& bounds) {
   lock();
   TDialog::changeBounds(bounds);

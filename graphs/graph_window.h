@@ -55,6 +55,8 @@ class TGraphWindow : public TDialog {
 
   TGraphView* graph() const { return graph_; }
   // The dates and values under the graph follow its new size.
+  // The least size of its layout: the two columns of texts side by side under a grid of a row.
+  void sizeLimits(TPoint& min, TPoint& max) override;
   void changeBounds(const TRect& bounds) override;
 
  private:
