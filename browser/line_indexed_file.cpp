@@ -69,8 +69,8 @@ void LineIndexedFile::index() {
     const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(0, end - lineStart));
     if (plain) return bytes;
     if (lineStart < blockStart) return 3 * bytes;
-    return static_cast<std::size_t>(text::shownWidth(
-        std::string_view(buffer.data() + (lineStart - blockStart), bytes)));
+    return static_cast<std::size_t>(
+        text::shownWidth(std::string_view(buffer.data() + (lineStart - blockStart), bytes)));
   };
   bool complete = table_->add(0);
   while (complete && stream_) {

@@ -60,8 +60,7 @@ void TGraphView::draw() {
   for (int y = 0; y < size.y; ++y) {
     TDrawBuffer b;
     b.moveChar(0, ' ', color, size.x);
-    if (y < static_cast<int>(rows_.size()))
-      b.moveStr(0, rows_[static_cast<std::size_t>(y)], color, size.x);
+    if (y < static_cast<int>(rows_.size())) b.moveStr(0, rows_[static_cast<std::size_t>(y)], color, size.x);
     writeLine(0, y, size.x, 1, b);
   }
   // The up-triangle marks the lowest point, the down-triangle the highest; drawn last, it wins where

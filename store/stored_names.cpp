@@ -10,7 +10,7 @@ namespace mura::store {
 namespace {
 
 constexpr char hexDigits[] = "0123456789ABCDEF";  // of the hash suffix
-constexpr std::size_t hashSuffix = 17;  // "~" and 16 hex digits
+constexpr std::size_t hashSuffix = 17;            // "~" and 16 hex digits
 
 bool isHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -90,7 +90,8 @@ std::string storedName(std::string_view hostName) {
     else if (out[cut - 2] == '%')
       cut -= 2;
   }
-  for (int back = 0; back < 3 && text::isContinuationByte(static_cast<unsigned char>(out[cut])); ++back) --cut;
+  for (int back = 0; back < 3 && text::isContinuationByte(static_cast<unsigned char>(out[cut])); ++back)
+    --cut;
   out.resize(cut);
   std::uint64_t h = fnv1a(hostName);
   out += '~';

@@ -10,8 +10,8 @@ namespace {
 
 bool inRanges(const tables::CodeRange* ranges, std::size_t count, char32_t ch) {
   const tables::CodeRange* end = ranges + count;
-  const auto* r = std::upper_bound(ranges, end, ch,
-                                   [](char32_t c, const tables::CodeRange& range) { return c < range.first; });
+  const auto* r = std::upper_bound(
+      ranges, end, ch, [](char32_t c, const tables::CodeRange& range) { return c < range.first; });
   return r != ranges && ch <= (r - 1)->last;
 }
 
@@ -36,11 +36,11 @@ char32_t composed(char32_t base, char32_t mark) {
       mark > tailBase && mark < tailBase + tails)
     return base + (mark - tailBase);
   const tables::Composition* end = tables::compositions + tables::compositionCount;
-  const auto* c = std::lower_bound(tables::compositions, end, std::pair{base, mark},
-                                   [](const tables::Composition& entry, std::pair<char32_t, char32_t> key) {
-                                     return entry.base != key.first ? entry.base < key.first
-                                                                    : entry.mark < key.second;
-                                   });
+  const auto* c =
+      std::lower_bound(tables::compositions, end, std::pair{base, mark},
+                       [](const tables::Composition& entry, std::pair<char32_t, char32_t> key) {
+                         return entry.base != key.first ? entry.base < key.first : entry.mark < key.second;
+                       });
   return c != end && c->base == base && c->mark == mark ? c->composed : 0;
 }
 

@@ -14,7 +14,9 @@ char32_t codePointAt(std::string_view s, std::size_t at, std::size_t n);
 bool validUtf8(std::string_view s);
 void appendUtf8(std::string& out, char32_t ch);
 // The second to fourth bytes of a sequence.
-constexpr bool isContinuationByte(unsigned char b) { return (b & 0xC0) == 0x80; }
+constexpr bool isContinuationByte(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
 // The greatest position up to `at` that does not cut a valid sequence of s in two.
 std::size_t sequenceBoundary(std::string_view s, std::size_t at);
 

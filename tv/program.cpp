@@ -178,17 +178,18 @@ void TProgram::setScreenSize(int width, int height) {
   updateFit(true);
 }
 
-TPoint TProgram::neededSize() const {
+TPoint TProgram::neededSize() {
   TPoint need{0, 0};
-  const auto take = [&need](const TView* v, int rowsAround) {
+  const auto take = [&need](TView* v, int rowsAround) {
     if ((v->state & sfVisible) == 0) return;
     TPoint least, most;
-    const_cast<TView*>(v)->sizeLimits(least, most);
+    v->sizeLimits(least, most);
     const TPoint n = v->growMode == 0 ? v->size : least;
     need.x = std::max(need.x, n.x);
     need.y = std::max(need.y, n.y + rowsAround);
   };
-  const int bars = (menuBar != nullptr ? menuBar->size.y : 0) + (statusLine != nullptr ? statusLine->size.y : 0);
+  const int bars =
+      (menuBar != nullptr ? menuBar->size.y : 0) + (statusLine != nullptr ? statusLine->size.y : 0);
   if (deskTop != nullptr)
     for (TView* p = deskTop->first(); p != nullptr; p = p->nextView())
       if (dynamic_cast<TWindow*>(p) != nullptr) take(p, bars);

@@ -50,7 +50,7 @@ class TProgram : public TGroup, public virtual TProgInit {
   // The least screen that the open views' layout needs: every window at its least size (a view that
   // does not grow at its size) with the menu bar and the status line. Below it the screen shows only
   // "Terminal too small (WxH)", and only Esc of the keys and the mouse works, until it grows.
-  TPoint neededSize() const;
+  TPoint neededSize();
   bool screenTooSmall() const { return tooSmall_; }
   // Makes what was drawn visible, with the cursor of the focused view. The loop does so whenever it
   // waits for input; code that draws before slow work (an indicator) calls it itself.

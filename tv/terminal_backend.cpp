@@ -342,8 +342,11 @@ void TTerminalBackend::writeCells(int x, int y, const TCell* cells, int count) {
       if (k > 0 && isWideChar(cells[k - 1].ch)) continue;
       ch = U' ';
     }
-    const bool wide = isWideChar(ch);
-    if (wide && (k + 1 >= count || cells[k + 1].ch != cellContinuation)) ch = U' ';
+    bool wide = isWideChar(ch);
+    if (wide && (k + 1 >= count || cells[k + 1].ch != cellContinuation)) {
+      ch = U' ';
+      wide = false;
+    }
     // Control characters are never sent raw.
     attr_t attrs = A_NORMAL;
     if (ch < 0x20) ch = cp437ToUnicode(static_cast<uint8_t>(ch));
@@ -376,20 +379,13 @@ void TTerminalBackend::writeCells(int x, int y, const TCell* cells, int count) {
     cchar_t cell{};
     wchar_t wch[2] = {static_cast<wchar_t>(ch), L'\0'};
     setcchar(&cell, wch, attrs, pair, nullptr);
-    if (wide && ch == U'?') {
-      // Two cells all the same: the right half as a second '?'.
-      mvwadd_wchnstr(stdscr, y, x + k, &cell, 1);
-      mvwadd_wchnstr(stdscr, y, x + k + 1, &cell, 1);
-      ++k;
-      continue;
-    }
-    if (wide) {
-      // A wide character takes its two cells in curses too.
-      mvwadd_wch(stdscr, y, x + k, &cell);
-      ++k;
+    if (wide && ch != U'?') {
+      mvwadd_wch(stdscr, y, x + k, &cell);  // a wide character takes its two cells in curses too
     } else {
       mvwadd_wchnstr(stdscr, y, x + k, &cell, 1);
+      if (wide) mvwadd_wchnstr(stdscr, y, x + k + 1, &cell, 1);  // one the terminal cannot draw: "??"
     }
+    if (wide) ++k;
   }
 }
 

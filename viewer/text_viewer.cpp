@@ -6,8 +6,8 @@
 #include <new>
 
 #include "store/files.h"
-#include "text/utf8.h"
 #include "store/notices.h"
+#include "text/utf8.h"
 #include "tv/dialog.h"
 #include "tv/draw_buffer.h"
 #include "tv/message_box.h"
@@ -120,7 +120,8 @@ bool TTextFileScroller::readLine(std::string* dest) {
         unit[n++] = static_cast<char>(d);
         if ((d & 0xC0) != 0x80) break;
       }
-      const std::size_t len = std::max<std::size_t>(1, mura::text::sequenceLength(std::string_view(unit, n), 0));
+      const std::size_t len =
+          std::max<std::size_t>(1, mura::text::sequenceLength(std::string_view(unit, n), 0));
       unget(n - len);
       n = len;
     }

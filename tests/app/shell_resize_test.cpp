@@ -89,7 +89,8 @@ class ShellResize : public AppScreen {
       seen->fresh = freshCells();
       if (!seen->title.empty())
         // In the top line of its active frame.
-        for (const std::string& r : rows()) seen->titleRows += r.find("\u2550 " + seen->title) != std::string::npos;
+        for (const std::string& r : rows())
+          seen->titleRows += r.find("\u2550 " + seen->title) != std::string::npos;
     });
     later([this] { screen->resize(20, 8); });
     later([this, seen] { seen->small = rows(); });
@@ -146,8 +147,8 @@ const ModalView modalViews[] = {
     {"AboutBox", [](ShellResize& t) { t.later([&t] { t.command(cmAbout); }); }},
     {"Help",
      [](ShellResize& t) {
-       t.folder.writeFile(helpFileName, help::scramblePage("One page of help.") +
-                                            static_cast<char>(help::separator));
+       t.folder.writeFile(helpFileName,
+                          help::scramblePage("One page of help.") + static_cast<char>(help::separator));
        t.later([&t] { t.command(cmHelp); });
      }},
     {"DriveChooser", [](ShellResize& t) { t.later([&t] { t.command(cmEraseLog); }); }},

@@ -57,7 +57,7 @@ TEST(LineIndexedFile, LongestLineIsMeasuredInCells) {
     std::size_t cells;
   } cases[] = {
       {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt\r\nab", 10},  // 13 bytes
-      {"new\xE9.txt\r\nab", 10},                                  // 8 bytes
+      {"new\xE9.txt\r\nab", 10},                               // 8 bytes
       {"e\xCC\x81\r\nab", 2},
   };
   for (const Case& c : cases) {

@@ -533,8 +533,6 @@ TEST_F(LogDetailScreen, RecordCutShortByLowMemoryKeepsTheList) {
   EXPECT_TRUE(told);
 }
 
-
-
 // Goto's prompt is open while the window waits for it: a resize lays out and draws the window
 // behind for the new size, and the prompt once, in the new centre.
 TEST_F(LogDetailScreen, ResizeWithThePromptOpenLaysOutTheWindowAndCentresThePromptOnce) {

@@ -174,7 +174,6 @@ TEST_F(TerminalSizeEndToEnd, RightScrollsALongChangeItem) {
   quit();
 }
 
-
 // The real ncurses resize path with Goto's prompt open over Log Detail: the window is laid out for
 // the new size behind the prompt, the prompt is drawn once in the new centre, and a terminal too
 // small says so until it grows again.

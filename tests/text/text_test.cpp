@@ -49,8 +49,8 @@ TEST(CellWidth, AsTheTerminalCountsColumns) {
     char32_t ch;
     int width;
   } cases[] = {
-      {U'a', 1},      {U'\u00E9', 1},      {U'\u65E5', 2}, {U'\uFF21', 2},  // full-width A
-      {U'\uAC00', 2}, {U'\U0001F600', 2},  {U'\u0301', 0}, {U'\u200B', 0},
+      {U'a', 1},       {U'\u00E9', 1},     {U'\u65E5', 2},  {U'\uFF21', 2},  // full-width A
+      {U'\uAC00', 2},  {U'\U0001F600', 2}, {U'\u0301', 0},  {U'\u200B', 0},
       {U'\u202E', 0},  // a bidirectional override has no width, and is escaped
       {U'\u0007', -1}, {U'\u007F', -1},    {U'\u0085', -1},
   };
@@ -94,8 +94,8 @@ TEST(ShownText, GlyphsTakeWholeCellsAndEscapesShowTheirBytes) {
       {"a.txt", {"a", ".", "t", "x", "t"}, 5},
       {"\xE6\x97\xA5\xE6\x9C\xAC", {"\xE6\x97\xA5", "\xE6\x9C\xAC"}, 4},
       {"e\xCC\x81t\xC3\xA9", {"\xC3\xA9", "t", "\xC3\xA9"}, 3},  // NFD is shown composed
-      {"q\xCC\x81", {"q", "[%CC%81]"}, 7},                        // no composed form
-      {"\xCC\x81x", {"[%CC%81]", "x"}, 7},                        // a mark with no base
+      {"q\xCC\x81", {"q", "[%CC%81]"}, 7},                       // no composed form
+      {"\xCC\x81x", {"[%CC%81]", "x"}, 7},                       // a mark with no base
       {"new\xE9.txt", {"n", "e", "w", "[%E9]", ".", "t", "x", "t"}, 10},
       {"a\tb", {"a", "[%09]", "b"}, 5},
       {"\xE2\x80\xAEtxt", {"[%E2%80%AE]", "t", "x", "t"}, 12},

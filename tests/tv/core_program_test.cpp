@@ -222,11 +222,11 @@ TEST(CoreProgram, TextCellsTakeUtf8AndShowPcCharactersAndControls) {
     std::u32string cells;
   } cases[] = {
       {"abc", U"abc"},
-      {"\xC3\xA9t\xC3\xA9", U"été"},          // UTF-8
-      {"\xB1\xB2", U"▒▓"},                    // bytes that are not UTF-8: PC characters
-      {"a\x01\x1E\x7F", U"a☺▲⌂"},             // control bytes: their PC glyphs
-      {"\xC2\x85", U"à"},                     // a C1 control is never sent raw
-      {"\xE2\x82", U"Γé"},                    // a cut sequence: each byte on its own
+      {"\xC3\xA9t\xC3\xA9", U"été"},  // UTF-8
+      {"\xB1\xB2", U"▒▓"},            // bytes that are not UTF-8: PC characters
+      {"a\x01\x1E\x7F", U"a☺▲⌂"},     // control bytes: their PC glyphs
+      {"\xC2\x85", U"à"},             // a C1 control is never sent raw
+      {"\xE2\x82", U"Γé"},            // a cut sequence: each byte on its own
       {"\xF0\x9F\x98\x80x", {U'\U0001F600', cellContinuation, U'x'}},  // a wide character: two cells
       {"\xE6\x97\xA5", {U'\u65E5', cellContinuation}},
   };
@@ -259,7 +259,7 @@ TEST(CoreProgram, OutsideTextIsEscapedAndCutByCells) {
     std::u32string cells;  // '+' for the right half of a wide character
   } cases[] = {
       {"\xE6\x97\xA5\xE6\x9C\xAC.txt", 20, 0, U"\u65E5+\u672C+.txt"},
-      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", 3, 0, U"\u65E5+ "},  // the right edge cuts the second
+      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", 3, 0, U"\u65E5+ "},   // the right edge cuts the second
       {"\xE6\x97\xA5\xE6\x9C\xAC.txt", 4, 1, U" \u672C+."},  // sideways by one: half is blank
       {"new\xE9.txt", 20, 0, U"new%E9.txt"},
       {"a\x01\x1B[2J", 20, 0, U"a%01%1B[2J"},

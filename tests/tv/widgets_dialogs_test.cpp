@@ -170,8 +170,11 @@ TEST_F(Widgets, InputLineEditing) {
        "\xC3\xA9"
        "b"},
       {"UTF-8 typed", "", {}, "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
-      {"a letter and its combining mark are one character", "e\xCC\x81x", {{kbEnd, 0}, {kbLeft, 0}, {kbBack, 0}},
-       nullptr, "x"},
+      {"a letter and its combining mark are one character",
+       "e\xCC\x81x",
+       {{kbEnd, 0}, {kbLeft, 0}, {kbBack, 0}},
+       nullptr,
+       "x"},
   };
   for (const Case& c : cases) EXPECT_EQ(edit(screen, 40, c.start, c.keys, c.typed), c.expected) << c.what;
   // maxLen 6 holds 5 characters.
@@ -231,7 +234,8 @@ TEST_F(Widgets, StaticTextWrapsWordsBreaksLinesAndCentres) {
   std::vector<std::string> wide;
   for (const TTextRow& r : wrapStaticText(jp + " " + jp + "\n" + jp + jp + "\n\x03" + jp, 8))
     wide.push_back(std::string(static_cast<std::size_t>(r.indent), ' ') + r.text);
-  EXPECT_EQ(wide, (std::vector<std::string>{jp, jp, jp + "\xE6\x97\xA5", "\xE6\x9C\xAC\xE8\xAA\x9E", " " + jp}));
+  EXPECT_EQ(wide,
+            (std::vector<std::string>{jp, jp, jp + "\xE6\x97\xA5", "\xE6\x9C\xAC\xE8\xAA\x9E", " " + jp}));
 }
 
 TEST_F(Widgets, LabelFocusesItsLinkByHotLetter) {

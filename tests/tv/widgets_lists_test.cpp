@@ -97,11 +97,13 @@ TEST_F(Lists, ColoursFollowFocusSelectionAndDivider) {
 // column's edge; a byte that is not UTF-8 shows as %HH in the escape colour.
 class NameList : public TListViewer {
  public:
-  NameList(const TRect& r, std::vector<std::string> names) : TListViewer(r, 1, nullptr, nullptr), names_(names) {
+  NameList(const TRect& r, std::vector<std::string> names)
+      : TListViewer(r, 1, nullptr, nullptr), names_(names) {
     setRange(static_cast<int>(names_.size()));
   }
   void getText(char* dest, int item, int maxLen) override {
-    std::snprintf(dest, static_cast<std::size_t>(maxLen) + 1, "%s", names_[static_cast<std::size_t>(item)].c_str());
+    std::snprintf(dest, static_cast<std::size_t>(maxLen) + 1, "%s",
+                  names_[static_cast<std::size_t>(item)].c_str());
   }
 
  private:
@@ -110,7 +112,8 @@ class NameList : public TListViewer {
 
 TEST_F(Lists, NamesAreShownByCellsWithTheirEscapes) {
   auto* d = new ListDialog;
-  auto* list = new NameList(TRect(2, 2, 12, 8), {"new\xE9.txt", "xx\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5.txt"});
+  auto* list = new NameList(TRect(2, 2, 12, 8),
+                            {"new\xE9.txt", "xx\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5.txt"});
   d->insert(list);
   std::vector<std::string> rows;
   std::vector<TCell> cells;
