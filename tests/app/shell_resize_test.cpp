@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app_commands.h"
+#include "app/dialogs/print_destination_dialog.h"
 #include "app_screen.h"
 #include "reports/log_fixture.h"
 #include "store/drives.h"
@@ -158,6 +159,12 @@ const ModalView modalViews[] = {
        t.screen->pushKey(kbEnter);
      }},
     {"PrintDestination", [](ShellResize& t) { logThen(t, cmPrintLog); }},
+    {"PrintToFilePrompt",
+     [](ShellResize& t) {
+       logThen(t, cmPrintLog);
+       t.later([&t] { t.command(cmPrintFile); });
+       t.screen->pushKey(kbEnter);  // past "This overwrites"
+     }},
     {"GrowthRecord", [](ShellResize& t) { logThen(t, cmDirGrowth); }},
     {"LogDetail", [](ShellResize& t) { logThen(t, cmLogDetail); }},
     {"GotoPrompt", [](ShellResize& t) { logThen(t, cmLogDetail, {kbAltG}); }},
