@@ -5,7 +5,6 @@
 #include "graphs/graph_labels.h"
 #include "store/notices.h"
 #include "tv/static_text.h"
-#include "tv/text_units.h"
 
 namespace mura {
 

@@ -23,12 +23,6 @@ bool isWideChar(char32_t ch) {
   return ch != cellContinuation && mura::text::cellWidth(ch) == 2;
 }
 
-int strwidth(std::string_view s) {
-  int n = 0;
-  for (std::size_t i = 0; i < s.size();) n += isWideChar(decodeTextChar(s, i)) ? 2 : 1;
-  return n;
-}
-
 int cstrlen(std::string_view s) {
   int n = 0;
   for (std::size_t i = 0; i < s.size();) {

@@ -22,9 +22,8 @@ constexpr int maxViewWidth = 1024;
 // Decodes one character of the program's own text at s[i], advancing i: valid UTF-8 gives its code
 // point; any other byte is taken as a PC character; control characters become their PC glyphs.
 char32_t decodeTextChar(std::string_view s, std::size_t& i);
-// Number of cells the program's own text takes (two for a wide character).
-int strwidth(std::string_view s);
-// Number of cells a text with ~hot~ markers takes (the markers take none).
+// Number of cells the program's own text with ~hot~ markers takes (the markers take none, a wide
+// character two).
 int cstrlen(std::string_view s);
 // Whether a code point takes two cells.
 bool isWideChar(char32_t ch);

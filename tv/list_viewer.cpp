@@ -12,7 +12,6 @@
 #include "tv/keys.h"
 #include "tv/palette.h"
 #include "tv/scroll_bar.h"
-#include "tv/text_units.h"
 
 namespace {
 
