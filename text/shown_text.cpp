@@ -52,7 +52,8 @@ bool GlyphReader::next(Glyph& g) {
   }
   at_ += n;
   // Marks that compose go into the character; the first that does not is a glyph of its own.
-  for (char32_t mark = 0; at_ < s_.size();) {
+  // Every mark is beyond U+02FF: a plain ASCII byte after the character ends it at once.
+  for (char32_t mark = 0; at_ < s_.size() && static_cast<unsigned char>(s_[at_]) >= 0x80;) {
     const std::size_t m = codeAt(s_, at_, mark);
     if (m == 0) break;
     const char32_t c = composed(ch, mark);

@@ -65,6 +65,15 @@ TEST(LineIndexedFile, LongestLineIsMeasuredInCells) {
     ASSERT_TRUE(f.open(dir.writeFile("w.txt", c.lines)));
     EXPECT_EQ(f.longestLine(), c.cells) << c.lines;
   }
+  // A line that begins in one block of the index's reads (64 KiB) and ends in the next, cut inside
+  // a character: still 12 cells, not three a byte.
+  std::string lines;
+  while (lines.size() < 64 * 1024 - 5) lines += "ab\n";
+  lines.resize(64 * 1024 - 5);
+  lines += "\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\r\nab";
+  LineIndexedFile f;
+  ASSERT_TRUE(f.open(dir.writeFile("blocks.txt", lines)));
+  EXPECT_EQ(f.longestLine(), 12u);
 }
 
 TEST(LineIndexedFile, LongestLineIgnoresLineEnds) {
