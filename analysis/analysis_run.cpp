@@ -121,6 +121,7 @@ void runDrive(DriveAnalysis& analysis, bool writeRootFile, bool rootIsTop) {
   bool compared = false;
   if (store::fileExists(analysis.files.driveFile) && store::fileExists(analysis.files.pathList)) {
     analysis.growth.start();
+    readStoredAliases(analysis);
     compared = compareStoredTree(analysis);
     if (compared) addNewDirectories(analysis);
   }

@@ -220,7 +220,8 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
   f.lock = withExtension(logPath, "LCK");
   f.sideFiles = {{withExtension(logPath, "$$O"), withExtension(logPath, "ROT")},
                  {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")},
-                 {withExtension(logPath, "$$H"), withExtension(logPath, "SUM")}};
+                 {withExtension(logPath, "$$H"), withExtension(logPath, "SUM")},
+                 {withExtension(logPath, "$$A"), withExtension(logPath, "ALS")}};
   return f;
 }
 

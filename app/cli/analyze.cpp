@@ -76,6 +76,7 @@ std::string driveLine(const DriveOutcome& o) {
 void forEachNewChange(char letter, const std::function<void(const loglines::ChangeLine&)>& visit) {
   // In the data folder, now current.
   LogReader reader(driveFileSet().nameFor(DriveFileSet::log, letter));
+  useAliasesBeside(reader.logName());
   if (const unsigned held = reader.recordsHeld(); held > 0) reader.forEachChangeIn(held - 1, visit);
 }
 

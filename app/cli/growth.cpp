@@ -44,10 +44,11 @@ int growth(const ReportOptions& options) {
   std::ostream& out = reportOutput();
   const std::string& name = reader->logName();
   if (options.format == Format::text) {
-    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out);
+    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out, reader->aliases());
     return finishReport();
   }
   const char drive = logDrive(name);
+  useAliasesBeside(name);
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"ranking", "rank", "path", "host", "files", "bytes"});
     for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})

@@ -57,6 +57,7 @@ constexpr AnalysisFatal analysisFatals[] = {
     {"445", DriveFileSet::newPathList, "could not be written whole (is the disk full?)"},
     {"643", DriveFileSet::driveFile, "cannot be read"},
     {"647", DriveFileSet::driveFile, "damaged", true},
+    {"649", DriveFileSet::aliasTable, "damaged or missing", true},
     {"726", DriveFileSet::pathList, "cannot be read"},
     {"728", DriveFileSet::pathList, "not a path list, or its head is cut short", true},
     {"729", DriveFileSet::pathList, "not a path list", true},

@@ -111,10 +111,11 @@ int dirs(const ReportOptions& options) {
   const std::vector<PathSummaryEntry> entries =
       options.subtree ? rankedSubtrees(*reader, order) : rankedPaths(*reader, order);
   if (options.format == Format::text) {
-    writeSubtreeSummary(entries, out);
+    writeSubtreeSummary(entries, out, reader->aliases());
     return finishReport();
   }
   const char drive = logDrive(reader->logName());
+  useAliasesBeside(reader->logName());
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"path", "host", "files", "bytes"});
     for (const auto& e : entries) {
@@ -140,6 +141,7 @@ int print(const ReportOptions& options) {
   const auto& index = reader->index();
   const std::vector<bool> selected = selectedRecords(index, options);
   const char drive = logDrive(reader->logName());
+  useAliasesBeside(reader->logName());
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
@@ -172,6 +174,7 @@ int print(const ReportOptions& options) {
 int history(const ReportOptions& options) {
   auto reader = openLog(options.log);
   const char drive = logDrive(reader->logName());
+  useAliasesBeside(reader->logName());
   const std::string& asked = options.path;
   // "\dir\name" (or "C:\dir\name") is the stored form; anything else is a path of the host.
   std::string path = asked;
@@ -182,7 +185,8 @@ int history(const ReportOptions& options) {
     return 1;
   }
   if (path.empty() || path.front() != '\\') {
-    const auto stored = store::storedPath(drive, asked);
+    auto stored = storedBelowAlias(drive, asked);
+    if (!stored) stored = store::storedPath(drive, asked);
     if (!stored) {
       const auto root = store::driveRoot(drive);
       std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(), drive,

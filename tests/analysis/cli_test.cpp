@@ -7,6 +7,7 @@
 #include <random>
 
 #include "cli_fixture.h"
+#include "support/tmpfs_mount.h"
 
 namespace mura::testing {
 namespace {
@@ -153,11 +154,28 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
   EXPECT_EQ(output(), changesHeader + "C\tanalyzed\t\tabsent\tA\t\t\\a\\keep\t" + tree + "/a/keep\n");
   EXPECT_EQ(run("analyze C --changes --loud"), 2);
 
+  // A file below a long directory path is told by its host path, and found by it.
+  const std::string longDirectory = std::string(200, 'x') + "/" + std::string(60, 'y');
+  file(longDirectory + "/deep", 1);
+  ASSERT_EQ(run("analyze C --changes --format tsv"), 0);
+  const std::string row = output();
+  EXPECT_TRUE(row.starts_with(changesHeader + "C\tanalyzed\t\tnew\tA\t\t\\~")) << row;
+  EXPECT_TRUE(row.ends_with("\\deep\t" + tree + "/" + longDirectory + "/deep\n")) << row;
+  EXPECT_EQ(run("history MURAC.LOG " + tree + "/" + longDirectory + "/deep --format tsv"), 0);
+  EXPECT_NE(output().find("\tnew\tA\t"), std::string::npos) << output();
+  // The text reports show its directory by its path, and count it in its real parent's subtree.
+  ASSERT_EQ(run("dirs MURAC.LOG --by files --subtree"), 0);
+  const std::string x(200, 'x');
+  EXPECT_NE(output().find("          1  C:\\" + x + "\\\n"), std::string::npos) << output();
+  EXPECT_NE(output().find("          1  C:\\" + x + "\\" + std::string(60, 'y') + "\\\n"), std::string::npos)
+      << output();
+
   // Directories the analysis could not look into are told, not only counted in the record.
-  file(std::string(200, 'x') + "/" + std::string(60, 'y') + "/deep", 1);
+  TmpfsMount mount(tree + "/a", "1m");
+  if (!mount.mounted()) return;
   ASSERT_EQ(run("analyze C"), 0);
   EXPECT_EQ(output(), "C: " + tree +
-                          ": analyzed, 0 new, 0 absent, 0 re-dated, 0 resized, 2 files, 3 directories, "
+                          ": analyzed, 0 new, 0 absent, 0 re-dated, 0 resized, 3 files, 4 directories, "
                           "1 path skipped\n");
   ASSERT_EQ(run("analyze C --format json"), 0);
   EXPECT_NE(output().find("\"skipped\": 1"), std::string::npos) << output();
