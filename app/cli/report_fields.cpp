@@ -6,6 +6,7 @@
 #include "store/change_log_format.h"
 #include "store/drives.h"
 #include "store/path_aliases.h"
+#include "store/system_services.h"
 
 namespace mura::cli {
 
@@ -123,6 +124,23 @@ void appendChangeFields(std::vector<std::string>& row, char drive, const logline
   row.push_back(tsvField(attributeLetters(change.attributes)));
   row.push_back(tsvField(sizeChange(change)));
   for (auto& field : pathFields(drive, change.path)) row.push_back(std::move(field));
+}
+
+Json eventHead(std::string_view event, char drive) {
+  static const std::string host = store::hostName();
+  Json object;
+  object["event"] = event;
+  putText(object, "hostname", std::string_view(host));
+  object["drive"] = drive ? Json(std::string(1, drive)) : Json(nullptr);
+  putText(object, "root", drive ? store::mappedRoot(drive) : std::nullopt);
+  return object;
+}
+
+Json changeEvent(char drive, unsigned recordNumber, std::int64_t time, const loglines::ChangeLine& change) {
+  Json object = eventHead("change", drive);
+  putRecord(object, recordNumber, time);
+  object.update(changeJson(drive, change));
+  return object;
 }
 
 Json directoryJson(char drive, std::string_view directory, std::int64_t files, std::int64_t bytes) {

@@ -11,6 +11,10 @@
 //   host         the host path under the drive's root as mapped now, with the stored escapes of
 //                names undone and the aliases of long directory paths replaced by the paths they
 //                stand for; null (empty) when the drive is not mapped or a name is shortened
+// NDJSON objects stand alone: each opens with
+//   event        "change", "analysis" (analyze: the outcome of one drive's run) or "growth"
+//   hostname     the machine's name, so that lines shipped from many machines stay apart
+//   drive, root  the drive letter and the tree it maps to now (null when none)
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +55,11 @@ std::optional<std::int64_t> sizeChange(const loglines::ChangeLine& change);
 Json changeJson(char drive, const loglines::ChangeLine& change);
 inline const std::vector<std::string> changeColumns{"kind", "attributes", "size_change", "path", "host"};
 void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change);
+
+// The head of an NDJSON object.
+Json eventHead(std::string_view event, char drive);
+// A change as an NDJSON object: the head, record and date, and the fields of changeJson.
+Json changeEvent(char drive, unsigned recordNumber, std::int64_t time, const loglines::ChangeLine& change);
 
 // A directory of a ranking: path, host, files, bytes. The directory is given as the path list holds
 // it ("C:\dir\"); the path is written without its drive, as change lines give it.

@@ -62,11 +62,12 @@ std::optional<std::int64_t> change(std::optional<std::int64_t> now, std::optiona
 int summary(const ReportOptions& options) {
   auto reader = openLog(options.log);
   std::ostream& out = reportOutput();
+  const auto& index = reader->index();
+  const std::vector<bool> selected = selectedRecords(index, options);
   if (options.format == Format::text) {
-    writeLogSummary(*reader, out);
+    writeLogSummary(*reader, out, &selected);
     return finishReport();
   }
-  const auto& index = reader->index();
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
@@ -77,6 +78,10 @@ int summary(const ReportOptions& options) {
   for (unsigned i = 0; i < index.size(); ++i) {
     const RecordIndexEntry& e = index[i];
     if (!holdsRecord(e)) continue;
+    if (!selected[i]) {
+      previous = &e;  // the differences stay those from the record before
+      continue;
+    }
     const auto freeChange = previous ? change(bytesFree(e), bytesFree(*previous)) : std::nullopt;
     const auto filesChange = previous ? std::optional<std::int64_t>(e.files - previous->files) : std::nullopt;
     if (tsv) {
@@ -126,6 +131,13 @@ int dirs(const ReportOptions& options) {
     return finishReport();
   }
   Json head = logDocument(reader->logName());
+  // The analysis ranked: the last record, whose path list this is.
+  if (const unsigned held = reader->recordsHeld(); held > 0) {
+    putRecord(head, held - 1, reader->index()[held - 1].time);
+  } else {
+    head["record"] = nullptr;
+    head["date"] = nullptr;
+  }
   head["by"] = by;
   head["subtree"] = options.subtree;
   JsonStream json(out);
@@ -161,6 +173,9 @@ int print(const ReportOptions& options) {
         appendChangeFields(row, drive, c);
         tsv->row(row);
       });
+    } else if (options.format == Format::ndjson) {
+      reader->forEachChangeIn(
+          i, [&](const loglines::ChangeLine& c) { writeJsonLine(out, changeEvent(drive, i, e.time, c)); });
     } else {
       json.open(recordTotals(i, e), "changes");
       reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) { json.item(changeJson(drive, c)); });
@@ -217,7 +232,7 @@ int history(const ReportOptions& options) {
       std::vector<std::string> columns{"record", "date"};
       columns.insert(columns.end(), changeColumns.begin(), changeColumns.end());
       tsv.emplace(buffer, columns);
-    } else {
+    } else if (options.format == Format::json) {
       Json head = logDocument(reader->logName());
       putPath(head, drive, path);
       json.open(head, "changes");
@@ -231,6 +246,8 @@ int history(const ReportOptions& options) {
             auto row = recordFields(c.record, c.time);
             appendChangeFields(row, drive, c.change);
             tsv->row(row);
+          } else if (options.format == Format::ndjson) {
+            writeJsonLine(buffer, changeEvent(drive, c.record, c.time, c.change));
           } else {
             Json j;
             putRecord(j, c.record, c.time);
@@ -239,7 +256,7 @@ int history(const ReportOptions& options) {
           }
         },
         range);
-    if (!tsv) json.close();
+    if (options.format == Format::json) json.close();
   }
   // Changes outside the searched records count too before the file is said never to have been logged.
   const auto countOutside = [&](RecordRange outside) {
