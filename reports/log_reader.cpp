@@ -14,6 +14,7 @@
 #include "store/change_log_format.h"
 #include "store/drive_commit.h"
 #include "store/files.h"
+#include "store/log_numbers.h"
 #include "store/memory.h"
 #include "store/notices.h"
 #include "store/stored_fields.h"
@@ -43,20 +44,27 @@ std::string besideLog(const std::string& logPath, std::size_t dot, const char* u
   return name;
 }
 
+// A field whose number does not read whole is 0 and marks its record damaged.
+template <typename T, typename Parsed>
+void take(RecordIndexEntry& e, T& field, const std::optional<Parsed>& value) {
+  field = value ? static_cast<T>(*value) : T{};
+  if (!value) e.damaged = true;
+}
+
 void applyTotals(RecordIndexEntry& e, std::string_view line) {
   const auto match = loglines::findTotalsTag(line);
   switch (match.tag) {
     case changelog::tagBytesFree:
-      e.bytesFree = loglines::parseInteger(match.value);
+      take(e, e.bytesFree, lognumbers::integer(match.value));
       break;
     case changelog::tagDirectories:
-      e.directories = loglines::parseInteger(match.value);
+      take(e, e.directories, lognumbers::integer(match.value));
       break;
     case changelog::tagFiles:
-      e.files = loglines::parseInteger(match.value);
+      take(e, e.files, lognumbers::integer(match.value));
       break;
     case changelog::tagPercentUnused:
-      e.percentUnused = loglines::parsePercent(match.value);
+      take(e, e.percentUnused, lognumbers::percent(match.value));
       break;
     default:
       break;  // recognised, not kept in the index
@@ -124,6 +132,13 @@ const std::vector<RecordIndexEntry>& LogReader::index() {
 unsigned LogReader::recordsHeld() {
   const auto& entries = index();
   return static_cast<unsigned>(std::count_if(entries.begin(), entries.end(), holdsRecord));
+}
+
+std::optional<unsigned> LogReader::firstDamagedRecord() {
+  const auto& entries = index();
+  for (unsigned i = 0; i < entries.size(); ++i)
+    if (entries[i].damaged) return i;
+  return std::nullopt;
 }
 
 bool LogReader::lastRecordCut() {
@@ -202,7 +217,7 @@ void LogReader::scanLog() {
         e.offset = position;
         if (records > 0) index_[records - 1].changes = changes;
         changes = 0;
-        e.time = loglines::dateValue(line);
+        take(e, e.time, loglines::dateValue(line));
         ++records;
         break;
       }
@@ -251,6 +266,9 @@ void writeIndexFile(const std::string& name, const std::string& bytes) {
 }  // namespace
 
 void LogReader::saveIndexFiles() {
+  // An index file has no room for a damaged record: such a log is scanned at each open, and reports
+  // keep telling of the damage.
+  if (std::any_of(index_.begin(), index_.end(), [](const RecordIndexEntry& e) { return e.damaged; })) return;
   // The narrow index as it always was where its fields hold every value; otherwise none, and an
   // old one must not stay beside a log it no longer describes.
   if (recordindex::fits(index_))
