@@ -13,6 +13,7 @@
 #include "store/drive_root_file.h"
 #include "store/drives.h"
 #include "store/files.h"
+#include "store/log_check.h"
 #include "store/notices.h"
 
 namespace mura {
@@ -55,6 +56,15 @@ DriveOutcome stopped(DriveOutcome outcome, const AnalyzeOptions& options, const 
   outcome.result = DriveOutcome::Result::fatal;
   outcome.message = text;
   notices().message(text, NoticeKind::error, buttonOk);
+  return outcome;
+}
+
+// The drive's change log must not be appended to: the drive stops before anything is written, and the
+// user is told the way on. The other drives go on, in the full-screen program too.
+DriveOutcome logRefused(DriveOutcome outcome, const std::string& text) {
+  outcome.result = DriveOutcome::Result::fatal;
+  outcome.message = text;
+  notices().message("\003" + text, NoticeKind::error, buttonOk);
   return outcome;
 }
 
@@ -208,6 +218,10 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   if (std::string refusal = checkSameTree(files, letterColon, *mapped, rootIsTop, writeRootFile, refused);
       !refusal.empty())
     return skipped(outcome, refused, refusal);
+  if (std::string damage = store::logDamage(files.log, files.wideIndex); !damage.empty())
+    return logRefused(outcome, "The change log " + files.log + " of drive " + letterColon + " is damaged: " + damage +
+                                ". Nothing was analyzed. To keep every whole record and go on: mura-cli repair " +
+                                files.log);
 
   analysis.recordCount = 0;
   analysis.errorFlag = false;

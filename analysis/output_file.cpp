@@ -13,7 +13,8 @@ OutputFile::Buffer::Buffer(OutputFile& owner) : owner_(owner) {}
 bool OutputFile::Buffer::drain() {
   std::streamsize n = pptr() - pbase();
   if (n > 0) {
-    if (!owner_.open_ || owner_.file_.sputn(pbase(), n) != n) owner_.fail();
+    if (!owner_.open_ || !owner_.file_.writeAt(owner_.drained_, std::string_view(pbase(), static_cast<std::size_t>(n))))
+      owner_.fail();
     owner_.drained_ += static_cast<std::uint64_t>(n);
   }
   setp(owner_.buffer_.data(), owner_.buffer_.data() + owner_.buffer_.size());
@@ -48,7 +49,7 @@ bool OutputFile::create(const std::string& path) {
   error_ = 0;
   drained_ = 0;
   stream_.clear();
-  open_ = file_.open(path, std::ios::out | std::ios::binary | std::ios::trunc) != nullptr;
+  open_ = file_.createNew(path);
   return open_;
 }
 
@@ -58,24 +59,19 @@ std::uint64_t OutputFile::position() const {
 
 bool OutputFile::overwrite(std::uint64_t offset, std::string_view bytes) {
   if (!streamBuffer_.drain() || !open_) return false;
-  auto at = static_cast<std::streamoff>(offset);
-  if (file_.pubseekpos(at) != at ||
-      file_.sputn(bytes.data(), static_cast<std::streamsize>(bytes.size())) !=
-          static_cast<std::streamsize>(bytes.size()) ||
-      file_.pubseekoff(0, std::ios::end) < 0)
-    fail();
+  if (!file_.writeAt(offset, bytes)) fail();
   return !failed_;
 }
 
 void OutputFile::fail() {
-  if (!failed_) error_ = errno != 0 ? errno : EIO;
+  if (!failed_) error_ = file_.error() != 0 ? file_.error() : errno != 0 ? errno : EIO;
   failed_ = true;
 }
 
 bool OutputFile::close() {
   if (!open_) return !failed_;
   streamBuffer_.drain();
-  if (file_.close() == nullptr) fail();
+  if (!file_.close()) fail();
   open_ = false;
   return !failed_ && stream_.good();
 }

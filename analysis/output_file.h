@@ -3,11 +3,12 @@
 // their own offsets, and a seek per directory would cost a flush each time.
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "store/files.h"
 
 namespace mura {
 
@@ -18,7 +19,7 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates the file empty (or truncates it); false when it cannot be created.
+  // Makes the file afresh (store::WritableFile::createNew); false when it cannot be made.
   bool create(const std::string& path);
   std::ostream& stream() { return stream_; }
   // Bytes written so far: the offset of the next byte.
@@ -45,7 +46,7 @@ class OutputFile {
     OutputFile& owner_;
   };
 
-  std::filebuf file_;
+  store::WritableFile file_;
   std::vector<char> buffer_;
   Buffer streamBuffer_;
   std::ostream stream_;

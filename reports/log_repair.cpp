@@ -1,0 +1,159 @@
+#include "reports/log_repair.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "reports/line_source.h"
+#include "reports/log_lines.h"
+#include "store/change_log_format.h"
+#include "store/drive_commit.h"
+#include "store/drive_lock.h"
+#include "store/files.h"
+#include "store/log_numbers.h"
+#include "store/stored_fields.h"
+#include "store/temporary_file.h"
+
+namespace mura {
+
+namespace {
+
+struct Span {
+  std::int64_t start = 0, end = 0;
+  bool record = false;  // else lines before the first record
+  bool whole = false;
+};
+
+bool totalsNumberReads(std::string_view line) {
+  const auto match = loglines::findTotalsTag(line);
+  switch (match.tag) {
+    case changelog::tagBytesFree:
+    case changelog::tagDirectories:
+    case changelog::tagFiles:
+      return lognumbers::integer(match.value).has_value();
+    case changelog::tagPercentUnused:
+      return lognumbers::percent(match.value).has_value();
+    default:
+      return true;
+  }
+}
+
+// The body's records and what lies before the first, in order.
+std::vector<Span> spansOf(std::ifstream& log, std::int64_t size) {
+  std::vector<Span> spans;
+  LineSource source(log, changelog::headSize, size - static_cast<std::int64_t>(changelog::headSize));
+  std::string line;
+  bool numbersRead = true;
+  int ending = 0;  // 1 after a directories line, 2 after the files line that follows it
+  const auto close = [&](std::int64_t end) {
+    if (spans.empty()) return;
+    Span& s = spans.back();
+    s.end = end;
+    s.whole = s.record && numbersRead && ending == 2;
+  };
+  std::int64_t position = source.position();
+  while (source.next(line)) {
+    const auto kind = loglines::classify(line);
+    if (kind == loglines::LineKind::date || spans.empty()) {
+      close(position);
+      spans.push_back({position, position, kind == loglines::LineKind::date, false});
+      numbersRead = kind != loglines::LineKind::date || loglines::dateValue(line).has_value();
+      ending = 0;
+    } else if (kind == loglines::LineKind::tag) {
+      numbersRead = numbersRead && totalsNumberReads(line);
+      const auto tag = loglines::findTotalsTag(line).tag;
+      ending = tag == changelog::tagDirectories ? 1 : tag == changelog::tagFiles && ending == 1 ? 2 : 0;
+    } else {
+      ending = 0;
+    }
+    position = source.position();
+  }
+  close(position);
+  return spans;
+}
+
+// A new file for the copy, never one that is there: MURAX.LOG.cut, then .cut.2 and on.
+std::string writeCopy(const std::string& logPath, const std::string& bytes) {
+  for (int n = 1; n < 1000; ++n) {
+    const std::string name = logPath + ".cut" + (n == 1 ? std::string() : "." + std::to_string(n));
+    if (store::writeNewFile(name, bytes)) return name;
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
+std::string readSpan(std::ifstream& log, const Span& s) {
+  std::string bytes(static_cast<std::size_t>(s.end - s.start), '\0');
+  log.clear();
+  log.seekg(s.start);
+  log.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (log.gcount() != static_cast<std::streamsize>(bytes.size())) bytes.clear();
+  return bytes;
+}
+
+LogRepair failed(LogRepair r, std::string problem) {
+  r.result = LogRepair::Result::failed;
+  r.problem = std::move(problem);
+  return r;
+}
+
+}  // namespace
+
+LogRepair repairLog(const std::string& logPath) {
+  LogRepair r;
+  const store::DriveFiles files = store::driveFilesBeside(logPath);
+  store::DriveLock lock = store::DriveLock::take(files.lock, store::lockPatience);
+  if (lock.state() == store::DriveLock::State::busy) return failed(r, "the drive is being analyzed by another run");
+  if (!lock.held()) return failed(r, "its lock file " + files.lock + " cannot be made");
+  if (store::recoverInterruptedAnalysis(files, lock) == store::CommitResult::pending)
+    return failed(r, "the last analysis is not finished: " + store::lastCommitFailure());
+
+  std::ifstream log(logPath, std::ios::binary);
+  const auto size = store::fileSize(logPath);
+  if (!log || !size) return failed(r, "cannot be read");
+  char head[changelog::headSize] = {};
+  if (!log.read(head, sizeof head) ||
+      std::memcmp(head + 2, changelog::signature, sizeof changelog::signature) != 0)
+    return failed(r, "not a change log, or its head is cut short: nothing to keep");
+  r.headCount = store::littleValue(head, 2);
+
+  const std::vector<Span> spans = spansOf(log, static_cast<std::int64_t>(*size));
+  std::string kept(head, sizeof head), cut;
+  for (const Span& s : spans) {
+    const std::string bytes = readSpan(log, s);
+    if (bytes.size() != static_cast<std::size_t>(s.end - s.start)) return failed(r, "cannot be read");
+    if (s.whole && bytes.ends_with('\n')) {
+      kept += bytes;
+      ++r.kept;
+    } else {
+      cut += bytes;
+      if (s.record) ++r.cutRecords;
+    }
+  }
+  r.cutBytes = cut.size();
+  const bool countAgrees = r.headCount == changelog::saturatedCount ? r.kept >= r.headCount : r.kept == r.headCount;
+  if (cut.empty() && countAgrees) {
+    r.result = LogRepair::Result::sound;
+    return r;
+  }
+  if (r.kept == 0) return failed(r, "it holds no whole record: nothing to keep (Erase Log starts a new one)");
+  const auto count = static_cast<std::uint16_t>(std::min<std::uint64_t>(r.kept, changelog::saturatedCount));
+  kept[0] = static_cast<char>(count & 0xFF);
+  kept[1] = static_cast<char>(count >> 8);
+
+  if (!cut.empty()) {
+    r.copy = writeCopy(logPath, cut);
+    if (r.copy.empty()) return failed(r, std::string("the copy of what is cut cannot be written: ") + std::strerror(errno));
+  }
+  store::TemporaryFile work = store::TemporaryFile::create(logPath);
+  if (!work || !store::writeDurably(work.path(), kept) || !work.replace(logPath) ||
+      !store::syncDirectory(files.folder))
+    return failed(r, std::string("the repaired log cannot be written: ") + std::strerror(errno));
+  store::removeFile(files.recordIndex);
+  store::removeFile(files.wideIndex);
+  r.result = LogRepair::Result::repaired;
+  return r;
+}
+
+}  // namespace mura
