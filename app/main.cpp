@@ -9,6 +9,8 @@
 #include "app/app_notices.h"
 #include "app/drive_log_app.h"
 #include "app/launch_token.h"
+#include "store/data_folder.h"
+#include "store/files.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || std::string_view(argv[1]) != mura::launchToken) {
@@ -17,6 +19,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string drives = argc > 2 ? argv[2] : "";
+  // Told before the screen opens: a folder others can write in could send what an analysis writes
+  // wherever they choose.
+  if (const std::string problem = mura::store::dataFolderProblem(mura::store::dataDirectory()); !problem.empty()) {
+    std::cerr << "mura: " << problem << '\n';
+    return 1;
+  }
 
   mura::installAppNotices();
   auto* app = new TDriveLogApp(drives);

@@ -137,19 +137,26 @@ LogRepair repairLog(const std::string& logPath) {
     r.result = LogRepair::Result::sound;
     return r;
   }
-  if (r.kept == 0) return failed(r, "it holds no whole record: nothing to keep (Erase Log starts a new one)");
   const auto count = static_cast<std::uint16_t>(std::min<std::uint64_t>(r.kept, changelog::saturatedCount));
   kept[0] = static_cast<char>(count & 0xFF);
   kept[1] = static_cast<char>(count >> 8);
 
+  // Without a whole record the log goes, head and all: the next analysis makes a new one.
+  if (r.kept == 0) cut.insert(0, head, sizeof head);
   if (!cut.empty()) {
     r.copy = writeCopy(logPath, cut);
-    if (r.copy.empty()) return failed(r, std::string("the copy of what is cut cannot be written: ") + std::strerror(errno));
+    if (r.copy.empty())
+      return failed(r, std::string("the copy of what is cut cannot be written: ") + std::strerror(errno));
   }
-  store::TemporaryFile work = store::TemporaryFile::create(logPath);
-  if (!work || !store::writeDurably(work.path(), kept) || !work.replace(logPath) ||
-      !store::syncDirectory(files.folder))
-    return failed(r, std::string("the repaired log cannot be written: ") + std::strerror(errno));
+  if (r.kept == 0) {
+    if (!store::removeFile(logPath) || !store::syncDirectory(files.folder))
+      return failed(r, std::string("cannot be removed: ") + std::strerror(errno));
+  } else {
+    store::TemporaryFile work = store::TemporaryFile::create(logPath);
+    if (!work || !store::writeDurably(work.path(), kept) || !work.replace(logPath) ||
+        !store::syncDirectory(files.folder))
+      return failed(r, std::string("the repaired log cannot be written: ") + std::strerror(errno));
+  }
   store::removeFile(files.recordIndex);
   store::removeFile(files.wideIndex);
   r.result = LogRepair::Result::repaired;

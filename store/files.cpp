@@ -234,6 +234,11 @@ bool writeWorkFile(const std::string& path, std::string_view bytes) {
   return writeSynced(file, file.createNew(path), bytes);
 }
 
+bool makeWorkFile(const std::string& path) {
+  WritableFile file;
+  return file.createNew(path) && file.close();
+}
+
 bool writeNewFile(const std::string& path, std::string_view bytes) {
   WritableFile file;
   return writeSynced(file, file.openNew(path), bytes);

@@ -62,6 +62,8 @@ class WritableFile {
 bool writeDurably(const std::string& path, std::string_view bytes);
 // The same for a work file made afresh (WritableFile::createNew).
 bool writeWorkFile(const std::string& path, std::string_view bytes);
+// An empty work file made afresh, for a writer that opens it by name next.
+bool makeWorkFile(const std::string& path);
 // Makes a file that is not there yet (else fails with EEXIST), writes the bytes and flushes them.
 bool writeNewFile(const std::string& path, std::string_view bytes);
 

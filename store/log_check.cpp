@@ -140,6 +140,9 @@ std::string counts(std::uint64_t head, std::uint64_t body) {
 }  // namespace
 
 std::string logDamage(const std::string& logPath, const std::string& wideIndexPath) {
+  struct stat st;
+  if (::lstat(logPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return "it is a symbolic link, not a file an analysis made";
   ReadFile log(logPath);
   const auto size = log.open() ? log.size() : std::nullopt;
   if (!size || *size < changelog::headSize) return {};

@@ -18,5 +18,8 @@ int growth(const Args& args);   // growth LOG [--since DATE | --last N] [--by by
 int drives(const Args& args);   // drives
 int forget(const Args& args);   // forget LETTER
 int move(const Args& args);     // move LETTER
+int repair(const Args& args);   // repair LOG
+// The work of repair, on its parsed operand.
+int repairLogFile(const std::string& operand);
 
 }  // namespace mura::cli

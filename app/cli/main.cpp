@@ -6,7 +6,9 @@
 
 #include "app/cli/commands.h"
 #include "app/cli/log_files.h"
+#include "store/data_folder.h"
 #include "store/drives.h"
+#include "store/files.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ constexpr char usage[] =
     "                                  is a first one, for a damaged drive file or path list\n"
     "  move LETTER                     the drive's history goes on from the tree the letter\n"
     "                                  maps to now (see: drives)\n"
+    "  repair LOG                      keep every whole record of a cut or damaged log; what is\n"
+    "                                  cut is kept in LOG.cut\n"
     "  --help                          this text\n"
     "\n"
     "options of the reports:\n"
@@ -45,7 +49,7 @@ constexpr char usage[] =
     "                                  (2024-03-01, 2024-03-01T08:00, local time unless an offset\n"
     "                                  follows)\n"
     "\n"
-    "Exit status: 0 success, 1 fatal error or unreadable input, 2 wrong call, 3 a drive skipped\n"
+    "Exit status: 0 success, 1 fatal error, damaged log or unreadable input, 2 wrong call, 3 a drive skipped\n"
     "(not present, mapped to another tree than its log, or being analyzed by another run).\n";
 
 }  // namespace
@@ -56,6 +60,11 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   mura::cli::useCliNotices();
+  // A folder others can write in could send what this run writes wherever they choose.
+  if (const std::string problem = mura::store::dataFolderProblem(mura::store::dataDirectory()); !problem.empty()) {
+    std::fprintf(stderr, "mura-cli: %s\n", problem.c_str());
+    return 1;
+  }
   // A typo in the drive map would otherwise show only as a drive not present.
   for (const std::string& item : mura::store::skippedDriveMapItems())
     std::fprintf(stderr,
@@ -74,6 +83,7 @@ int main(int argc, char** argv) {
   if (command == "drives") return mura::cli::drives(args);
   if (command == "forget") return mura::cli::forget(args);
   if (command == "move") return mura::cli::move(args);
+  if (command == "repair") return mura::cli::repair(args);
   std::fprintf(stderr, "mura-cli: unknown command '%s'\n%s", command.c_str(), usage);
   return 2;
 }
