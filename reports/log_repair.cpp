@@ -44,7 +44,7 @@ std::vector<Span> spansOf(std::ifstream& log, std::int64_t size) {
   std::vector<Span> spans;
   LineSource source(log, changelog::headSize, size - static_cast<std::int64_t>(changelog::headSize));
   std::string line;
-  bool numbersRead = true;
+  bool numbersRead = true;  // and no line out of place
   int ending = 0;  // 1 after a directories line, 2 after the files line that follows it
   const auto close = [&](std::int64_t end) {
     if (spans.empty()) return;
@@ -59,6 +59,11 @@ std::vector<Span> spansOf(std::ifstream& log, std::int64_t size) {
       close(position);
       spans.push_back({position, position, kind == loglines::LineKind::date, false});
       numbersRead = kind != loglines::LineKind::date || loglines::dateValue(line).has_value();
+      ending = 0;
+    } else if (ending == 2 || kind == loglines::LineKind::other) {
+      // After its files line a record has ended, and a line of no kind is none of its lines: the
+      // lines of a record whose date line was overwritten must not pass for the one before.
+      numbersRead = false;
       ending = 0;
     } else if (kind == loglines::LineKind::tag) {
       numbersRead = numbersRead && totalsNumberReads(line);

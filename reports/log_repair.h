@@ -4,8 +4,9 @@
 // cut short, a record a number of which does not read, lines before the first record) is cut out of
 // the log and kept in a copy beside it, MURAX.LOG.cut (MURAX.LOG.cut.2 and on when that exists).
 //
-// A record is whole when its date and totals numbers read whole (store/log_numbers.h) and it ends with
-// its directories and files lines, the last one ended by its line feed. The repair runs under the
+// A record is whole when its date and totals numbers read whole (store/log_numbers.h), it holds no
+// line of no kind, and it ends with its directories and files lines, the last one ended by its line
+// feed. The repair runs under the
 // drive's lock, after an interrupted commit is finished; the new log takes the old one's place in one
 // step, after the copy is on the disk, so nothing is ever lost. The record indexes beside the log are
 // removed: the next reader makes them again.
