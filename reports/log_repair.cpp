@@ -25,8 +25,17 @@ struct Span {
   bool whole = false;
 };
 
-bool totalsNumberReads(std::string_view line) {
+// The totals tag a line begins with, as the analysis writes them; -1 for none.
+int leadingTotalsTag(std::string_view line) {
+  for (std::size_t i = 0; i < changelog::totalsTags.size(); ++i)
+    if (line.starts_with(changelog::totalsTags[i].tag)) return static_cast<int>(i);
+  return -1;
+}
+
+// A totals line that begins with its tag and whose number reads whole.
+bool totalsLineReads(std::string_view line) {
   const auto match = loglines::findTotalsTag(line);
+  if (match.tag < 0 || match.tag != leadingTotalsTag(line)) return false;
   switch (match.tag) {
     case changelog::tagBytesFree:
     case changelog::tagDirectories:
@@ -58,7 +67,8 @@ std::vector<Span> spansOf(std::ifstream& log, std::int64_t size) {
     if (kind == loglines::LineKind::date || spans.empty()) {
       close(position);
       spans.push_back({position, position, kind == loglines::LineKind::date, false});
-      numbersRead = kind != loglines::LineKind::date || loglines::dateValue(line).has_value();
+      numbersRead = kind == loglines::LineKind::date && line.starts_with(changelog::dateTag) &&
+                    loglines::dateValue(line).has_value();
       ending = 0;
     } else if (ending == 2 || kind == loglines::LineKind::other) {
       // After its files line a record has ended, and a line of no kind is none of its lines: the
@@ -66,8 +76,8 @@ std::vector<Span> spansOf(std::ifstream& log, std::int64_t size) {
       numbersRead = false;
       ending = 0;
     } else if (kind == loglines::LineKind::tag) {
-      numbersRead = numbersRead && totalsNumberReads(line);
-      const auto tag = loglines::findTotalsTag(line).tag;
+      numbersRead = numbersRead && totalsLineReads(line);
+      const auto tag = leadingTotalsTag(line);
       ending = tag == changelog::tagDirectories ? 1 : tag == changelog::tagFiles && ending == 1 ? 2 : 0;
     } else {
       ending = 0;

@@ -25,7 +25,7 @@ std::optional<std::int64_t> integer(std::string_view field) {
     negative = field[0] == '-';
     field.remove_prefix(1);
   }
-  if (field.empty() || digitRun(field) != field.size()) return std::nullopt;
+  if (field.empty() || field.size() > 19 || digitRun(field) != field.size()) return std::nullopt;
   std::uint64_t magnitude = 0;
   const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), magnitude);
   if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
