@@ -6,10 +6,10 @@
 #include "analysis/drive_files.h"
 #include "analysis/drive_totals.h"
 #include "analysis/first_analysis_walk.h"
+#include "store/directory_search.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
-#include "store/directory_search.h"
 #include "store/drive_root_file.h"
 #include "store/drives.h"
 #include "store/files.h"
@@ -219,9 +219,10 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
       !refusal.empty())
     return skipped(outcome, refused, refusal);
   if (std::string damage = store::logDamage(files.log, files.wideIndex); !damage.empty())
-    return logRefused(outcome, "The change log " + files.log + " of drive " + letterColon + " is damaged: " + damage +
-                                ". Nothing was analyzed. To keep every whole record and go on: mura-cli repair " +
-                                files.log);
+    return logRefused(outcome,
+                      "The change log " + files.log + " of drive " + letterColon + " is damaged: " + damage +
+                          ". Nothing was analyzed. To keep every whole record and go on: mura-cli repair " +
+                          files.log);
 
   analysis.recordCount = 0;
   analysis.errorFlag = false;

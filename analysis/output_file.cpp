@@ -13,7 +13,8 @@ OutputFile::Buffer::Buffer(OutputFile& owner) : owner_(owner) {}
 bool OutputFile::Buffer::drain() {
   std::streamsize n = pptr() - pbase();
   if (n > 0) {
-    if (!owner_.open_ || !owner_.file_.writeAt(owner_.drained_, std::string_view(pbase(), static_cast<std::size_t>(n))))
+    if (!owner_.open_ ||
+        !owner_.file_.writeAt(owner_.drained_, std::string_view(pbase(), static_cast<std::size_t>(n))))
       owner_.fail();
     owner_.drained_ += static_cast<std::uint64_t>(n);
   }

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   const std::string drives = argc > 2 ? argv[2] : "";
   // Told before the screen opens: a folder others can write in could send what an analysis writes
   // wherever they choose.
-  if (const std::string problem = mura::store::dataFolderProblem(mura::store::dataDirectory()); !problem.empty()) {
+  if (const std::string problem = mura::store::dataFolderProblem(mura::store::dataDirectory());
+      !problem.empty()) {
     std::cerr << "mura: " << problem << '\n';
     return 1;
   }

@@ -281,13 +281,11 @@ void LogReader::saveIndexFiles() {
 void LogReader::repairCount(std::uint64_t records) {
   logStream_.close();
   {
-    std::fstream log(logName_, std::ios::in | std::ios::out | std::ios::binary);
-    if (log) {
-      const auto count = static_cast<std::uint16_t>(std::min<std::uint64_t>(records, 65535));
-      const char bytes[2] = {static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
-      log.seekp(0);
-      log.write(bytes, 2);
-    }
+    store::WritableFile log;
+    const auto count = static_cast<std::uint16_t>(std::min<std::uint64_t>(records, 65535));
+    const char bytes[2] = {static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
+    if (log.open(logName_, false)) log.writeAt(0, std::string_view(bytes, 2));
+    log.close();
   }
   logStream_.open(logName_, std::ios::binary);
   fatalError("Corrupt log! For best results, erase it");

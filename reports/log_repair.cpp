@@ -54,7 +54,7 @@ std::vector<Span> spansOf(std::ifstream& log, std::int64_t size) {
   LineSource source(log, changelog::headSize, size - static_cast<std::int64_t>(changelog::headSize));
   std::string line;
   bool numbersRead = true;  // and no line out of place
-  int ending = 0;  // 1 after a directories line, 2 after the files line that follows it
+  int ending = 0;           // 1 after a directories line, 2 after the files line that follows it
   const auto close = [&](std::int64_t end) {
     if (spans.empty()) return;
     Span& s = spans.back();
@@ -119,7 +119,8 @@ LogRepair repairLog(const std::string& logPath) {
   LogRepair r;
   const store::DriveFiles files = store::driveFilesBeside(logPath);
   store::DriveLock lock = store::DriveLock::take(files.lock, store::lockPatience);
-  if (lock.state() == store::DriveLock::State::busy) return failed(r, "the drive is being analyzed by another run");
+  if (lock.state() == store::DriveLock::State::busy)
+    return failed(r, "the drive is being analyzed by another run");
   if (!lock.held()) return failed(r, "its lock file " + files.lock + " cannot be made");
   if (store::recoverInterruptedAnalysis(files, lock) == store::CommitResult::pending)
     return failed(r, "the last analysis is not finished: " + store::lastCommitFailure());
@@ -147,7 +148,8 @@ LogRepair repairLog(const std::string& logPath) {
     }
   }
   r.cutBytes = cut.size();
-  const bool countAgrees = r.headCount == changelog::saturatedCount ? r.kept >= r.headCount : r.kept == r.headCount;
+  const bool countAgrees =
+      r.headCount == changelog::saturatedCount ? r.kept >= r.headCount : r.kept == r.headCount;
   if (cut.empty() && countAgrees) {
     r.result = LogRepair::Result::sound;
     return r;

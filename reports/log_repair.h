@@ -22,11 +22,11 @@ struct LogRepair {
     failed,    // nothing changed; problem says why
   };
   Result result = Result::failed;
-  std::uint64_t kept = 0;         // whole records in the log
-  std::uint64_t cutRecords = 0;   // records cut out
-  std::uint64_t cutBytes = 0;     // bytes cut out, all in the copy
-  std::uint64_t headCount = 0;    // the head's count before the repair
-  std::string copy;               // the copy's path
+  std::uint64_t kept = 0;        // whole records in the log
+  std::uint64_t cutRecords = 0;  // records cut out
+  std::uint64_t cutBytes = 0;    // bytes cut out, all in the copy
+  std::uint64_t headCount = 0;   // the head's count before the repair
+  std::string copy;              // the copy's path
   std::string problem;
 };
 

@@ -55,7 +55,8 @@ std::string dataFolderProblem(const std::string& folder) {
   if (st.st_mode & S_IWOTH) return head + "may be written by every user" + fix;
   const uid_t me = ::geteuid();
   if (st.st_uid != me && st.st_uid != 0)
-    return head + "belongs to " + userName(st.st_uid) + ", who could plant files in it; use a folder of your own (MURA_HOME)";
+    return head + "belongs to " + userName(st.st_uid) +
+           ", who could plant files in it; use a folder of your own (MURA_HOME)";
   if ((st.st_mode & S_IWGRP) && groupHasOthers(st.st_gid, st.st_uid))
     return head + "may be written by the other members of its group" + fix;
   return {};

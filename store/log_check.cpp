@@ -55,7 +55,8 @@ bool totalsLine(std::string_view line, std::string_view tag) {
 // The log ends with "</nd>" and "</nf>" lines whose numbers read whole.
 bool endsWhole(const ReadFile& log, std::uint64_t size) {
   constexpr std::uint64_t tailSize = 256;  // both lines are short
-  const std::uint64_t from = std::max<std::uint64_t>(changelog::headSize, size > tailSize ? size - tailSize : 0);
+  const std::uint64_t from =
+      std::max<std::uint64_t>(changelog::headSize, size > tailSize ? size - tailSize : 0);
   const auto tail = log.read(from, static_cast<std::size_t>(size - from));
   if (!tail || !tail->ends_with('\n')) return false;
   std::string_view text(*tail);
@@ -124,8 +125,8 @@ std::optional<IndexSummary> readIndex(const std::string& path) {
   IndexSummary index;
   index.logLength = littleValue(bytes->data() + wideindex::logLengthOffset, 8);
   for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t offset =
-        littleValue(bytes->data() + wideindex::headSize + i * wideindex::entrySize + wideindex::entryOffsetField, 8);
+    const std::uint64_t offset = littleValue(
+        bytes->data() + wideindex::headSize + i * wideindex::entrySize + wideindex::entryOffsetField, 8);
     if (offset == 0) break;
     ++index.records;
     index.lastOffset = offset;
@@ -147,7 +148,8 @@ std::string logDamage(const std::string& logPath, const std::string& wideIndexPa
   const auto size = log.open() ? log.size() : std::nullopt;
   if (!size || *size < changelog::headSize) return {};
   const auto head = log.read(0, changelog::headSize);
-  if (!head || std::memcmp(head->data() + 2, changelog::signature, sizeof changelog::signature) != 0) return {};
+  if (!head || std::memcmp(head->data() + 2, changelog::signature, sizeof changelog::signature) != 0)
+    return {};
   const std::uint64_t count = littleValue(head->data(), 2);
   if (count == 0) return {};
   if (*size == changelog::headSize) return counts(count, 0);

@@ -34,7 +34,8 @@ void sayAbout(const std::string& file, const std::string& reason, std::string_vi
 }
 
 void sayRepair(const std::string& operand) {
-  say("mura-cli: mura-cli repair " + operand + " keeps every whole record and copies the rest beside the log");
+  say("mura-cli: mura-cli repair " + operand +
+      " keeps every whole record and copies the rest beside the log");
 }
 
 std::string unreadable(const std::string& file, const char* fallback) {
@@ -173,7 +174,8 @@ std::unique_ptr<LogReader> openLog(const std::string& operand) {
   }
   // No report shows a record whose numbers did not read, as if they were true.
   if (const auto damaged = reader->firstDamagedRecord()) {
-    sayAbout(path, "record " + std::to_string(*damaged + 1) + " is damaged: a number of it does not read", "");
+    sayAbout(path, "record " + std::to_string(*damaged + 1) + " is damaged: a number of it does not read",
+             "");
     sayRepair(operand);
     std::exit(1);
   }

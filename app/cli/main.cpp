@@ -49,7 +49,8 @@ constexpr char usage[] =
     "                                  (2024-03-01, 2024-03-01T08:00, local time unless an offset\n"
     "                                  follows)\n"
     "\n"
-    "Exit status: 0 success, 1 fatal error, damaged log or unreadable input, 2 wrong call, 3 a drive skipped\n"
+    "Exit status: 0 success, 1 fatal error, damaged log or unreadable input, 2 wrong call, 3 a drive "
+    "skipped\n"
     "(not present, mapped to another tree than its log, or being analyzed by another run).\n";
 
 }  // namespace
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
   }
   mura::cli::useCliNotices();
   // A folder others can write in could send what this run writes wherever they choose.
-  if (const std::string problem = mura::store::dataFolderProblem(mura::store::dataDirectory()); !problem.empty()) {
+  if (const std::string problem = mura::store::dataFolderProblem(mura::store::dataDirectory());
+      !problem.empty()) {
     std::fprintf(stderr, "mura-cli: %s\n", problem.c_str());
     return 1;
   }

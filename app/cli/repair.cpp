@@ -22,8 +22,8 @@ int repairLogFile(const std::string& operand) {
     case LogRepair::Result::repaired: {
       std::string text = path + ": kept " + std::to_string(r.kept) + (r.kept == 1 ? " record" : " records");
       if (r.cutBytes > 0)
-        text += "; cut " + std::to_string(r.cutRecords) + (r.cutRecords == 1 ? " record" : " records") + " (" +
-                std::to_string(r.cutBytes) + " bytes) into " + r.copy;
+        text += "; cut " + std::to_string(r.cutRecords) + (r.cutRecords == 1 ? " record" : " records") +
+                " (" + std::to_string(r.cutBytes) + " bytes) into " + r.copy;
       if (r.headCount != r.kept) text += "; its head counted " + std::to_string(r.headCount);
       if (r.kept == 0) text += "; the log is removed, the next analysis starts a new one";
       std::printf("%s\n", text.c_str());

@@ -289,8 +289,9 @@ TEST_F(CliReports, EveryReportRefusesADamagedLog) {
   // Three digits of the last record's date overwritten, as a bad sector or a stray write leaves them.
   std::string damagedDate = good;
   damagedDate.replace(good.rfind("</d>") + 6, 3, "\xFF\xFF\xFF");
-  const std::string repair = "\nmura-cli: mura-cli repair MURAC.LOG keeps every whole record and copies the rest "
-                             "beside the log";
+  const std::string repair =
+      "\nmura-cli: mura-cli repair MURAC.LOG keeps every whole record and copies the rest "
+      "beside the log";
   const struct {
     const char* what;
     std::string bytes;

@@ -40,9 +40,12 @@ TEST_F(DamagedLog, ACutOrMiscountedLogStopsItsDriveUntilRepaired) {
   const Case cases[] = {
       {"the last line's tail cut", good.substr(0, good.size() - 7), false, "its last record is cut short", 2},
       {"cut to 50 bytes", good.substr(0, 50), false, "its last record is cut short", 0},
-      {"cut at the end of a record", good.substr(0, third), true, "it is shorter than when its records were last read: cut short", 2},
-      {"a head counting a record too few", withCount(2), true, "its head counts 2 records, its body holds 3", 3},
-      {"a head counting a record too many", withCount(4), true, "its head counts 4 records, its body holds 3", 3},
+      {"cut at the end of a record", good.substr(0, third), true,
+       "it is shorter than when its records were last read: cut short", 2},
+      {"a head counting a record too few", withCount(2), true, "its head counts 2 records, its body holds 3",
+       3},
+      {"a head counting a record too many", withCount(4), true, "its head counts 4 records, its body holds 3",
+       3},
       // Its lines do not pass for the record before: both are cut.
       {"the last record's start overwritten", good.substr(0, third) + "x" + good.substr(third + 1), true,
        "its records are no longer where they were last read", 1},

@@ -30,7 +30,8 @@ class DataFolder : public Cli {
   }
   // A shell command run as nobody.
   static int asNobody(const std::string& command) {
-    return std::system(("setpriv --reuid=65534 --regid=65534 --clear-groups sh -c '" + command + "'").c_str());
+    return std::system(
+        ("setpriv --reuid=65534 --regid=65534 --clear-groups sh -c '" + command + "'").c_str());
   }
 };
 

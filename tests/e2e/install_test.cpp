@@ -103,9 +103,14 @@ TEST_F(Install, TheDataFolderIsMadeForItsOwnerAlone) {
   EXPECT_EQ(fs::status(home + "/.local/share").permissions() & fs::perms::group_read, fs::perms::group_read);
 
   fs::permissions(data, fs::perms::all);
+  const std::string problem = "the data folder " + data +
+                              " (mode 0777) may be written by every user; make it yours alone: chmod 700 " +
+                              data;
   EXPECT_EQ(shell(cli + " analyze C"), 1);
-  EXPECT_EQ(errors(), "mura-cli: the data folder " + data + " (mode 0777) may be written by every user; make it "
-                      "yours alone: chmod 700 " + data + "\n");
+  EXPECT_EQ(errors(), "mura-cli: " + problem + "\n");
+  // The full-screen program says so before it looks for a terminal.
+  EXPECT_EQ(shell(prefix + "/bin/mura"), 1);
+  EXPECT_EQ(errors(), "mura: " + problem + "\n");
 }
 
 }  // namespace
