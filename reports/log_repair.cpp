@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "reports/line_source.h"
@@ -89,22 +90,42 @@ std::vector<Span> spansOf(std::ifstream& log, std::int64_t size) {
 }
 
 // A new file for the copy, never one that is there: MURAX.LOG.cut, then .cut.2 and on.
-std::string writeCopy(const std::string& logPath, const std::string& bytes) {
+std::string openCopy(const std::string& logPath, store::WritableFile& copy) {
   for (int n = 1; n < 1000; ++n) {
     const std::string name = logPath + ".cut" + (n == 1 ? std::string() : "." + std::to_string(n));
-    if (store::writeNewFile(name, bytes)) return name;
-    if (errno != EEXIST) return {};
+    if (copy.openNew(name)) return name;
+    if (copy.error() != EEXIST) break;
   }
+  errno = copy.error();
   return {};
 }
 
-std::string readSpan(std::ifstream& log, const Span& s) {
-  std::string bytes(static_cast<std::size_t>(s.end - s.start), '\0');
-  log.clear();
-  log.seekg(s.start);
-  log.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (log.gcount() != static_cast<std::streamsize>(bytes.size())) bytes.clear();
-  return bytes;
+// The spans of the log that are kept (or cut) into out from offset at, in order, in large blocks and
+// never all at once; the bytes written.
+std::optional<std::uint64_t> copySpans(std::ifstream& log, const std::vector<Span>& spans, bool kept,
+                                       store::WritableFile& out, std::uint64_t at) {
+  std::vector<char> block(1 << 20);
+  const std::uint64_t start = at;
+  for (const Span& s : spans) {
+    if (s.whole != kept) continue;
+    log.clear();
+    log.seekg(s.start);
+    for (std::int64_t left = s.end - s.start; left > 0;) {
+      const auto n =
+          static_cast<std::streamsize>(std::min<std::int64_t>(left, static_cast<std::int64_t>(block.size())));
+      if (!log.read(block.data(), n)) {
+        errno = EIO;
+        return std::nullopt;
+      }
+      if (!out.writeAt(at, std::string_view(block.data(), static_cast<std::size_t>(n)))) {
+        errno = out.error();
+        return std::nullopt;
+      }
+      at += static_cast<std::uint64_t>(n);
+      left -= n;
+    }
+  }
+  return at - start;
 }
 
 LogRepair failed(LogRepair r, std::string problem) {
@@ -134,45 +155,56 @@ LogRepair repairLog(const std::string& logPath) {
     return failed(r, "not a change log, or its head is cut short: nothing to keep");
   r.headCount = store::littleValue(head, 2);
 
-  const std::vector<Span> spans = spansOf(log, static_cast<std::int64_t>(*size));
-  std::string kept(head, sizeof head), cut;
+  std::vector<Span> spans = spansOf(log, static_cast<std::int64_t>(*size));
+  // The last record is whole only with the line feed of its files line.
+  char last = '\n';
+  log.clear();
+  log.seekg(static_cast<std::streamoff>(*size) - 1);
+  if (!log.get(last)) return failed(r, "cannot be read");
+  if (!spans.empty() && last != '\n') spans.back().whole = false;
   for (const Span& s : spans) {
-    const std::string bytes = readSpan(log, s);
-    if (bytes.size() != static_cast<std::size_t>(s.end - s.start)) return failed(r, "cannot be read");
-    if (s.whole && bytes.ends_with('\n')) {
-      kept += bytes;
+    if (s.whole) {
       ++r.kept;
     } else {
-      cut += bytes;
+      r.cutBytes += static_cast<std::uint64_t>(s.end - s.start);
       if (s.record) ++r.cutRecords;
     }
   }
-  r.cutBytes = cut.size();
   const bool countAgrees =
       r.headCount == changelog::saturatedCount ? r.kept >= r.headCount : r.kept == r.headCount;
-  if (cut.empty() && countAgrees) {
+  if (r.cutBytes == 0 && countAgrees) {
     r.result = LogRepair::Result::sound;
     return r;
   }
-  const auto count = static_cast<std::uint16_t>(std::min<std::uint64_t>(r.kept, changelog::saturatedCount));
-  kept[0] = static_cast<char>(count & 0xFF);
-  kept[1] = static_cast<char>(count >> 8);
 
-  // Without a whole record the log goes, head and all: the next analysis makes a new one.
-  if (r.kept == 0) cut.insert(0, head, sizeof head);
-  if (!cut.empty()) {
-    r.copy = writeCopy(logPath, cut);
-    if (r.copy.empty())
-      return failed(r, std::string("the copy of what is cut cannot be written: ") + std::strerror(errno));
+  // The copy is on the disk before the log changes. Without a whole record the log goes, head and
+  // all: the next analysis makes a new one.
+  if (r.cutBytes > 0 || r.kept == 0) {
+    store::WritableFile copy;
+    r.copy = openCopy(logPath, copy);
+    const std::string_view headBytes = r.kept == 0 ? std::string_view(head, sizeof head) : std::string_view();
+    const bool written = !r.copy.empty() && copy.writeAt(0, headBytes) &&
+                         copySpans(log, spans, false, copy, headBytes.size()) && copy.sync();
+    if (!copy.close() || !written)
+      return failed(r, std::string("the copy of what is cut cannot be written: ") +
+                           std::strerror(copy.error() != 0 ? copy.error() : errno));
+    r.cutBytes += headBytes.size();
   }
   if (r.kept == 0) {
     if (!store::removeFile(logPath) || !store::syncDirectory(files.folder))
       return failed(r, std::string("cannot be removed: ") + std::strerror(errno));
   } else {
+    const auto count = static_cast<std::uint16_t>(std::min<std::uint64_t>(r.kept, changelog::saturatedCount));
+    head[0] = static_cast<char>(count & 0xFF);
+    head[1] = static_cast<char>(count >> 8);
     store::TemporaryFile work = store::TemporaryFile::create(logPath);
-    if (!work || !store::writeDurably(work.path(), kept) || !work.replace(logPath) ||
-        !store::syncDirectory(files.folder))
-      return failed(r, std::string("the repaired log cannot be written: ") + std::strerror(errno));
+    store::WritableFile repaired;
+    const bool written = work && repaired.open(work.path(), false) &&
+                         repaired.writeAt(0, std::string_view(head, sizeof head)) &&
+                         copySpans(log, spans, true, repaired, sizeof head) && repaired.sync();
+    if (!repaired.close() || !written || !work.replace(logPath) || !store::syncDirectory(files.folder))
+      return failed(r, std::string("the repaired log cannot be written: ") +
+                           std::strerror(repaired.error() != 0 ? repaired.error() : errno));
   }
   store::removeFile(files.recordIndex);
   store::removeFile(files.wideIndex);

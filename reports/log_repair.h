@@ -8,7 +8,8 @@
 // line of no kind, and it ends with its directories and files lines, the last one ended by its line
 // feed. The repair runs under the
 // drive's lock, after an interrupted commit is finished; the new log takes the old one's place in one
-// step, after the copy is on the disk, so nothing is ever lost. The record indexes beside the log are
+// step, after the copy is on the disk, so nothing is ever lost; both are written from the log in large
+// blocks, never held whole in memory. The record indexes beside the log are
 // removed: the next reader makes them again.
 #include <cstdint>
 #include <string>
