@@ -4,13 +4,12 @@
 // cut short, a record a number of which does not read, lines before the first record) is cut out of
 // the log and kept in a copy beside it, MURAX.LOG.cut (MURAX.LOG.cut.2 and on when that exists).
 //
-// A record is whole when its date and totals numbers read whole (store/log_numbers.h), it holds no
-// line of no kind, and it ends with its directories and files lines, the last one ended by its line
-// feed. The repair runs under the
-// drive's lock, after an interrupted commit is finished; the new log takes the old one's place in one
-// step, after the copy is on the disk, so nothing is ever lost; both are written from the log in large
-// blocks, never held whole in memory. The record indexes beside the log are
-// removed: the next reader makes them again.
+// A record is whole when its date line and totals lines begin with their tags and their numbers read
+// whole (store/log_numbers.h), it holds no line of no kind, and it ends with its directories and files
+// lines, the last one ended by its line feed. The repair runs under the drive's lock, after an
+// interrupted commit is finished; the new log takes the old one's place in one step, after the copy
+// is on the disk, so nothing is ever lost. Both are written from the log in large blocks, never held
+// whole in memory. The record indexes beside the log are removed: the next reader makes them again.
 #include <cstdint>
 #include <string>
 
