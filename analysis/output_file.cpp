@@ -16,6 +16,7 @@ bool OutputFile::Buffer::drain() {
     if (!owner_.open_ ||
         !owner_.file_.writeAt(owner_.drained_, std::string_view(pbase(), static_cast<std::size_t>(n))))
       owner_.fail();
+    if (owner_.digest_) owner_.digest_->add(owner_.drained_, pbase(), static_cast<std::size_t>(n));
     owner_.drained_ += static_cast<std::uint64_t>(n);
   }
   setp(owner_.buffer_.data(), owner_.buffer_.data() + owner_.buffer_.size());
@@ -44,8 +45,9 @@ OutputFile::~OutputFile() {
   close();
 }
 
-bool OutputFile::create(const std::string& path) {
+bool OutputFile::create(const std::string& path, store::FileDigest* digest) {
   close();
+  digest_ = digest;
   failed_ = false;
   error_ = 0;
   drained_ = 0;
@@ -61,6 +63,7 @@ std::uint64_t OutputFile::position() const {
 bool OutputFile::overwrite(std::uint64_t offset, std::string_view bytes) {
   if (!streamBuffer_.drain() || !open_) return false;
   if (!file_.writeAt(offset, bytes)) fail();
+  if (digest_) digest_->overwrite(offset, bytes);
   return !failed_;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/file_digest.h"
 #include "store/files.h"
 
 namespace mura {
@@ -20,7 +21,8 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Makes the file afresh (store::WritableFile::createNew); false when it cannot be made.
-  bool create(const std::string& path);
+  // With a digest, every byte that reaches the file goes into it (an overwrite too).
+  bool create(const std::string& path, store::FileDigest* digest = nullptr);
   std::ostream& stream() { return stream_; }
   // Bytes written so far: the offset of the next byte.
   std::uint64_t position() const;
@@ -47,6 +49,7 @@ class OutputFile {
   };
 
   store::WritableFile file_;
+  store::FileDigest* digest_ = nullptr;
   std::vector<char> buffer_;
   Buffer streamBuffer_;
   std::ostream stream_;

@@ -221,7 +221,8 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
   f.recordIndex = withExtension(logPath, "LRC");
   f.wideIndex = withExtension(logPath, "LRW");
   f.sideFiles = {{withExtension(logPath, "$$O"), withExtension(logPath, "ROT")},
-                 {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")}};
+                 {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")},
+                 {withExtension(logPath, "$$H"), withExtension(logPath, "SUM")}};
   return f;
 }
 

@@ -38,10 +38,11 @@ struct DriveFiles {
   std::string newRecord, newDriveFile, newPathList, commitMark;
   std::string lock;  // MURAX.LCK, see store/drive_lock.h
   std::string recordIndex, wideIndex;  // MURAX.LRC and MURAX.LRW, the log readers' record indexes
-  // Indexed by rootSide (MURAX.ROT, written as MURAX.$$O: the host tree the drive was analyzed from) and
-  // growthSide (MURAX.GRW, written as MURAX.$$G).
+  // Indexed by rootSide (MURAX.ROT, written as MURAX.$$O: the host tree the drive was analyzed from),
+  // growthSide (MURAX.GRW, written as MURAX.$$G) and sealSide (MURAX.SUM, written as MURAX.$$H: the
+  // check of the drive file and path list, store/tree_seal.h).
   std::vector<SideFile> sideFiles;
-  static constexpr std::size_t rootSide = 0, growthSide = 1;
+  static constexpr std::size_t rootSide = 0, growthSide = 1, sealSide = 2;
 };
 // "MURAC.LOG" gives MURAC.FIL, MURAC.PTH, MURAC.$$R, MURAC.__S, MURAC.$$P, MURAC.$$C, MURAC.LCK and the
 // side files beside it.

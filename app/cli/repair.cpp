@@ -36,9 +36,8 @@ int repairLogFile(const std::string& operand) {
   return 1;
 }
 
-int repair(const Args& args) {
-  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') return wrongCall("", "repair LOG");
-  return repairLogFile(args[0]);
+int repair(const ReportOptions& call) {
+  return repairLogFile(call.log);
 }
 
 }  // namespace mura::cli

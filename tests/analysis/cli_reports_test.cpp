@@ -257,6 +257,7 @@ TEST_F(CliReports, ErrorsNameTheFileAndTheReason) {
   fs::remove(data + "/MURAC.PTH");
   EXPECT_EQ(run("summary MURAC.LOG"), 1);
   EXPECT_EQ(errors(), "mura-cli: " + data + "/MURAC.PTH: no such file (QLR 001)\n");
+  ASSERT_EQ(run("forget C"), 0);
   analyze();
   temp.writeFile("data/MURAD.LOG", "not a log at all");
   fs::copy_file(data + "/MURAC.PTH", data + "/MURAD.PTH");
@@ -268,7 +269,7 @@ TEST_F(CliReports, ErrorsNameTheFileAndTheReason) {
                                   "history MURAC.LOG \\\\a --since yesterday", "dirs MURAC.LOG --by size"})
     EXPECT_EQ(run(wrong), 2) << wrong;
   // An option the command does not take is named, whether a word follows it or not.
-  for (const std::string wrong : {"summary MURAC.LOG --help", "summary MURAC.LOG --last 2", "graph --quiet"}) {
+  for (const std::string wrong : {"summary MURAC.LOG --changes", "summary MURAC.LOG --last 2", "graph --quiet"}) {
     EXPECT_EQ(run(wrong), 2) << wrong;
     EXPECT_NE(errors().find("unknown option --"), std::string::npos) << wrong << ": " << errors();
   }
