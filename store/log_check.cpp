@@ -73,29 +73,34 @@ bool endsWhole(const ReadFile& log, std::uint64_t size) {
          totalsLine(directories, changelog::totalsTags[changelog::tagDirectories].tag);
 }
 
-// The lines holding "</d>" from offset to the end: the records appended after it.
+// The lines holding "</d>" from offset (a line start) to the end: the records appended after it. Read
+// in large blocks and searched for the tag; a line that holds it twice counts once.
 std::optional<std::uint64_t> datesFrom(const ReadFile& log, std::uint64_t offset, std::uint64_t size) {
   constexpr std::size_t blockSize = 1 << 20;
   const std::string_view tag = changelog::dateTag;
   std::uint64_t dates = 0;
-  std::string line;  // the current line, up to its first "</d>"
-  bool counted = false;
+  bool counted = false;  // the current line holds the tag and is counted
+  std::string tail;      // the current line's last bytes before this block, where a tag may begin
   for (std::uint64_t at = offset; at < size;) {
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, size - at));
     const auto block = log.read(at, n);
     if (!block) return std::nullopt;
-    for (char c : *block) {
-      if (c == '\n') {
-        line.clear();
-        counted = false;
-        continue;
-      }
-      if (counted) continue;
-      line.push_back(c);
-      if (line.ends_with(tag)) {
+    for (std::string_view rest(*block); !rest.empty();) {
+      const auto lf = rest.find('\n');
+      const std::string_view piece = rest.substr(0, lf);
+      if (!counted && ((tail + std::string(piece.substr(0, tag.size() - 1))).find(tag) != std::string::npos ||
+                       piece.find(tag) != std::string_view::npos)) {
         ++dates;
         counted = true;
       }
+      if (lf == std::string_view::npos) {
+        tail += piece;
+        if (tail.size() >= tag.size()) tail.erase(0, tail.size() - (tag.size() - 1));
+        break;
+      }
+      tail.clear();
+      counted = false;
+      rest.remove_prefix(lf + 1);
     }
     at += n;
   }
