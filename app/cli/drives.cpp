@@ -15,6 +15,7 @@
 #include "store/drive_root_file.h"
 #include "store/drives.h"
 #include "store/files.h"
+#include "store/log_numbers.h"
 
 namespace mura::cli {
 
@@ -41,8 +42,7 @@ std::string logText(const std::string& log) {
     if (at != std::string::npos) last = line.substr(at + 4);
   }
   std::string text = std::to_string(count) + (count == 1 ? " record" : " records");
-  if (!last.empty() && last.find_first_not_of("0123456789") == std::string::npos && last.size() <= 19)
-    text += ", last " + formatShortDate(static_cast<std::int64_t>(std::stoull(last)));
+  if (const auto time = lognumbers::integer(last)) text += ", last " + formatShortDate(*time);
   return text;
 }
 
