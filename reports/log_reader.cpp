@@ -383,14 +383,16 @@ std::unique_ptr<RecordHeader> LogReader::readRecord(unsigned recordNumber, std::
 
 void LogReader::writeSeries(int series, std::ostream& out) {
   const auto& entries = index();
-  // The all-zero entries of a head count above the records are no analysis: no point dated 1970.
-  const unsigned held = recordsHeld();
+  // The all-zero entries of a head count above the records are no analysis, and a damaged record's
+  // numbers are not known: no point dated 1970, none made up.
+  const auto plotted = [](const RecordIndexEntry& e) { return holdsRecord(e) && !e.damaged; };
+  const auto points = static_cast<unsigned>(std::count_if(entries.begin(), entries.end(), plotted));
   std::string bytes;
-  littleendian::put(bytes, held, 4);
+  littleendian::put(bytes, points, 4);
   if (series == series::bytesFree || series == series::files || series == series::directories) {
-    bytes.reserve(series::headSize + series::pairSize * held);
+    bytes.reserve(series::headSize + series::pairSize * points);
     for (const auto& e : entries) {
-      if (!holdsRecord(e)) continue;
+      if (!plotted(e)) continue;
       littleendian::put(bytes, static_cast<std::uint64_t>(e.time), 8);
       littleendian::put(bytes, static_cast<std::uint64_t>(series::valueOf(e, series)), 8);
     }

@@ -316,6 +316,28 @@ TEST_F(LogReaderTest, ANumberThatDoesNotReadWholeMarksItsRecordDamaged) {
   }
 }
 
+// The full-screen reports show a damaged record as such: its summary row says so where the date
+// would be, and the graphs plot no point for it (no point dated 1970).
+TEST_F(LogReaderTest, ADamagedRecordIsMarkedInTheSummaryAndLeftOutOfTheGraphs) {
+  auto records = twoRecords();
+  std::string log = testing::logBytes(2, records);
+  log.replace(log.find("</d>700086400") + 6, 3, "\xFF\xFF\xFF");
+  LogReader reader(writeDrive(log));
+  std::ostringstream summary;
+  writeLogSummary(reader, summary);
+  std::istringstream lines(summary.str());
+  std::string heading, first, second;
+  std::getline(lines, heading);
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_EQ(second.substr(0, 15), "      (damaged)");
+  EXPECT_EQ(first.find("(damaged)"), std::string::npos);
+  std::ostringstream series;
+  reader.writeSeries(series::files, series);
+  EXPECT_EQ(series.str().size(), series::headSize + series::pairSize);
+  EXPECT_EQ(series.str()[0], 1);
+}
+
 TEST_F(LogReaderTest, ALastRecordWithoutItsFilesLineIsCut) {
   const std::string whole = testing::logBytes(2, twoRecords());
   const struct {
