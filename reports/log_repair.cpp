@@ -41,6 +41,8 @@ bool totalsLineReads(std::string_view line) {
     case changelog::tagBytesFree:
     case changelog::tagDirectories:
     case changelog::tagFiles:
+    case changelog::tagFilesSkipped:
+    case changelog::tagPathsSkipped:
       return lognumbers::integer(match.value).has_value();
     case changelog::tagPercentUnused:
       return lognumbers::percent(match.value).has_value();

@@ -220,9 +220,11 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
   f.lock = withExtension(logPath, "LCK");
   f.recordIndex = withExtension(logPath, "LRC");
   f.wideIndex = withExtension(logPath, "LRW");
+  f.runOutcome = withExtension(logPath, "RUN");
   f.sideFiles = {{withExtension(logPath, "$$O"), withExtension(logPath, "ROT")},
                  {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")},
-                 {withExtension(logPath, "$$H"), withExtension(logPath, "SUM")}};
+                 {withExtension(logPath, "$$H"), withExtension(logPath, "SUM")},
+                 {withExtension(logPath, "$$A"), withExtension(logPath, "ALS")}};
   return f;
 }
 
