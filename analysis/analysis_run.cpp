@@ -8,13 +8,14 @@
 #include "analysis/first_analysis_walk.h"
 #include "analysis/stored_tree_seal.h"
 #include "store/clock.h"
+#include "store/directory_search.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
-#include "store/directory_search.h"
 #include "store/drive_root_file.h"
 #include "store/drives.h"
 #include "store/files.h"
+#include "store/log_check.h"
 #include "store/notices.h"
 #include "store/run_outcome_file.h"
 
@@ -58,6 +59,15 @@ DriveOutcome stopped(DriveOutcome outcome, const AnalyzeOptions& options, const 
   outcome.result = DriveOutcome::Result::fatal;
   outcome.message = text;
   notices().message(text, NoticeKind::error, buttonOk);
+  return outcome;
+}
+
+// The drive's change log must not be appended to: the drive stops before anything is written, and the
+// user is told the way on. The other drives go on, in the full-screen program too.
+DriveOutcome logRefused(DriveOutcome outcome, const std::string& text) {
+  outcome.result = DriveOutcome::Result::fatal;
+  outcome.message = text;
+  notices().message("\003" + text, NoticeKind::error, buttonOk);
   return outcome;
 }
 
@@ -262,6 +272,11 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
           checkSameTree(files, storedRoot, letterColon, *mapped, rootIsTop, writeRootFile, refused);
       !refusal.empty())
     return skipped(outcome, refused, refusal);
+  if (std::string damage = store::logDamage(files.log, files.wideIndex); !damage.empty())
+    return logRefused(outcome,
+                      "The change log " + files.log + " of drive " + letterColon + " is damaged: " + damage +
+                          ". Nothing was analyzed. To keep every whole record and go on: mura-cli repair " +
+                          files.log);
   // The stored tree is bound to the root as the root file records it: now (or, without one, as it is
   // about to), and after the commit.
   const store::StoredRoot presentRoot{store::StoredRoot::State::read, *mapped, rootIsTop};
