@@ -62,12 +62,13 @@ DriveOutcome stopped(DriveOutcome outcome, const AnalyzeOptions& options, const 
   return outcome;
 }
 
-// The drive's change log must not be appended to: the drive stops before anything is written, and the
-// user is told the way on. The other drives go on, in the full-screen program too.
-DriveOutcome logRefused(DriveOutcome outcome, const std::string& text) {
+// The drive's change log or stored tree must not be used: the drive stops before anything is written,
+// and the user is told the way on. The other drives go on, in the full-screen program too. A long text
+// is shown whole in a larger box, uncentred.
+DriveOutcome driveRefused(DriveOutcome outcome, const std::string& text, bool centred) {
   outcome.result = DriveOutcome::Result::fatal;
   outcome.message = text;
-  notices().message("\003" + text, NoticeKind::error, buttonOk);
+  notices().message(centred ? "\003" + text : text, NoticeKind::error, buttonOk);
   return outcome;
 }
 
@@ -273,10 +274,11 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
       !refusal.empty())
     return skipped(outcome, refused, refusal);
   if (std::string damage = store::logDamage(files.log, files.wideIndex); !damage.empty())
-    return logRefused(outcome,
-                      "The change log " + files.log + " of drive " + letterColon + " is damaged: " + damage +
-                          ". Nothing was analyzed. To keep every whole record and go on: mura-cli repair " +
-                          files.log);
+    return driveRefused(outcome,
+                        "The change log " + files.log + " of drive " + letterColon + " is damaged: " + damage +
+                            ". Nothing was analyzed. To keep every whole record and go on: mura-cli repair " +
+                            files.log,
+                        true);
   // The stored tree is bound to the root as the root file records it: now (or, without one, as it is
   // about to), and after the commit.
   const store::StoredRoot presentRoot{store::StoredRoot::State::read, *mapped, rootIsTop};
@@ -284,7 +286,7 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   if (std::string problem = checkStoredTree(
           files, letterColon, store::rootIdentity(recorded ? storedRoot : presentRoot), analysis.seal);
       !problem.empty())
-    return stopped(outcome, options, problem);
+    return driveRefused(outcome, problem, false);
   analysis.rootIdentity = store::rootIdentity(writeRootFile ? presentRoot : storedRoot);
 
   analysis.recordCount = 0;
