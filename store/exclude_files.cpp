@@ -3,7 +3,6 @@
 #include <xxhash.h>
 
 #include <cstdio>
-#include <fstream>
 
 #include "store/files.h"
 
@@ -89,13 +88,15 @@ bool writeKeptExcludes(const std::string& file, std::string_view hostText, std::
   char digest[17];
   std::snprintf(digest, sizeof digest, "%016llx",
                 static_cast<unsigned long long>(excludesDigest(hostText, driveText)));
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << signature << digest << '\n'
-      << hostText.size() << '\n'
-      << hostText << driveText.size() << '\n'
-      << driveText;
-  out.close();
-  return static_cast<bool>(out);
+  std::string text(signature);
+  text += digest;
+  text += '\n';
+  text += std::to_string(hostText.size()) + '\n';
+  text += hostText;
+  text += std::to_string(driveText.size()) + '\n';
+  text += driveText;
+  // A work file of the commit, the owner's alone, made afresh like the others.
+  return writeWorkFile(file, text);
 }
 
 }  // namespace mura::store
