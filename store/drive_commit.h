@@ -37,10 +37,12 @@ struct DriveFiles {
   std::string log, driveFile, pathList;
   std::string newRecord, newDriveFile, newPathList, commitMark;
   std::string lock;  // MURAX.LCK, see store/drive_lock.h
-  // Indexed by rootSide (MURAX.ROT, written as MURAX.$$O: the host tree the drive was analyzed from) and
-  // growthSide (MURAX.GRW, written as MURAX.$$G).
+  // Indexed by rootSide (MURAX.ROT, written as MURAX.$$O: the host tree the drive was analyzed from),
+  // growthSide (MURAX.GRW, written as MURAX.$$G) and sizeSide (MURAX.SIZ, written as MURAX.$$Z: the
+  // sizes of the files of the change lines).
   std::vector<SideFile> sideFiles;
   static constexpr std::size_t rootSide = 0, growthSide = 1;
+  static constexpr std::size_t sizeSide = 2;
 };
 // "MURAC.LOG" gives MURAC.FIL, MURAC.PTH, MURAC.$$R, MURAC.__S, MURAC.$$P, MURAC.$$C, MURAC.LCK and the
 // side files beside it.

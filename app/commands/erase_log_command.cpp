@@ -40,8 +40,9 @@ void eraseLogCommand() {
   store::removeFile(names.nameFor(DriveFileSet::driveFile, letter));
   store::removeFile(recordIndexNameFor(letter));
   store::removeFile(wideRecordIndexNameFor(letter));
-  // Its blocks name records of the erased log only.
+  // Their blocks name records of the erased log only.
   store::removeFile(files.sideFiles[store::DriveFiles::growthSide].final);
+  store::removeFile(files.sideFiles[store::DriveFiles::sizeSide].final);
 }
 
 }  // namespace mura
