@@ -20,7 +20,9 @@
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "reports/change_sizes.h"
 #include "reports/log_reader.h"
+#include "store/change_log_format.h"
 #include "store/drive_file_set.h"
 #include "store/files.h"
 
@@ -74,17 +76,20 @@ std::string driveLine(const DriveOutcome& o) {
          skippedText(o.pathsSkipped);
 }
 
-// The changes of the drive's newest record.
-void forEachNewChange(char letter, const std::function<void(const loglines::ChangeLine&)>& visit) {
+// The changes of the drive's newest record, each with its file's size when known.
+void forEachNewChange(char letter,
+                      const std::function<void(const loglines::ChangeLine&, std::optional<std::uint64_t>)>& visit) {
   // In the data folder, now current.
   LogReader reader(driveFileSet().nameFor(DriveFileSet::log, letter));
-  if (const unsigned held = reader.recordsHeld(); held > 0) reader.forEachChangeIn(held - 1, visit);
+  ChangeSizes sizes(reader);
+  if (const unsigned held = reader.recordsHeld(); held > 0)
+    reader.forEachChangeIn(held - 1, [&](const LogReader::FileChange& c) { visit(c.change, sizes.sizeOf(c)); });
 }
 
 std::string changeText(char letter, const loglines::ChangeLine& c) {
   std::string text = "  " + std::string(changeKind(c));
-  if (const auto size = sizeChange(c))
-    text += " " + std::string(*size > 0 ? "+" : "") + std::to_string(*size);
+  if (c.tag == changelog::tagBytes)
+    text += " " + std::string(c.value);
   const auto host = hostOf(letter, c.path);
   return text + " " + tsvField(host ? std::string_view(*host) : c.path);
 }
@@ -149,8 +154,9 @@ int analyze(const Args& args) {
     if (options.format == Format::text) {
       out << driveLine(o) << '\n';
       if (options.changes && analyzed)
-        forEachNewChange(o.letter,
-                         [&](const loglines::ChangeLine& c) { out << changeText(o.letter, c) << '\n'; });
+        forEachNewChange(o.letter, [&](const loglines::ChangeLine& c, std::optional<std::uint64_t>) {
+          out << changeText(o.letter, c) << '\n';
+        });
     } else if (tsv && options.changes) {
       // A drive that was not analyzed has a row of its own, without a change, as it has a line in
       // the text: otherwise a quiet run would print the header alone for it.
@@ -159,9 +165,9 @@ int analyze(const Args& args) {
         row.resize(3 + changeColumns.size());
         tsv->row(row);
       } else {
-        forEachNewChange(o.letter, [&](const loglines::ChangeLine& c) {
+        forEachNewChange(o.letter, [&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
           std::vector<std::string> row{letter, outcomeWord(o), ""};
-          appendChangeFields(row, o.letter, c);
+          appendChangeFields(row, o.letter, c, size);
           tsv->row(row);
         });
       }
@@ -189,8 +195,9 @@ int analyze(const Args& args) {
       }
       json.open(d, "changes");
       if (analyzed)
-        forEachNewChange(o.letter,
-                         [&](const loglines::ChangeLine& c) { json.item(changeJson(o.letter, c)); });
+        forEachNewChange(o.letter, [&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
+          json.item(changeJson(o.letter, c, size));
+        });
       json.close();
     }
   }

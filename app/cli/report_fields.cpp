@@ -1,5 +1,6 @@
 #include "app/cli/report_fields.h"
 
+#include "reports/change_sizes.h"
 #include "reports/directory_paths.h"
 #include "reports/log_dates.h"
 #include "store/change_log_format.h"
@@ -19,11 +20,6 @@ std::string attributeLetters(std::string_view field) {
 }
 
 }  // namespace
-
-std::optional<std::int64_t> sizeChange(const loglines::ChangeLine& change) {
-  if (change.tag != changelog::tagBytes) return std::nullopt;
-  return loglines::parseInteger(change.value);
-}
 
 std::string_view changeKind(const loglines::ChangeLine& change) {
   return change.tag >= 0 && change.tag < 4 ? kindNames[change.tag] : std::string_view();
@@ -96,20 +92,23 @@ std::vector<std::string> pathFields(char drive, std::string_view storedPath) {
   return {tsvField(storedPath), host ? tsvField(*host) : std::string()};
 }
 
-Json changeJson(char drive, const loglines::ChangeLine& change) {
+Json changeJson(char drive, const loglines::ChangeLine& change, std::optional<std::uint64_t> size) {
   Json object;
   object["kind"] = changeKind(change);
   object["attributes"] = attributeLetters(change.attributes);
-  const auto size = sizeChange(change);
-  object["size_change"] = size ? Json(*size) : Json(nullptr);
+  object["size"] = size ? Json(*size) : Json(nullptr);
+  const auto sizeChange = sizeChangeOf(change, size);
+  object["size_change"] = sizeChange ? Json(*sizeChange) : Json(nullptr);
   putPath(object, drive, change.path);
   return object;
 }
 
-void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change) {
+void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change,
+                        std::optional<std::uint64_t> size) {
   row.emplace_back(changeKind(change));
   row.push_back(tsvField(attributeLetters(change.attributes)));
-  row.push_back(tsvField(sizeChange(change)));
+  row.push_back(size ? std::to_string(*size) : std::string());
+  row.push_back(tsvField(sizeChangeOf(change, size)));
   for (auto& field : pathFields(drive, change.path)) row.push_back(std::move(field));
 }
 

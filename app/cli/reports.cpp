@@ -13,6 +13,7 @@
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "reports/change_sizes.h"
 #include "reports/log_reader.h"
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
@@ -155,6 +156,7 @@ int print(const Args& args) {
   const auto& index = reader->index();
   const std::vector<bool> selected = selectedRecords(index, options);
   const char drive = logDrive(reader->logName());
+  ChangeSizes sizes(*reader);
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
@@ -169,14 +171,15 @@ int print(const Args& args) {
     if (options.format == Format::text) {
       printRecord(*reader, out, i);
     } else if (tsv) {
-      reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) {
+      reader->forEachChangeIn(i, [&](const LogReader::FileChange& c) {
         auto row = recordFields(i, e.time);
-        appendChangeFields(row, drive, c);
+        appendChangeFields(row, drive, c.change, sizes.sizeOf(c));
         tsv->row(row);
       });
     } else {
       json.open(recordTotals(i, e), "changes");
-      reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) { json.item(changeJson(drive, c)); });
+      reader->forEachChangeIn(
+          i, [&](const LogReader::FileChange& c) { json.item(changeJson(drive, c.change, sizes.sizeOf(c))); });
       json.close();
     }
   }
@@ -224,6 +227,7 @@ int history(const Args& args) {
   // Held back until it is known that the file is one the drive has had.
   std::ostringstream buffer;
   std::uint64_t logged = 0;
+  ChangeSizes sizes(*reader);
   if (options.format == Format::text) {
     logged = reader->writeFileHistory(buffer, path, keep, range);
   } else {
@@ -245,12 +249,12 @@ int history(const Args& args) {
           if (!keep(c.record)) return;
           if (tsv) {
             auto row = recordFields(c.record, c.time);
-            appendChangeFields(row, drive, c.change);
+            appendChangeFields(row, drive, c.change, sizes.sizeOf(c));
             tsv->row(row);
           } else {
             Json j;
             putRecord(j, c.record, c.time);
-            j.update(changeJson(drive, c.change));
+            j.update(changeJson(drive, c.change, sizes.sizeOf(c)));
             json.item(j);
           }
         },

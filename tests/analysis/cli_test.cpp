@@ -137,9 +137,9 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
   EXPECT_EQ(run("analyze CD --quiet", drives), 3);
   EXPECT_EQ(output(), "D: " + tree + "/missing: skipped, not present\n");
   // In the machine forms too the trouble is a row of its own, never a header alone.
-  const std::string changesHeader = "drive\toutcome\treason\tkind\tattributes\tsize_change\tpath\thost\n";
+  const std::string changesHeader = "drive\toutcome\treason\tkind\tattributes\tsize\tsize_change\tpath\thost\n";
   EXPECT_EQ(run("analyze CD --quiet --changes --format tsv", drives), 3);
-  EXPECT_EQ(output(), changesHeader + "D\tskipped\tnot present\t\t\t\t\t\n");
+  EXPECT_EQ(output(), changesHeader + "D\tskipped\tnot present\t\t\t\t\t\t\n");
   EXPECT_EQ(run("analyze CD --quiet --format tsv", drives), 3);
   const std::string rows = output();
   EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2) << rows;
@@ -147,7 +147,7 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
 
   remove("a/keep");
   ASSERT_EQ(run("analyze C --changes --format tsv"), 0);
-  EXPECT_EQ(output(), changesHeader + "C\tanalyzed\t\tabsent\tA\t\t\\a\\keep\t" + tree + "/a/keep\n");
+  EXPECT_EQ(output(), changesHeader + "C\tanalyzed\t\tabsent\tA\t1\t-1\t\\a\\keep\t" + tree + "/a/keep\n");
   EXPECT_EQ(run("analyze C --changes --loud"), 2);
 
   // Directories the analysis could not look into are told, not only counted in the record.
