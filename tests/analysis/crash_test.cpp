@@ -35,6 +35,8 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
   const std::string refLog = temp.readFile("reference/MURAC.LOG");
   const std::string refFil = temp.readFile("reference/MURAC.FIL");
   const std::string refPth = temp.readFile("reference/MURAC.PTH");
+  const std::string refSizes = sizesInStep(reference);
+  ASSERT_NE(refSizes.find("</n> = 1\n"), std::string::npos) << refSizes;
   const auto refRecords = summary(refLog);
   ASSERT_EQ(refRecords.size(), 2u);
   ASSERT_NE(refRecords[1].find("</n>"), std::string::npos);
@@ -46,7 +48,8 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
   } points[] = {
       {"directory", 1, false}, {"directory", 4, false}, {"directory", 7, false},
       {"begin", 1, false},     {"marked", 1, true},     {"log", 1, true},
-      {"drive file", 1, true}, {"path list", 1, true},  {"done", 1, true},
+      {"drive file", 1, true}, {"path list", 1, true},  {"side file", 1, true},
+      {"side file", 2, true},  {"side file", 3, true},  {"done", 1, true},
   };
   for (const auto& p : points) {
     SCOPED_TRACE(std::string(p.name) + " " + std::to_string(p.nth));
@@ -75,6 +78,7 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
     }
     EXPECT_EQ(dataFile("MURAC.FIL"), refFil);
     EXPECT_EQ(dataFile("MURAC.PTH"), refPth);
+    EXPECT_EQ(sizesInStep(data), refSizes);
     for (const char* work : {"MURAC.$$C", "MURAC.$$R"})
       EXPECT_FALSE(temp.exists(std::string("data/") + work));
   }
