@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/cli/commands.h"
+#include "app/cli/file_growth_report.h"
 #include "app/cli/lf_output.h"
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
@@ -17,7 +18,8 @@ namespace mura::cli {
 namespace {
 
 constexpr char usage[] =
-    "growth LOG [--since DATE] [--last N] [--by bytes|files] [--subtree] [--top N] [--format text|tsv|json]";
+    "growth LOG [--since DATE] [--last N] [--by bytes|files] [--subtree] [--top N] [--format text|tsv|json]\n"
+    "       mura-cli growth LOG --files [--subtree DIR] [--since DATE] [--last N] [--top N] [--format ...]";
 
 Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
   Json list = Json::array();
@@ -31,10 +33,13 @@ int growth(const Args& args) {
   ReportOptions options;
   std::string by;
   if (auto problem = parseReportOptions(
-          args, optionFormat | optionSince | optionLast | optionSubtree | optionTop, options, &by))
+          args, optionFormat | optionSince | optionLast | optionSubtree | optionTop | optionFiles, options, &by))
     return wrongCall(*problem, usage);
   if (by.empty()) by = "bytes";
-  if (options.operands.size() != 1 || (by != "files" && by != "bytes")) return wrongCall("", usage);
+  // With --files, --subtree keeps to the directory that follows it.
+  const std::size_t operands = options.files && options.subtree ? 2 : 1;
+  if (options.operands.size() != operands || (by != "files" && by != "bytes") || (options.files && by != "bytes"))
+    return wrongCall("", usage);
   auto reader = openLog(options.operands[0]);
 
   // The span: the analyses --since and --last leave, measured from the record before the first.
@@ -44,6 +49,9 @@ int growth(const Args& args) {
     baseline = std::max(
         baseline,
         baselineForLast(*reader, static_cast<unsigned>(std::min<std::uint64_t>(*options.last, 0xFFFFFFFFu))));
+  if (options.files)
+    return fileGrowthReport(*reader, baseline, options.format, options.top,
+                            options.subtree ? options.operands[1] : std::string());
   GrowthOptions growthOptions;
   growthOptions.by = by == "files" ? GrowthKey::files : GrowthKey::bytes;
   growthOptions.subtree = options.subtree;

@@ -30,6 +30,8 @@ constexpr char usage[] =
     "  growth LOG [--by bytes|files] [--subtree] [--top N]\n"
     "                                  the directories that grew and shrank most over the analyses\n"
     "                                  --since and --last select (default the whole log)\n"
+    "  growth LOG --files [--subtree DIR] [--top N]\n"
+    "                                  the files that took and freed the most space (in DIR)\n"
     "  drives                          each drive letter with its tree, and its log's records\n"
     "  forget LETTER                   forget the stored tree (the log stays): the next analysis\n"
     "                                  is a first one, for a damaged drive file or path list\n"

@@ -19,10 +19,14 @@ std::string attributeLetters(std::string_view field) {
   return letters;
 }
 
+std::string_view kindOf(int tag) {
+  return tag >= 0 && tag < 4 ? kindNames[tag] : std::string_view();
+}
+
 }  // namespace
 
 std::string_view changeKind(const loglines::ChangeLine& change) {
-  return change.tag >= 0 && change.tag < 4 ? kindNames[change.tag] : std::string_view();
+  return kindOf(change.tag);
 }
 
 char logDrive(const std::string& logName) {
@@ -110,6 +114,22 @@ void appendChangeFields(std::vector<std::string>& row, char drive, const logline
   row.push_back(size ? std::to_string(*size) : std::string());
   row.push_back(tsvField(sizeChangeOf(change, size)));
   for (auto& field : pathFields(drive, change.path)) row.push_back(std::move(field));
+}
+
+Json fileGrowthJson(char drive, const FileGrowthRow& row) {
+  Json object;
+  object["kind"] = kindOf(row.lastTag);
+  object["size"] = row.size ? Json(*row.size) : Json(nullptr);
+  object["size_change"] = row.bytes;
+  putPath(object, drive, row.path);
+  return object;
+}
+
+void appendFileGrowthFields(std::vector<std::string>& row, char drive, const FileGrowthRow& file) {
+  row.emplace_back(kindOf(file.lastTag));
+  row.push_back(file.size ? std::to_string(*file.size) : std::string());
+  row.push_back(std::to_string(file.bytes));
+  for (auto& field : pathFields(drive, file.path)) row.push_back(std::move(field));
 }
 
 Json directoryJson(char drive, std::string_view directory, std::int64_t files, std::int64_t bytes) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/cli/report_output.h"
+#include "reports/file_growth.h"
 #include "reports/log_lines.h"
 
 namespace mura::cli {
@@ -49,6 +50,12 @@ Json changeJson(char drive, const loglines::ChangeLine& change, std::optional<st
 inline const std::vector<std::string> changeColumns{"kind", "attributes", "size", "size_change", "path", "host"};
 void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change,
                         std::optional<std::uint64_t> size);
+
+// A file of the files' growth, as its last change in the span with the change summed over the span:
+// kind, size, size_change, path, host.
+Json fileGrowthJson(char drive, const FileGrowthRow& row);
+inline const std::vector<std::string> fileGrowthColumns{"kind", "size", "size_change", "path", "host"};
+void appendFileGrowthFields(std::vector<std::string>& row, char drive, const FileGrowthRow& file);
 
 // A directory of a ranking: path, host, files, bytes. The directory is given as the path list holds
 // it ("C:\dir\"); the path is written without its drive, as change lines give it.

@@ -36,6 +36,10 @@ std::optional<std::string> parseReportOptions(const Args& args, unsigned allowed
       out.subtree = true;
       continue;
     }
+    if (word == "--files" && (allowed & optionFiles)) {
+      out.files = true;
+      continue;
+    }
     std::string name = word, value;
     const auto equals = word.find('=');
     if (equals != std::string::npos) name = word.substr(0, equals);

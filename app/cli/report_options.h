@@ -6,6 +6,7 @@
 //   --last N                 only the last N records (of those --since leaves)
 //   --changes, --quiet       flags of analyze
 //   --subtree                directories with everything below them (a flag)
+//   --files                  growth: files rather than directories (a flag)
 //   --top N                  at most N rows per ranking
 // "--option value" and "--option=value" are both taken; every other word is an operand.
 #include <cstdint>
@@ -28,6 +29,7 @@ enum ReportOption : unsigned {
   optionQuiet = 16,    // --quiet, a flag
   optionSubtree = 32,  // --subtree, a flag
   optionTop = 64,
+  optionFiles = 128,  // --files, a flag
 };
 
 struct ReportOptions {
@@ -37,6 +39,7 @@ struct ReportOptions {
   bool changes = false;
   bool quiet = false;
   bool subtree = false;
+  bool files = false;
   std::optional<std::uint64_t> top;
   std::vector<std::string> operands;
 };
