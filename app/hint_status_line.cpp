@@ -17,6 +17,7 @@ constexpr Hint hints[] = {
     {1008, "Delete MURA records"},
     {1009, "Enter or mouse double click for one file history"},
     {1010, "Forget a drive's stored tree and keep its log"},
+    {1011, "List directories by bytes with everything below them"},
     {1012, "List directories by number of files"},
     {1013, "List directories by number of bytes"},
     {1015, "Graph trend of free disk space"},
