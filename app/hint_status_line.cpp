@@ -20,6 +20,7 @@ constexpr Hint hints[] = {
     {1011, "List directories by bytes with everything below them"},
     {1012, "List directories by number of files"},
     {1013, "List directories by number of bytes"},
+    {1014, "Z: scale from zero, or from the lowest to the highest value"},
     {1015, "Graph trend of free disk space"},
     {1016, "Graph trend of total files on disk"},
     {1017, "Graph trend of total directories on disk"},
