@@ -5,6 +5,7 @@
 #include "app/cli/lf_output.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_output.h"
+#include "app/cli/svg_pictures.h"
 #include "reports/file_growth.h"
 #include "reports/growth_text.h"
 #include "store/drives.h"
@@ -49,7 +50,10 @@ int fileGrowthReport(LogReader& reader, unsigned baseline, Format format, std::o
     }
     directory = *stored;
   }
+  // A picture of every file would be unreadable: the first 20 of each list unless --top says otherwise.
+  if (!top && format == Format::svg) top = 20;
   const FileGrowth g = computeFileGrowth(reader, baseline, top ? static_cast<std::size_t>(*top) : 0, directory);
+  if (format == Format::svg) return fileGrowthPicture(reader, g, directory);
   std::ostream& out = reportOutput();
   if (format == Format::text) {
     writeFileGrowthText(g, name.substr(name.rfind('/') + 1), directory, out);

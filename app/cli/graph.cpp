@@ -11,6 +11,7 @@
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "app/cli/svg_pictures.h"
 #include "graphs/graph_labels.h"
 #include "graphs/trend_plot.h"
 #include "reports/series_format.h"
@@ -20,7 +21,7 @@ namespace mura::cli {
 namespace {
 
 constexpr char graphUsage[] =
-    "usage: mura-cli graph LOG free|files|dirs [WIDTH [HEIGHT]] [--format text|tsv|json]\n";
+    "usage: mura-cli graph LOG free|files|dirs [WIDTH [HEIGHT]] [--format text|tsv|json|svg]\n";
 constexpr int maxSide = 10000;
 
 bool parseSide(const std::string& text, int& out) {
@@ -69,7 +70,7 @@ int writeSeries(LogReader& reader, const std::string& name, int series, Format f
 
 int graph(const Args& args) {
   ReportOptions options;
-  if (auto problem = parseReportOptions(args, optionFormat, options)) return wrongCall(*problem);
+  if (auto problem = parseReportOptions(args, optionFormat | optionSvg, options)) return wrongCall(*problem);
   const Args& words = options.operands;
   if (words.size() < 2 || words.size() > 4) return wrongCall("wrong number of arguments");
   int series = -1;
@@ -83,6 +84,7 @@ int graph(const Args& args) {
     return wrongCall("HEIGHT is a number from 1 to 10000");
 
   auto reader = openLog(words[0]);
+  if (options.format == Format::svg) return trendPicture(*reader, series);
   if (options.format != Format::text) return writeSeries(*reader, words[1], series, options.format);
 
   TrendPlot plot;

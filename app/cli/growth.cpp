@@ -10,6 +10,7 @@
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
 #include "app/cli/report_output.h"
+#include "app/cli/svg_pictures.h"
 #include "reports/growth.h"
 #include "reports/growth_text.h"
 
@@ -18,7 +19,7 @@ namespace mura::cli {
 namespace {
 
 constexpr char usage[] =
-    "growth LOG [--since DATE] [--last N] [--by bytes|files] [--subtree] [--top N] [--format text|tsv|json]\n"
+    "growth LOG [--since DATE] [--last N] [--by bytes|files] [--subtree] [--top N] [--format text|tsv|json|svg]\n"
     "       mura-cli growth LOG --files [--subtree DIR] [--since DATE] [--last N] [--top N] [--format ...]";
 
 Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
@@ -33,7 +34,8 @@ int growth(const Args& args) {
   ReportOptions options;
   std::string by;
   if (auto problem = parseReportOptions(
-          args, optionFormat | optionSince | optionLast | optionSubtree | optionTop | optionFiles, options, &by))
+          args, optionFormat | optionSince | optionLast | optionSubtree | optionTop | optionFiles | optionSvg, options,
+          &by))
     return wrongCall(*problem, usage);
   if (by.empty()) by = "bytes";
   // With --files, --subtree keeps to the directory that follows it.
@@ -64,6 +66,8 @@ int growth(const Args& args) {
     writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out);
     return finishReport();
   }
+  // A picture of every directory would be unreadable: the first 20 unless --top says otherwise.
+  if (options.format == Format::svg) return growthPicture(*reader, g, options.top ? *options.top : 20);
   const char drive = logDrive(name);
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"ranking", "rank", "path", "host", "files", "bytes"});

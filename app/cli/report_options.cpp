@@ -63,8 +63,10 @@ std::optional<std::string> parseReportOptions(const Args& args, unsigned allowed
         out.format = Format::tsv;
       else if (value == "json")
         out.format = Format::json;
+      else if (value == "svg" && (allowed & optionSvg))
+        out.format = Format::svg;
       else
-        return "--format is text, tsv or json";
+        return (allowed & optionSvg) ? "--format is text, tsv, json or svg" : "--format is text, tsv or json";
     } else if (name == "--since") {
       out.since = parseIsoDate(value);
       if (!out.since) return "--since takes a date such as 2024-03-01 or 2024-03-01T08:00";

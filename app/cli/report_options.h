@@ -19,7 +19,7 @@
 
 namespace mura::cli {
 
-enum class Format { text, tsv, json };
+enum class Format { text, tsv, json, svg };
 
 enum ReportOption : unsigned {
   optionFormat = 1,
@@ -30,6 +30,7 @@ enum ReportOption : unsigned {
   optionSubtree = 32,  // --subtree, a flag
   optionTop = 64,
   optionFiles = 128,  // --files, a flag
+  optionSvg = 256,    // --format svg besides the others (graph, growth)
 };
 
 struct ReportOptions {

@@ -46,12 +46,8 @@ bool validUtf8(std::string_view bytes) {
   return true;
 }
 
-void putText(Json& object, const std::string& key, std::string_view bytes) {
-  if (validUtf8(bytes)) {
-    object[key] = std::string(bytes);
-    return;
-  }
-  std::string text, hex;
+std::string validText(std::string_view bytes) {
+  std::string text;
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t n = sequenceAt(bytes, at);
     if (n == 0) {
@@ -62,6 +58,16 @@ void putText(Json& object, const std::string& key, std::string_view bytes) {
       at += n;
     }
   }
+  return text;
+}
+
+void putText(Json& object, const std::string& key, std::string_view bytes) {
+  if (validUtf8(bytes)) {
+    object[key] = std::string(bytes);
+    return;
+  }
+  const std::string text = validText(bytes);
+  std::string hex;
   for (unsigned char c : bytes) {
     hex.push_back(hexDigits[c >> 4]);
     hex.push_back(hexDigits[c & 15]);

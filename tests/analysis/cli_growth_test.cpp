@@ -134,6 +134,20 @@ TEST_F(CliGrowth, FilesAreRankedByTheirNetChangeAndAFileMadeAndDeletedNetsOut) {
   EXPECT_TRUE(unknown["growth"][0]["size"].is_null());
 }
 
+TEST_F(CliGrowth, SvgDrawsTheTopDirectoriesAndFilesAsBarsUnderTheDrivesName) {
+  makeThreeRecords();
+  for (const char* call : {"growth MURAC.LOG --format svg", "growth MURAC.LOG --files --format svg --top 1"}) {
+    ASSERT_EQ(run(call), 0) << errors();
+    const std::string svg = output();
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << call;
+    EXPECT_NE(svg.find("of drive C: (" + tree + ")"), std::string::npos) << call;
+    EXPECT_NE(svg.find(tree + "/grow/"), std::string::npos) << call;  // the largest growth
+    EXPECT_NE(svg.find("+3.9 KiB"), std::string::npos) << call;
+    // The tab of a name is no control byte in the XML.
+    EXPECT_EQ(svg.find('\t'), std::string::npos) << call;
+  }
+}
+
 TEST_F(CliGrowth, WrongCallsSayHow) {
   makeThreeRecords();
   for (const char* wrong : {"growth", "growth MURAC.LOG --by size", "growth MURAC.LOG --top 0",
