@@ -73,16 +73,7 @@ int fileGrowthReport(LogReader& reader, unsigned baseline, Format format, std::o
   }
   Json document = logDocument(name);
   putText(document, "within", directory.empty() ? std::nullopt : std::optional<std::string>(directory));
-  if (g.last > 0) {
-    Json from, to;
-    putRecord(from, g.baseline - 1, g.baselineTime);  // numbers from 0 there
-    putRecord(to, g.last - 1, g.lastTime);
-    document["from"] = std::move(from);
-    document["to"] = std::move(to);
-  } else {
-    document["from"] = nullptr;
-    document["to"] = nullptr;
-  }
+  putSpan(document, g.baseline, g.baselineTime, g.last, g.lastTime);
   document["analyses"] = g.analyses;
   document["unknown"] = g.unknown;
   document["growth"] = rowsJson(drive, g.grown);

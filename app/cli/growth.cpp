@@ -83,16 +83,7 @@ int growth(const Args& args) {
   Json document = logDocument(name);
   document["by"] = by;
   document["subtree"] = options.subtree;
-  if (g.last > 0) {
-    Json from, to;
-    putRecord(from, g.baseline - 1, g.baselineTime);  // numbers from 0 there
-    putRecord(to, g.last - 1, g.lastTime);
-    document["from"] = std::move(from);
-    document["to"] = std::move(to);
-  } else {
-    document["from"] = nullptr;
-    document["to"] = nullptr;
-  }
+  putSpan(document, g.baseline, g.baselineTime, g.last, g.lastTime);
   document["analyses"] = g.analyses;
   document["unknown"] = g.unknown;
   document["files"] = g.files;

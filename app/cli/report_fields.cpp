@@ -86,6 +86,19 @@ std::vector<std::string> recordFields(unsigned recordNumber, std::int64_t time) 
   return {std::to_string(recordNumber + 1), isoDate(time)};
 }
 
+void putSpan(Json& object, unsigned baseline, std::int64_t baselineTime, unsigned last, std::int64_t lastTime) {
+  if (last == 0) {
+    object["from"] = nullptr;
+    object["to"] = nullptr;
+    return;
+  }
+  Json from, to;
+  putRecord(from, baseline - 1, baselineTime);  // numbers from 0 there
+  putRecord(to, last - 1, lastTime);
+  object["from"] = std::move(from);
+  object["to"] = std::move(to);
+}
+
 void putPath(Json& object, char drive, std::string_view storedPath) {
   putText(object, "path", storedPath);
   putText(object, "host", hostOf(drive, storedPath));

@@ -37,6 +37,10 @@ Json logDocument(const std::string& logName);
 void putRecord(Json& object, unsigned recordNumber, std::int64_t time);
 std::vector<std::string> recordFields(unsigned recordNumber, std::int64_t time);
 
+// "from" and "to" of a span of growth: each a "record" and its "date", null for a log without records
+// (last 0). The record numbers count from 1 here.
+void putSpan(Json& object, unsigned baseline, std::int64_t baselineTime, unsigned last, std::int64_t lastTime);
+
 // "path" and "host".
 void putPath(Json& object, char drive, std::string_view storedPath);
 std::vector<std::string> pathFields(char drive, std::string_view storedPath);
