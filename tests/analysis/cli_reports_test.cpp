@@ -128,7 +128,8 @@ TEST_F(CliReports, SizesAreNullWhereTheRecordHasNone) {
   fs::remove(data + "/MURAC.SIZ");
   ASSERT_EQ(run("print MURAC.LOG --format json"), 0) << errors();
   const std::map<std::string, json> changes = {{"resized", 15}, {"redated", 0}, {"absent", nullptr}, {"new", nullptr}};
-  for (const json& c : json::parse(output())["records"][1]["changes"]) {
+  const json printed = json::parse(output());
+  for (const json& c : printed["records"][1]["changes"]) {
     EXPECT_TRUE(c["size"].is_null());
     EXPECT_EQ(c["size_change"], changes.at(c["kind"])) << c["kind"];
   }
