@@ -42,6 +42,7 @@ constexpr char usage[] =
     "options of the reports:\n"
     "  --format text|tsv|json          summary, dirs, print, history, graph, growth: the report text,\n"
     "                                  tab-separated rows with a header row, or one JSON document\n"
+    "  --format svg                    graph, growth: a picture (SVG) of the trend or of the growth\n"
     "  --last N                        print, history, growth: only the last N records\n"
     "  --since DATE                    print, history, growth: only records of DATE or later\n"
     "                                  (2024-03-01, 2024-03-01T08:00, local time unless an offset\n"
