@@ -18,10 +18,6 @@ namespace mura::cli {
 
 namespace {
 
-constexpr char usage[] =
-    "growth LOG [--since DATE] [--last N] [--by bytes|files] [--subtree] [--top N] [--format text|tsv|json|svg]\n"
-    "       mura-cli growth LOG --files [--subtree DIR] [--since DATE] [--last N] [--top N] [--format ...]";
-
 Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
   Json list = Json::array();
   for (const GrowthRow& r : rows) list.push_back(directoryJson(drive, r.path, r.files, r.bytes));
@@ -30,19 +26,9 @@ Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
 
 }  // namespace
 
-int growth(const Args& args) {
-  ReportOptions options;
-  std::string by;
-  if (auto problem = parseReportOptions(
-          args, optionFormat | optionSince | optionLast | optionSubtree | optionTop | optionFiles | optionSvg, options,
-          &by))
-    return wrongCall(*problem, usage);
-  if (by.empty()) by = "bytes";
-  // With --files, --subtree keeps to the directory that follows it.
-  const std::size_t operands = options.files && options.subtree ? 2 : 1;
-  if (options.operands.size() != operands || (by != "files" && by != "bytes") || (options.files && by != "bytes"))
-    return wrongCall("", usage);
-  auto reader = openLog(options.operands[0]);
+int growth(const ReportOptions& options) {
+  const std::string by = options.by.empty() ? "bytes" : options.by;
+  auto reader = openLog(options.log);
 
   // The span: the analyses --since and --last leave, measured from the record before the first.
   unsigned baseline = 1;
@@ -51,9 +37,7 @@ int growth(const Args& args) {
     baseline = std::max(
         baseline,
         baselineForLast(*reader, static_cast<unsigned>(std::min<std::uint64_t>(*options.last, 0xFFFFFFFFu))));
-  if (options.files)
-    return fileGrowthReport(*reader, baseline, options.format, options.top,
-                            options.subtree ? options.operands[1] : std::string());
+  if (options.files) return fileGrowthReport(*reader, baseline, options.format, options.top, options.within);
   GrowthOptions growthOptions;
   growthOptions.by = by == "files" ? GrowthKey::files : GrowthKey::bytes;
   growthOptions.subtree = options.subtree;
