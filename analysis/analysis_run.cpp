@@ -6,6 +6,7 @@
 #include "analysis/drive_files.h"
 #include "analysis/drive_totals.h"
 #include "analysis/first_analysis_walk.h"
+#include "analysis/stored_tree_seal.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
@@ -87,10 +88,9 @@ std::string rootProblem(const std::string& drive, const std::string& root, store
 // A root that was the top of a mounted file system and is not now is that file system unmounted: the
 // drive is not present. Returns the refusal text and sets its result, or "" when the run may go on
 // (with the root file due when it is missing or says another root).
-std::string checkSameTree(const store::DriveFiles& files, const std::string& drive, const std::string& root,
-                          bool rootIsTop, bool& writeRootFile, DriveOutcome::Result& result) {
+std::string checkSameTree(const store::DriveFiles& files, const store::StoredRoot& stored, const std::string& drive,
+                          const std::string& root, bool rootIsTop, bool& writeRootFile, DriveOutcome::Result& result) {
   const std::string& rootFile = files.sideFiles[store::DriveFiles::rootSide].final;
-  store::StoredRoot stored = store::readStoredRoot(rootFile);
   const bool history = store::fileExists(files.log) || store::fileExists(files.driveFile);
   writeRootFile = stored.state != store::StoredRoot::State::read || stored.root != root ||
                   stored.fileSystemTop != rootIsTop;
@@ -204,10 +204,22 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
     return stopped(outcome, options, "Last analysis not finished: " + store::lastCommitFailure());
   bool writeRootFile = false;
   const bool rootIsTop = store::isFileSystemTop(*mapped);
+  const store::StoredRoot storedRoot =
+      store::readStoredRoot(files.sideFiles[store::DriveFiles::rootSide].final);
   DriveOutcome::Result refused{};
-  if (std::string refusal = checkSameTree(files, letterColon, *mapped, rootIsTop, writeRootFile, refused);
+  if (std::string refusal =
+          checkSameTree(files, storedRoot, letterColon, *mapped, rootIsTop, writeRootFile, refused);
       !refusal.empty())
     return skipped(outcome, refused, refusal);
+  // The stored tree is bound to the root as the root file records it: now (or, without one, as it is
+  // about to), and after the commit.
+  const store::StoredRoot presentRoot{store::StoredRoot::State::read, *mapped, rootIsTop};
+  const bool recorded = storedRoot.state == store::StoredRoot::State::read;
+  if (std::string problem = checkStoredTree(
+          files, letterColon, store::rootIdentity(recorded ? storedRoot : presentRoot), analysis.seal);
+      !problem.empty())
+    return stopped(outcome, options, problem);
+  analysis.rootIdentity = store::rootIdentity(writeRootFile ? presentRoot : storedRoot);
 
   analysis.recordCount = 0;
   analysis.errorFlag = false;

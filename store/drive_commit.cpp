@@ -220,6 +220,7 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
   f.lock = withExtension(logPath, "LCK");
   f.sideFiles = {{withExtension(logPath, "$$O"), withExtension(logPath, "ROT")},
                  {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")},
+                 {withExtension(logPath, "$$H"), withExtension(logPath, "SUM")},
                  {withExtension(logPath, "$$Z"), withExtension(logPath, "SIZ")}};
   return f;
 }

@@ -38,11 +38,12 @@ struct DriveFiles {
   std::string newRecord, newDriveFile, newPathList, commitMark;
   std::string lock;  // MURAX.LCK, see store/drive_lock.h
   // Indexed by rootSide (MURAX.ROT, written as MURAX.$$O: the host tree the drive was analyzed from),
-  // growthSide (MURAX.GRW, written as MURAX.$$G) and sizeSide (MURAX.SIZ, written as MURAX.$$Z: the
-  // sizes of the files of the change lines).
+  // growthSide (MURAX.GRW, written as MURAX.$$G), sealSide (MURAX.SUM, written as MURAX.$$H: the
+  // check of the drive file and path list, store/tree_seal.h) and sizeSide (MURAX.SIZ, written as
+  // MURAX.$$Z: the sizes of the files of the change lines).
   std::vector<SideFile> sideFiles;
-  static constexpr std::size_t rootSide = 0, growthSide = 1;
-  static constexpr std::size_t sizeSide = 2;
+  static constexpr std::size_t rootSide = 0, growthSide = 1, sealSide = 2;
+  static constexpr std::size_t sizeSide = 3;
 };
 // "MURAC.LOG" gives MURAC.FIL, MURAC.PTH, MURAC.$$R, MURAC.__S, MURAC.$$P, MURAC.$$C, MURAC.LCK and the
 // side files beside it.

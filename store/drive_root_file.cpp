@@ -30,6 +30,10 @@ StoredRoot readStoredRoot(const std::string& file) {
   return out;
 }
 
+std::string rootIdentity(const StoredRoot& root) {
+  return (root.fileSystemTop ? mountSignature : signature) + root.root;
+}
+
 bool writeStoredRoot(const std::string& file, const std::string& root, bool fileSystemTop) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << (fileSystemTop ? mountSignature : signature) << root;

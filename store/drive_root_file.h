@@ -18,6 +18,9 @@ struct StoredRoot {
 };
 
 StoredRoot readStoredRoot(const std::string& file);
+// The root's identity as a root file records it (the root and whether it is a file system's top), in one
+// string: what the seal of the stored tree is bound to (store/tree_seal.h).
+std::string rootIdentity(const StoredRoot& root);
 bool writeStoredRoot(const std::string& file, const std::string& root, bool fileSystemTop);
 
 }  // namespace mura::store

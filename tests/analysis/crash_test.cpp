@@ -37,6 +37,7 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
   const std::string refPth = temp.readFile("reference/MURAC.PTH");
   const std::string refSizes = sizesInStep(reference);
   ASSERT_NE(refSizes.find("</n> = 1\n"), std::string::npos) << refSizes;
+  const std::string refSum = temp.readFile("reference/MURAC.SUM");
   const auto refRecords = summary(refLog);
   ASSERT_EQ(refRecords.size(), 2u);
   ASSERT_NE(refRecords[1].find("</n>"), std::string::npos);
@@ -49,7 +50,8 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
       {"directory", 1, false}, {"directory", 4, false}, {"directory", 7, false},
       {"begin", 1, false},     {"marked", 1, true},     {"log", 1, true},
       {"drive file", 1, true}, {"path list", 1, true},  {"side file", 1, true},
-      {"side file", 2, true},  {"side file", 3, true},  {"done", 1, true},
+      {"side file", 2, true},  {"side file", 3, true},  {"side file", 4, true},
+      {"done", 1, true},
   };
   for (const auto& p : points) {
     SCOPED_TRACE(std::string(p.name) + " " + std::to_string(p.nth));
@@ -79,7 +81,8 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
     EXPECT_EQ(dataFile("MURAC.FIL"), refFil);
     EXPECT_EQ(dataFile("MURAC.PTH"), refPth);
     EXPECT_EQ(sizesInStep(data), refSizes);
-    for (const char* work : {"MURAC.$$C", "MURAC.$$R"})
+    EXPECT_EQ(dataFile("MURAC.SUM"), refSum);
+    for (const char* work : {"MURAC.$$C", "MURAC.$$R", "MURAC.$$H", "MURAC.$$Z"})
       EXPECT_FALSE(temp.exists(std::string("data/") + work));
   }
 }

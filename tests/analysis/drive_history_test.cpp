@@ -100,8 +100,9 @@ TEST_F(DriveHistory, AnotherTreeIsRefusedUntilTheDriveIsMoved) {
   analyze();
   EXPECT_TRUE(lastChanges().empty());
 
-  // A log from before the root file adopts the tree of its next analysis.
+  // A log from before the root file (and so before the seal) adopts the tree of its next analysis.
   fs::remove(data + "/MURAC.ROT");
+  unseal();
   store::setDriveMap({{'C', tree}});
   analyze();
   EXPECT_EQ(lastChanges(), (Lines{"A    \\y </a>", "A    \\a\\x </n>"}));
@@ -245,11 +246,13 @@ TEST_F(DriveHistory, ADamagedDriveStopsOnlyItselfAndCanForgetItsTree) {
 
   notices.messages.clear();
   EXPECT_EQ(status("DC", {.fatalEndsDrive = true}), 1);
-  EXPECT_EQ(messageTexts(), Lines{" 647 "});
+  ASSERT_EQ(messageTexts().size(), 1u);
+  EXPECT_TRUE(messageTexts()[0].starts_with("The stored tree of drive D: is damaged: " + data + "/MURAD.FIL"))
+      << messageTexts()[0];
   EXPECT_EQ(lastChanges(), Lines{"A    \\b </n>"});  // C: went on after D:
   EXPECT_EQ(dataFile("MURAD.LOG"), dLog);
   EXPECT_EQ(dataFile("MURAD.FIL"), fil);
-  for (const char* work : {"MURAD.$$R", "MURAD.__S", "MURAD.$$P", "MURAD.$$O", "MURAD.$$C"})
+  for (const char* work : {"MURAD.$$R", "MURAD.__S", "MURAD.$$P", "MURAD.$$O", "MURAD.$$H", "MURAD.$$C"})
     EXPECT_FALSE(temp.exists(std::string("data/") + work)) << work;
 
   // Forgetting the stored tree keeps the log: the next analysis is a first one appended to it.

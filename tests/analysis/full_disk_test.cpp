@@ -52,6 +52,7 @@ class FullDisk : public AnalysisTest {
     refPth = temp.readFile("reference/MURAC.PTH");
     refSizes = sizesInStep(reference);
     ASSERT_NE(refSizes.find("\\dir7\\file0.txt </b>+15 = 25\n"), std::string::npos);
+    refSum = temp.readFile("reference/MURAC.SUM");
   }
 
   // An analysis of C: into a data folder in a child process; its exit status and what it said. As the
@@ -114,6 +115,7 @@ class FullDisk : public AnalysisTest {
       EXPECT_EQ(sizes, refSizes) << "status 0 without the sizes stored";
       EXPECT_TRUE(summary(log) == refRecords && whole(log)) << "status 0 without the record stored";
       EXPECT_TRUE(read(folder + "/MURAC.FIL") == refFil && read(folder + "/MURAC.PTH") == refPth);
+      EXPECT_TRUE(read(folder + "/MURAC.SUM") == refSum);
       return;
     }
     EXPECT_EQ(status, 1);
@@ -136,7 +138,8 @@ class FullDisk : public AnalysisTest {
     }
     EXPECT_EQ(read(folder + "/MURAC.FIL"), refFil);
     EXPECT_EQ(read(folder + "/MURAC.PTH"), refPth);
-    for (const char* work : {"/MURAC.$$C", "/MURAC.$$R"}) EXPECT_FALSE(fs::exists(folder + work)) << work;
+    EXPECT_EQ(read(folder + "/MURAC.SUM"), refSum);
+    for (const char* work : {"/MURAC.$$C", "/MURAC.$$R", "/MURAC.$$H"}) EXPECT_FALSE(fs::exists(folder + work)) << work;
     // Each compared analysis has its growth, once, and over the log it is what changed.
     EXPECT_EQ(growthBlocksInStep(folder), got.size() - 1);
     EXPECT_EQ(sizesInStep(folder), refSizes);
@@ -154,7 +157,7 @@ class FullDisk : public AnalysisTest {
     for (const auto& entry : fs::directory_iterator(before)) fs::copy(entry.path(), fs::path(folder) / entry.path().filename());
   }
 
-  std::string before, refFil, refPth, refSizes;
+  std::string before, refFil, refPth, refSizes, refSum;
   std::vector<std::string> refRecords;
 };
 
