@@ -106,7 +106,7 @@ TEST_F(GraphWindowTest, ZoomKeySwitchesTheScaleAndTheTextsSayWhich) {
   screen->pushKey(kbEsc);
   TProgram::deskTop->execView(w);
   TObject::destroy(w);
-  // The lowest value takes the bottom row once zoomed; the Part's texts come back with the key.
+  // The lowest value takes the bottom row once zoomed; MAX and MIN come back with the key.
   EXPECT_EQ(zoomed, "TOP:             5000|BOTTOM:          3000");
   EXPECT_EQ(lowRowZoomed, 14);
   EXPECT_EQ(back, "MAX:             5000|MIN:             3000");
