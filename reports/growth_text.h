@@ -14,11 +14,13 @@
 
 #include "reports/file_growth.h"
 #include "reports/growth.h"
+#include "store/path_aliases.h"
 
 namespace mura {
 
+// Directories below an alias are shown by their path (reports/log_aliases.h).
 void writeGrowthText(const Growth& growth, const GrowthOptions& options, std::string_view logName,
-                     std::ostream& out);
+                     std::ostream& out, const store::PathAliases& aliases = {});
 // The two file lists alone (the full-screen report puts them below the directories').
 void writeFileRankings(const FileGrowth& growth, std::ostream& out);
 void writeFileGrowthText(const FileGrowth& growth, std::string_view logName, std::string_view within,

@@ -71,6 +71,18 @@ int fileGrowthReport(LogReader& reader, unsigned baseline, Format format, std::o
       }
     return finishReport();
   }
+  if (format == Format::ndjson) {
+    for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
+      for (std::size_t i = 0; i < rows->size(); ++i) {
+        Json row = eventHead("file_growth", drive);
+        putSpan(row, g.baseline, g.baselineTime, g.last, g.lastTime);
+        row["ranking"] = ranking;
+        row["rank"] = i + 1;
+        row.update(fileGrowthJson(drive, (*rows)[i]));
+        writeJsonLine(out, row);
+      }
+    return finishReport();
+  }
   Json document = logDocument(name);
   putText(document, "within", directory.empty() ? std::nullopt : std::optional<std::string>(directory));
   putSpan(document, g.baseline, g.baselineTime, g.last, g.lastTime);

@@ -24,6 +24,7 @@ Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
   return list;
 }
 
+
 }  // namespace
 
 int growth(const ReportOptions& options) {
@@ -47,12 +48,13 @@ int growth(const ReportOptions& options) {
   std::ostream& out = reportOutput();
   const std::string& name = reader->logName();
   if (options.format == Format::text) {
-    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out);
+    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out, reader->aliases());
     return finishReport();
   }
   // A picture of every directory would be unreadable: the first 20 unless --top says otherwise.
   if (options.format == Format::svg) return growthPicture(*reader, g, options.top ? *options.top : 20);
   const char drive = logDrive(name);
+  useAliasesBeside(name);
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"ranking", "rank", "path", "host", "files", "bytes"});
     for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
@@ -61,6 +63,20 @@ int growth(const ReportOptions& options) {
         std::vector<std::string> row{ranking, std::to_string(i + 1)};
         appendDirectoryFields(row, drive, r.path, r.files, r.bytes);
         tsv.row(row);
+      }
+    return finishReport();
+  }
+  if (options.format == Format::ndjson) {
+    for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
+      for (std::size_t i = 0; i < rows->size(); ++i) {
+        Json row = eventHead("growth", drive);
+        putSpan(row, g.baseline, g.baselineTime, g.last, g.lastTime);
+        row["by"] = by;
+        row["subtree"] = options.subtree;
+        row["ranking"] = ranking;
+        row["rank"] = i + 1;
+        row.update(directoryJson(drive, (*rows)[i].path, (*rows)[i].files, (*rows)[i].bytes));
+        writeJsonLine(out, row);
       }
     return finishReport();
   }

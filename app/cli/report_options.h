@@ -34,12 +34,15 @@ struct ReportOptions {
   std::optional<std::int64_t> since;
   std::optional<std::uint64_t> last;
   std::optional<std::uint64_t> top;
-  std::string by;        // dirs, growth: files or bytes ("" when not given)
-  bool changes = false;  // analyze
-  bool quiet = false;    // analyze
-  bool subtree = false;  // dirs, growth
-  bool files = false;    // growth: files rather than directories
-  std::string within;    // growth --files --subtree DIR: the directory ("" for the whole drive)
+  std::string by;         // dirs, growth: files or bytes ("" when not given)
+  bool changes = false;   // analyze
+  bool quiet = false;     // analyze
+  bool exitCode = false;  // analyze: exit status 4 when a change was logged
+  std::string metrics;    // analyze: the metrics file written at the end of the run
+  std::string output;     // metrics: the file written in place of standard output
+  bool subtree = false;   // dirs, growth
+  bool files = false;     // growth: files rather than directories
+  std::string within;     // growth --files --subtree DIR: the directory ("" for the whole drive)
 };
 
 // Whether each record of the index is selected by --since and --last.

@@ -141,7 +141,7 @@ void growthCommand() {
     files = computeFileGrowth(reader, baseline, growthFilesShown);
   }
   if (auto file = writeTemporary("growth.tmp", [&](std::ostream& out) {
-        writeGrowthText(growth, options, title, out);
+        writeGrowthText(growth, options, title, out, reader.aliases());
         if (growth.last > 0) writeFileRankings(files, out);
       }))
     show(file, title);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <tuple>
 
 #include "cli_fixture.h"
@@ -108,6 +109,16 @@ TEST_F(CliGrowth, FilesAreRankedByTheirNetChangeAndAFileMadeAndDeletedNetsOut) {
                                      {"\\tab%09here\\f", "new", 3, 3}}));
   EXPECT_EQ(shrunk, (std::vector<Row>{{"\\shrink\\f", "absent", 500, -500}, {"\\gone\\f", "absent", 7, -7}}));
   EXPECT_EQ(g["growth"][0]["host"], tree + "/grow/new.bin");
+  // As NDJSON one object per file, each with its ranking.
+  ASSERT_EQ(run("growth MURAC.LOG --files --format ndjson"), 0) << errors();
+  std::istringstream ndjson(output());
+  std::vector<json> objects;
+  for (std::string line; std::getline(ndjson, line);) objects.push_back(json::parse(line));
+  ASSERT_EQ(objects.size(), g["growth"].size() + g["shrinkage"].size());
+  EXPECT_EQ(objects[0]["event"], "file_growth");
+  EXPECT_EQ(objects[0]["ranking"], "growth");
+  EXPECT_EQ(objects[0]["size_change"], g["growth"][0]["size_change"]);
+  EXPECT_EQ(objects.back()["ranking"], "shrinkage");
 
   // Kept to one directory, given by its host path or as stored; cut to the top rows.
   for (const std::string& within : {tree + "/grow", std::string("'\\grow'")}) {

@@ -32,11 +32,15 @@ bool injectFault(const char* operation) {
 class FullDisk : public AnalysisTest {
  public:
   // Twenty folders of forty files, analyzed once, then every time stamp changed and one file grown:
-  // 800 change lines and one directory of growth.
+  // 800 change lines and one directory of growth; and a new file below a directory stored under an
+  // alias, so that the alias table is written too.
   void SetUp() override {
     for (int d = 0; d < 20; ++d)
       for (int f = 0; f < 40; ++f) file("dir" + std::to_string(d) + "/file" + std::to_string(f) + ".txt", 10);
+    const std::string longDirectory = std::string(200, 'l') + "/" + std::string(60, 'm');
+    file(longDirectory + "/new/x", 0);
     analyze();
+    file(longDirectory + "/evil.so", 0);
     for (int d = 0; d < 20; ++d)
       for (int f = 0; f < 40; ++f)
         setTime("dir" + std::to_string(d) + "/file" + std::to_string(f) + ".txt", baseTime + 600);
@@ -52,6 +56,7 @@ class FullDisk : public AnalysisTest {
     refPth = temp.readFile("reference/MURAC.PTH");
     refSizes = sizesInStep(reference);
     ASSERT_NE(refSizes.find("\\dir7\\file0.txt </b>+15 = 25\n"), std::string::npos);
+    refAls = temp.readFile("reference/MURAC.ALS");
     refSum = temp.readFile("reference/MURAC.SUM");
   }
 
@@ -114,7 +119,8 @@ class FullDisk : public AnalysisTest {
       EXPECT_EQ(growthBlocks, 1u) << "status 0 without the growth stored";
       EXPECT_EQ(sizes, refSizes) << "status 0 without the sizes stored";
       EXPECT_TRUE(summary(log) == refRecords && whole(log)) << "status 0 without the record stored";
-      EXPECT_TRUE(read(folder + "/MURAC.FIL") == refFil && read(folder + "/MURAC.PTH") == refPth);
+      EXPECT_TRUE(read(folder + "/MURAC.FIL") == refFil && read(folder + "/MURAC.PTH") == refPth &&
+                  read(folder + "/MURAC.ALS") == refAls);
       EXPECT_TRUE(read(folder + "/MURAC.SUM") == refSum);
       return;
     }
@@ -138,8 +144,9 @@ class FullDisk : public AnalysisTest {
     }
     EXPECT_EQ(read(folder + "/MURAC.FIL"), refFil);
     EXPECT_EQ(read(folder + "/MURAC.PTH"), refPth);
+    EXPECT_EQ(read(folder + "/MURAC.ALS"), refAls);
     EXPECT_EQ(read(folder + "/MURAC.SUM"), refSum);
-    for (const char* work : {"/MURAC.$$C", "/MURAC.$$R", "/MURAC.$$H"}) EXPECT_FALSE(fs::exists(folder + work)) << work;
+    for (const char* work : {"/MURAC.$$C", "/MURAC.$$R", "/MURAC.$$H", "/MURAC.$$A"}) EXPECT_FALSE(fs::exists(folder + work)) << work;
     // Each compared analysis has its growth, once, and over the log it is what changed.
     EXPECT_EQ(growthBlocksInStep(folder), got.size() - 1);
     EXPECT_EQ(sizesInStep(folder), refSizes);
@@ -157,7 +164,7 @@ class FullDisk : public AnalysisTest {
     for (const auto& entry : fs::directory_iterator(before)) fs::copy(entry.path(), fs::path(folder) / entry.path().filename());
   }
 
-  std::string before, refFil, refPth, refSizes, refSum;
+  std::string before, refFil, refPth, refSizes, refAls, refSum;
   std::vector<std::string> refRecords;
 };
 
