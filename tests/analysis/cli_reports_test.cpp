@@ -121,6 +121,11 @@ TEST_F(CliReports, JsonAndTsvHoldEveryChangeWithBothPathForms) {
     EXPECT_EQ(unescapeTsv(rows[i][6]), bytesOf(c, "path"));
     EXPECT_EQ(unescapeTsv(rows[i][7]), bytesOf(c, "host"));
   }
+  // A byte that is not UTF-8 reads as %E9 in TSV and in the text printout alike, never raw.
+  EXPECT_NE(output().find("caf%E9 100%2541.txt"), std::string::npos) << output();
+  ASSERT_EQ(run("print MURAC.LOG"), 0) << errors();
+  EXPECT_NE(output().find("\\src\\caf%E9 100%2541.txt"), std::string::npos) << output();
+  EXPECT_EQ(output().find('\xe9'), std::string::npos);
 }
 
 TEST_F(CliReports, SizesAreNullWhereTheRecordHasNone) {
