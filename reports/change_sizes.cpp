@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/change_log_format.h"
+#include "store/log_numbers.h"
 
 namespace mura {
 
@@ -29,7 +30,7 @@ std::optional<std::uint64_t> ChangeSizes::sizeOf(const LogReader::FileChange& ch
 std::optional<std::int64_t> sizeChangeOf(const loglines::ChangeLine& change, std::optional<std::uint64_t> size) {
   switch (change.tag) {
     case changelog::tagBytes:
-      return loglines::parseInteger(change.value);
+      return lognumbers::integer(change.value);
     case changelog::tagTimeChanged:
       return 0;
     case changelog::tagNew:

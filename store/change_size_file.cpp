@@ -110,7 +110,9 @@ bool writeChangeSizeFile(const std::string& oldPath, const std::string& newPath,
   std::vector<char> buffer(1 << 16);
   std::ofstream out;
   out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  out.open(newPath, std::ios::binary | std::ios::trunc);
+  // A work file made afresh (O_EXCL, 0600), so that nothing planted under its name is written.
+  if (!makeWorkFile(newPath)) return false;
+  out.open(newPath, std::ios::binary);
   if (!out) return false;
   putChangeSizeHead(out);
   // The old blocks before the new record are copied as they are (readers check their entries); a block

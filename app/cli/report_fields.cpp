@@ -6,6 +6,7 @@
 #include "reports/log_dates.h"
 #include "store/change_log_format.h"
 #include "store/drives.h"
+#include "store/log_numbers.h"
 #include "store/path_aliases.h"
 #include "store/system_services.h"
 
