@@ -8,7 +8,7 @@
 #include "app_screen.h"
 #include "reports/log_fixture.h"
 #include "store/growth_file.h"
-#include "tv/keys.h"
+#include "tv/platform/keys.h"
 
 namespace mura::testing {
 namespace {
