@@ -9,32 +9,6 @@
 #include "tv/core/palette.h"
 #include "tv/platform/cp437.h"
 
-char32_t decodeTextChar(std::string_view s, std::size_t& i) {
-  const std::size_t n = mura::text::sequenceLength(s, i);
-  if (n == 0) return cp437ToUnicode(static_cast<uint8_t>(s[i++]));
-  const char32_t cp = mura::text::codePointAt(s, i, n);
-  i += n;
-  // Control characters are never sent to the terminal; show them as the PC characters of those bytes.
-  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return cp437ToUnicode(static_cast<uint8_t>(cp));
-  return cp;
-}
-
-bool isWideChar(char32_t ch) {
-  return ch != cellContinuation && mura::text::cellWidth(ch) == 2;
-}
-
-int cstrlen(std::string_view s) {
-  int n = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    if (s[i] == '~') {
-      ++i;
-      continue;
-    }
-    n += isWideChar(decodeTextChar(s, i)) ? 2 : 1;
-  }
-  return n;
-}
-
 TDrawBuffer::TDrawBuffer() = default;
 
 void TDrawBuffer::put(int x, char32_t ch, uchar attr, int limit) {

@@ -1,32 +1,13 @@
 #pragma once
 // One line of screen cells that a view fills before writing it to the screen.
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "tv/data/types.h"
-
-// A screen cell: one Unicode code point and a PC colour attribute (low nibble foreground, high nibble
-// background). A wide character takes its cell and the next, which holds cellContinuation.
-struct TCell {
-  char32_t ch = U' ';
-  uint8_t attr = 0x07;
-  friend bool operator==(const TCell&, const TCell&) = default;
-};
-
-// The right half of a wide character (beyond Unicode, so no text can hold it).
-inline constexpr char32_t cellContinuation = 0x110000;
+#include "tv/platform/cell.h"
+#include "tv/platform/text_units.h"
 
 constexpr int maxViewWidth = 1024;
-
-// Decodes one character of the program's own text at s[i], advancing i: valid UTF-8 gives its code
-// point; any other byte is taken as a PC character; control characters become their PC glyphs.
-char32_t decodeTextChar(std::string_view s, std::size_t& i);
-// Number of cells the program's own text with ~hot~ markers takes (the markers take none, a wide
-// character two).
-int cstrlen(std::string_view s);
-// Whether a code point takes two cells.
-bool isWideChar(char32_t ch);
 
 class TDrawBuffer {
  public:

@@ -177,3 +177,7 @@ class TView : public TObject {
   void writeCells(int x, int y, int count, const TCell* cells);
   friend class TGroup;
 };
+
+// Sends an event straight to receiver; returns the infoPtr of the event when a view handled it
+// (cleared it), otherwise null.
+void* message(TView* receiver, ushort what, ushort command, void* infoPtr);

@@ -3,8 +3,8 @@
 // events only through the installed back end, so the same views run on a terminal or headless.
 #include <memory>
 
-#include "tv/core/draw_buffer.h"
 #include "tv/data/objects.h"
+#include "tv/platform/cell.h"
 #include "tv/platform/event.h"
 
 class TBackend {

@@ -70,8 +70,3 @@ TEvent makeKeyEvent(ushort keyCode, ushort controlKeyState = 0);
 // Builds a key event for a typed Unicode character.
 TEvent makeCharEvent(char32_t ch);
 TEvent makeCommandEvent(ushort command, void* infoPtr = nullptr);
-
-class TView;
-// Sends an event straight to receiver; returns the infoPtr of the event when a view handled it
-// (cleared it), otherwise null.
-void* message(TView* receiver, ushort what, ushort command, void* infoPtr);

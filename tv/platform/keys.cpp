@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "text/utf8.h"
-#include "tv/core/draw_buffer.h"
 #include "tv/platform/cp437.h"
 #include "tv/platform/event.h"
 

@@ -3,10 +3,34 @@
 #include <cctype>
 
 #include "text/shown_text.h"
-#include "tv/core/draw_buffer.h"
+#include "text/utf8.h"
+#include "tv/platform/cell.h"
+#include "tv/platform/cp437.h"
 
 using mura::text::Glyph;
 using mura::text::GlyphReader;
+
+char32_t decodeTextChar(std::string_view s, std::size_t& i) {
+  const std::size_t n = mura::text::sequenceLength(s, i);
+  if (n == 0) return cp437ToUnicode(static_cast<uint8_t>(s[i++]));
+  const char32_t cp = mura::text::codePointAt(s, i, n);
+  i += n;
+  // Control characters are never sent to the terminal; show them as the PC characters of those bytes.
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return cp437ToUnicode(static_cast<uint8_t>(cp));
+  return cp;
+}
+
+int cstrlen(std::string_view s) {
+  int n = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    if (s[i] == '~') {
+      ++i;
+      continue;
+    }
+    n += isWideChar(decodeTextChar(s, i)) ? 2 : 1;
+  }
+  return n;
+}
 
 std::size_t unitLength(std::string_view s, std::size_t i) {
   GlyphReader r(s.substr(i));

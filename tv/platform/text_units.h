@@ -7,6 +7,13 @@
 #include <string_view>
 #include <vector>
 
+// Decodes one character of the program's own text at s[i], advancing i: valid UTF-8 gives its code
+// point; any other byte is taken as a PC character; control characters become their PC glyphs.
+char32_t decodeTextChar(std::string_view s, std::size_t& i);
+// Number of cells the program's own text with ~hot~ markers takes (the markers take none, a wide
+// character two).
+int cstrlen(std::string_view s);
+
 // The units of s, each a view into s.
 std::vector<std::string_view> textUnits(std::string_view s);
 // Bytes of the unit that starts at s[i].
