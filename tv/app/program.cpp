@@ -29,13 +29,13 @@ TProgInit::TProgInit(TStatusLine* (*cStatusLine)(TRect), TMenuBar* (*cMenuBar)(T
                      TDeskTop* (*cDeskTop)(TRect))
     : createStatusLine(cStatusLine), createMenuBar(cMenuBar), createDeskTop(cDeskTop) {}
 
-TProgram::TProgram() : TGroup(TRect(0, 0, 0, 0)) {
+TProgram::TProgram() : TRootGroup(TRect(0, 0, 0, 0)) {
   build();
 }
 
 TProgram::TProgram(TStatusLine* (*cStatusLine)(TRect), TMenuBar* (*cMenuBar)(TRect),
                    TDeskTop* (*cDeskTop)(TRect))
-    : TGroup(TRect(0, 0, 0, 0)) {
+    : TRootGroup(TRect(0, 0, 0, 0)) {
   createStatusLine = cStatusLine;
   createMenuBar = cMenuBar;
   createDeskTop = cDeskTop;
@@ -49,6 +49,7 @@ void TProgram::build() {
     std::exit(1);
   }
   application = this;
+  instance = this;
   const TPoint s = backend_->screenSize();
   setBounds(TRect(0, 0, std::max(1, s.x), std::max(1, s.y)));
   clip = getExtent();
@@ -68,6 +69,7 @@ TProgram::~TProgram() {
     menuBar = nullptr;
     deskTop = nullptr;
     application = nullptr;
+    instance = nullptr;
   }
   // Subviews are deleted by the group without drawing; the screen is handed back first.
   if (backend_ != nullptr) backend_->done();

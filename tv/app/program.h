@@ -22,7 +22,7 @@ class TProgInit {
 
 constexpr ushort apColor = 0;
 
-class TProgram : public TGroup, public virtual TProgInit {
+class TProgram : public TRootGroup, public virtual TProgInit {
  public:
   // Uses the factories of TProgInit (the standard ones unless a derived class names others).
   TProgram();
@@ -51,7 +51,8 @@ class TProgram : public TGroup, public virtual TProgInit {
   // does not grow at its size) with the menu bar and the status line. Below it the screen shows only
   // "Terminal too small (WxH)", and only Esc of the keys and the mouse works, until it grows.
   TPoint neededSize();
-  bool screenTooSmall() const { return tooSmall_; }
+  bool screenTooSmall() const override { return tooSmall_; }
+  TGroup* workArea() const override { return deskTop; }
   // Makes what was drawn visible, with the cursor of the focused view. The loop does so whenever it
   // waits for input; code that draws before slow work (an indicator) calls it itself.
   void flushScreen() { updateScreen(); }

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "tv/app/desktop.h"
-#include "tv/app/program.h"
 #include "tv/controls/button.h"
 #include "tv/controls/dialog.h"
 #include "tv/controls/input_line.h"
 #include "tv/controls/label.h"
 #include "tv/controls/static_text.h"
+#include "tv/core/group.h"
 #include "tv/platform/commands.h"
 #include "tv/platform/text_units.h"
 
@@ -22,15 +21,15 @@ constexpr ushort buttonCommands[] = {cmYes, cmNo, cmOK, cmCancel};
 // Where a box of the given size stands centred on the desktop (or the screen without one).
 TRect centred(int w, int h) {
   TRect r(0, 0, w, h);
-  TView* area = TProgram::deskTop != nullptr ? static_cast<TView*>(TProgram::deskTop)
-                                             : static_cast<TView*>(TProgram::application);
+  TRootGroup* root = TRootGroup::instance;
+  TView* area = root != nullptr && root->workArea() != nullptr ? root->workArea() : root;
   if (area != nullptr) r.move((area->size.x - w) / 2, (area->size.y - h) / 2);
   return r;
 }
 
 // Message boxes run on the application, input boxes on the desktop, as the library does.
 ushort run(TDialog* dialog, TGroup* on) {
-  if (on == nullptr) on = TProgram::application;
+  if (on == nullptr) on = TRootGroup::instance;
   if (on == nullptr) return cmCancel;
   return on->execView(dialog);
 }
@@ -62,7 +61,7 @@ ushort messageBoxRect(const TRect& r, std::string_view msg, ushort aOptions) {
     x += buttons[i]->size.x + 2;
   }
   dialog->selectNext(false);
-  ushort c = run(dialog, TProgram::application);
+  ushort c = run(dialog, TRootGroup::instance);
   TObject::destroy(dialog);
   return c;
 }
@@ -84,7 +83,7 @@ ushort inputBoxRect(const TRect& bounds, std::string_view title, std::string_vie
   dialog->insert(new TButton(r, "Cancel", cmCancel, bfNormal));
   dialog->selectNext(false);
   if (s != nullptr && limit > 0) control->setData(s);
-  ushort c = run(dialog, TProgram::deskTop);
+  ushort c = run(dialog, TRootGroup::instance != nullptr ? TRootGroup::instance->workArea() : nullptr);
   if (c != cmCancel && s != nullptr && limit > 0) control->getData(s);
   TObject::destroy(dialog);
   return c;

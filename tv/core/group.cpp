@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "tv/app/program.h"
 #include "tv/platform/backend.h"
+
+TRootGroup* TRootGroup::instance = nullptr;
 
 namespace {
 constexpr TPoint shadowSize{2, 1};
@@ -88,7 +89,7 @@ ushort TGroup::execView(TView* p) {
   p->setState(sfModal, true);
   setCurrent(p, enterSelect);
   std::vector<std::pair<TGroup*, uchar>> held;
-  if (TProgram::application != nullptr) releaseLocks(TProgram::application, held);
+  if (TRootGroup::instance != nullptr) releaseLocks(TRootGroup::instance, held);
   if (saveOwner == nullptr) insert(p);
   const ushort retval = p->execute();
   for (auto [g, flag] : held) g->lockFlag = flag;
@@ -479,6 +480,6 @@ void TGroup::writeFrom(TView* child, int x, int y, int count, const TCell* cells
 void TGroup::forward(int x, int y, int count, const TCell* cells) {
   if (owner != nullptr)
     owner->writeFrom(this, x + origin.x, y + origin.y, count, cells);
-  else if (this == TProgram::application && !TProgram::application->screenTooSmall())
+  else if (this == TRootGroup::instance && !TRootGroup::instance->screenTooSmall())
     TBackend::current()->writeCells(x + origin.x, y + origin.y, cells, count);
 }

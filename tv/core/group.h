@@ -74,3 +74,18 @@ class TGroup : public TView {
   void forward(int x, int y, int count, const TCell* cells);
   friend class TView;
 };
+
+// The group at the root of the view tree. Views without an owner get and put events through it, and
+// only what it writes reaches the screen. The program is one and registers itself while it lives, so
+// that views and dialogs reach it without knowing the program.
+class TRootGroup : public TGroup {
+ public:
+  using TGroup::TGroup;
+
+  // While the screen is too small for the views, nothing they write reaches it.
+  virtual bool screenTooSmall() const = 0;
+  // The group windows and dialogs stand on (the desktop), or null when there is none.
+  virtual TGroup* workArea() const { return nullptr; }
+
+  static TRootGroup* instance;
+};

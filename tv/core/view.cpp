@@ -4,7 +4,6 @@
 #include <climits>
 #include <vector>
 
-#include "tv/app/program.h"
 #include "tv/core/group.h"
 #include "tv/platform/backend.h"
 
@@ -248,7 +247,7 @@ bool TView::exposed() const {
   const TView* v = this;
   while (v != nullptr) {
     if ((v->state & sfVisible) == 0) return false;
-    if (v->owner == nullptr) return TProgram::application != nullptr && v == TProgram::application;
+    if (v->owner == nullptr) return TRootGroup::instance != nullptr && v == TRootGroup::instance;
     v = v->owner;
   }
   return false;
@@ -333,8 +332,8 @@ bool TView::eventAvail() {
 void TView::getEvent(TEvent& event) {
   if (owner != nullptr)
     owner->getEvent(event);
-  else if (TProgram::application != nullptr && this != TProgram::application)
-    TProgram::application->getEvent(event);
+  else if (TRootGroup::instance != nullptr && this != TRootGroup::instance)
+    TRootGroup::instance->getEvent(event);
   else
     event.what = evNothing;
 }
@@ -350,8 +349,8 @@ void TView::handleEvent(TEvent& event) {
 void TView::putEvent(TEvent& event) {
   if (owner != nullptr)
     owner->putEvent(event);
-  else if (TProgram::application != nullptr && this != TProgram::application)
-    TProgram::application->putEvent(event);
+  else if (TRootGroup::instance != nullptr && this != TRootGroup::instance)
+    TRootGroup::instance->putEvent(event);
 }
 
 bool TView::mouseEvent(TEvent& event, ushort mask) {
@@ -459,7 +458,7 @@ void TView::writeCells(int x, int y, int count, const TCell* cells) {
   // A group writing itself paints over its own subviews (a window writes inside its frame); only
   // views in front of it in its owners hide what it writes.
   if (owner == nullptr) {
-    if (!TProgram::application->screenTooSmall())
+    if (!TRootGroup::instance->screenTooSmall())
       TBackend::current()->writeCells(x + origin.x, y + origin.y, cells, count);
     return;
   }
