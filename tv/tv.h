@@ -29,6 +29,7 @@
 #include "tv/data/streams.h"
 #include "tv/data/types.h"
 #include "tv/platform/backend.h"
+#include "tv/platform/cell.h"
 #include "tv/platform/commands.h"
 #include "tv/platform/cp437.h"
 #include "tv/platform/event.h"
@@ -36,3 +37,4 @@
 #include "tv/platform/keys.h"
 #include "tv/platform/terminal_backend.h"
 #include "tv/platform/terminal_keys.h"
+#include "tv/platform/text_units.h"
