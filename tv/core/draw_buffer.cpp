@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "text/cell_width.h"
 #include "text/shown_text.h"
-#include "text/utf8.h"
 #include "tv/core/palette.h"
 #include "tv/platform/cp437.h"
 
