@@ -1,6 +1,6 @@
 #pragma once
 // Command numbers of the menu items and of the menu switch.
-#include "tv/commands.h"
+#include "tv/platform/commands.h"
 
 constexpr ushort cmAbout = 103;
 constexpr ushort cmAnalyze = 105;

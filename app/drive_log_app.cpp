@@ -8,9 +8,9 @@
 #include "app/hint_status_line.h"
 #include "app/picture_desktop.h"
 #include "app/switch_menu_bar.h"
-#include "tv/keys.h"
-#include "tv/menu.h"
-#include "tv/message_box.h"
+#include "tv/controls/menu.h"
+#include "tv/controls/message_box.h"
+#include "tv/platform/keys.h"
 
 TDriveLogApp::TDriveLogApp(std::string commandLineDrives)
     : TProgInit(&TDriveLogApp::initStatusLine, &TDriveLogApp::initMenuBar, &TDriveLogApp::initDeskTop),

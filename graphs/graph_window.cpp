@@ -4,7 +4,7 @@
 
 #include "graphs/graph_labels.h"
 #include "store/notices.h"
-#include "tv/static_text.h"
+#include "tv/controls/static_text.h"
 
 namespace mura {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "graphs/trend_plot.h"
-#include "tv/dialog.h"
-#include "tv/static_text.h"
+#include "tv/controls/dialog.h"
+#include "tv/controls/static_text.h"
 
 namespace mura {
 

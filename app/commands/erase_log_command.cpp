@@ -6,8 +6,8 @@
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
 #include "store/files.h"
-#include "tv/commands.h"
-#include "tv/message_box.h"
+#include "tv/controls/message_box.h"
+#include "tv/platform/commands.h"
 
 namespace mura {
 

@@ -19,7 +19,7 @@
 #include "reports/subtree_summary.h"
 #include "store/notices.h"
 #include "store/temporary_file.h"
-#include "tv/message_box.h"
+#include "tv/controls/message_box.h"
 #include "viewer/text_viewer.h"
 
 namespace mura {

@@ -12,7 +12,7 @@
 #include "store/drive_lock.h"
 #include "store/drives.h"
 #include "store/files.h"
-#include "tv/keys.h"
+#include "tv/platform/keys.h"
 
 namespace mura::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "reports/log_fixture.h"
 #include "store/change_size_file.h"
 #include "store/growth_file.h"
-#include "tv/keys.h"
+#include "tv/platform/keys.h"
 
 namespace mura::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include "app_screen.h"
 #include "store/drives.h"
 #include "store/files.h"
-#include "tv/keys.h"
-#include "tv/menu.h"
+#include "tv/controls/menu.h"
+#include "tv/platform/keys.h"
 
 namespace mura::testing {
 namespace {
