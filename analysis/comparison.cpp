@@ -56,9 +56,10 @@ void countChange(ChangeCounts& counts, changelog::ChangeTag tag) {
   }
 }
 
-// Writes a change line and counts it by its tag.
+// Writes a change line, keeps the size of its file and counts it by its tag.
 void writeChange(DriveAnalysis& analysis, std::uint8_t attribute, const std::string& path,
-                 const std::string& name, changelog::ChangeTag tag) {
+                 const std::string& name, changelog::ChangeTag tag, std::uint64_t size) {
+  analysis.changeSizes.push_back({analysis.record.position(), size});
   analysis.log() << changeLine(attribute, path, name, tag) << '\n';
   countChange(analysis.changes, tag);
 }
@@ -90,6 +91,15 @@ std::optional<FileRecord> parseStoredRecord(std::istream& in) {
 
 void applyChanges(DriveAnalysis& analysis, const std::string& path, const DirectoryChanges& changes) {
   if (changes.damaged) damagedDriveFile(analysis);
+  // Each line's size at the place the line takes in the record.
+  std::uint64_t at = analysis.record.position();
+  std::size_t start = 0;
+  for (std::uint64_t size : changes.sizes) {
+    analysis.changeSizes.push_back({at, size});
+    const std::size_t end = changes.lines.find('\n', start) + 1;
+    at += end - start;
+    start = end;
+  }
   analysis.log() << changes.lines;
   analysis.changes += changes.counts;
   analysis.growth.add(path, -changes.storedFiles - changes.quietFiles,
@@ -284,13 +294,14 @@ void writeNewDirectory(DriveAnalysis& analysis, const std::string& path, const s
   const ExcludeRules::Directory former = analysis.excludes.former.directory(host);
   for (const auto& entry : entries) {
     if (!isRecordedFile(entry)) continue;
+    FileRecord record = fileRecordOf(entry);
     if (quiet || former.excluded(entry.hostName, false)) {
       ++quietFiles;
       quietBytes += static_cast<std::int64_t>(entry.size);
     } else if (!adopted) {
-      writeChange(analysis, entry.attr, path, entry.name, changelog::tagNew);
+      writeChange(analysis, entry.attr, path, entry.name, changelog::tagNew, record.size);
     }
-    files.add(fileRecordOf(entry));
+    files.add(std::move(record));
     if (store::memoryLow()) {
       lowMemoryWarning();
       break;
@@ -703,8 +714,9 @@ DirectoryChanges compareRecords(const FileCollection& files, std::istream& store
     auto host = store::hostNameOf(name);
     return host && here->excluded(*host, false);
   };
-  auto add = [&](const std::string& line, changelog::ChangeTag tag) {
+  auto add = [&](const std::string& line, changelog::ChangeTag tag, std::uint64_t size) {
     changes.lines += line;
+    changes.sizes.push_back(size);
     countChange(changes.counts, tag);
   };
   auto m = store::getWideWord(stored);
@@ -723,13 +735,15 @@ DirectoryChanges compareRecords(const FileCollection& files, std::istream& store
     std::size_t index;
     if (files.search(record->name, index) && !matched[index]) {
       matched[index] = true;
-      if (auto line = describeChange(files.at(index), *record, path))
-        add(*line, files.at(index).size != record->size ? changelog::tagBytes : changelog::tagTimeChanged);
+      const FileRecord& current = files.at(index);
+      if (auto line = describeChange(current, *record, path))
+        add(*line, current.size != record->size ? changelog::tagBytes : changelog::tagTimeChanged, current.size);
     } else if (leftOutBy(rules ? rules->now : nullptr, now, record->name)) {
       --changes.quietFiles;
       changes.quietBytes -= static_cast<std::int64_t>(record->size);
     } else {
-      add(changeLine(record->attribute, path, record->name, changelog::tagAbsent) + '\n', changelog::tagAbsent);
+      add(changeLine(record->attribute, path, record->name, changelog::tagAbsent) + '\n', changelog::tagAbsent,
+          record->size);
     }
   }
   changes.storedFiles = static_cast<std::int64_t>(*m);
@@ -740,7 +754,7 @@ DirectoryChanges compareRecords(const FileCollection& files, std::istream& store
       ++changes.quietFiles;
       changes.quietBytes += static_cast<std::int64_t>(file.size);
     } else {
-      add(changeLine(file.attribute, path, file.name, changelog::tagNew) + '\n', changelog::tagNew);
+      add(changeLine(file.attribute, path, file.name, changelog::tagNew) + '\n', changelog::tagNew, file.size);
     }
   }
   return changes;
