@@ -53,8 +53,7 @@ int listExcluded(char letter, Format format) {
                   tsvField(item.pattern ? std::optional<std::int64_t>(item.pattern->line) : std::nullopt),
                   tsvField(pattern)});
         break;
-      case Format::json:
-      case Format::ndjson: {
+      default: {  // json: the command takes no other form
         Json j;
         j["kind"] = kind;
         putText(j, "path", std::string_view(path));
