@@ -47,7 +47,7 @@ TEST(GrowthText, HeadRankingsAndUnknownAnalyses) {
   g.bytes = 40000000000;
   g.grown = {{"C:\\home\\ann\\videos\\", 3, 40000004096}, {"C:\\tmp\\", 123456789012, 1}};
   std::ostringstream out;
-  writeGrowthText(g, {GrowthKey::bytes, true, 0}, "MURAC.LOG", out);
+  writeGrowthText(g, {GrowthKey::bytes, true, 0}, "MURAC.LOG", out, LineEnd::crLf);
   EXPECT_EQ(out.str(),
             "Growth of MURAC.LOG by bytes, with subdirectories\r\n"
             "Since record 2 (23/11/14 22:13) to record 5 (23/11/15 22:13): 3 analyses\r\n"
@@ -62,7 +62,7 @@ TEST(GrowthText, HeadRankingsAndUnknownAnalyses) {
             "Largest shrinkage\r\n"
             "(none)\r\n");
   std::ostringstream empty;
-  writeGrowthText(Growth{}, {}, "MURAD.LOG", empty);
+  writeGrowthText(Growth{}, {}, "MURAD.LOG", empty, LineEnd::crLf);
   EXPECT_EQ(empty.str(), "Growth of MURAD.LOG by bytes\r\nThe log holds no analysis.\r\n");
 }
 

@@ -48,7 +48,7 @@ TEST_F(PrintLogTest, RecordsInWordsByteForByte) {
                });
   LogReader reader(path);
   std::ostringstream out;
-  printLog(reader, out);
+  printLog(reader, out, LineEnd::crLf);
   EXPECT_EQ(out.str(),
             "Mon Jan 06 14:22:05 1992\r\n"
             "1000 bytes free\r\n"
@@ -77,13 +77,14 @@ TEST_F(PrintLogTest, RecordOutsideTheLogEndsTheProgram) {
   {
     LogReader reader(write(1, one));
     std::ostringstream out;
-    EXPECT_EXIT(printRecord(reader, out, 1), ::testing::ExitedWithCode(1), "^fatal: GoR 002\n$");
+    EXPECT_EXIT(printRecord(reader, out, LineEnd::crLf, 1), ::testing::ExitedWithCode(1),
+                "^fatal: GoR 002\n$");
   }
   {
     // The head announces a record the body does not hold: its entry is all zeros.
     LogReader reader(write(2, one));
     std::ostringstream out;
-    EXPECT_EXIT(printLog(reader, out), ::testing::ExitedWithCode(1), "^fatal: GoR 003\n$");
+    EXPECT_EXIT(printLog(reader, out, LineEnd::crLf), ::testing::ExitedWithCode(1), "^fatal: GoR 003\n$");
   }
   {
     // A record index that does not match the log (an older copy of the log put back).
@@ -95,7 +96,8 @@ TEST_F(PrintLogTest, RecordOutsideTheLogEndsTheProgram) {
                                      std::filesystem::last_write_time(path) + std::chrono::seconds(5));
     LogReader reader(path);
     std::ostringstream out;
-    EXPECT_EXIT(printRecord(reader, out, 0), ::testing::ExitedWithCode(1), "^fatal: GoR 003\n$");
+    EXPECT_EXIT(printRecord(reader, out, LineEnd::crLf, 0), ::testing::ExitedWithCode(1),
+                "^fatal: GoR 003\n$");
   }
 }
 
