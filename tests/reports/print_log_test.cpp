@@ -72,6 +72,26 @@ TEST_F(PrintLogTest, RecordsInWordsByteForByte) {
   EXPECT_EQ(notices.totalAdvances, 2);
 }
 
+// mura-cli's line end: a CR byte inside a logged name is written escaped, never as a line end.
+TEST_F(PrintLogTest, LfLinesKeepACarriageReturnInANameEscaped) {
+  const std::string path = write(1, {{.time = testing::localSeconds(1992, 1, 6, 14, 22, 5),
+                                      .bytesFree = "1000",
+                                      .changes = {"A    \\A\rB.TXT </n>", "A    \\END\r </b>+5"},
+                                      .directories = "1",
+                                      .files = "2"}});
+  LogReader reader(path);
+  std::ostringstream out;
+  printLog(reader, out, LineEnd::lf);
+  EXPECT_EQ(out.str(),
+            "Mon Jan 06 14:22:05 1992\n"
+            "1000 bytes free\n"
+            "37.5 percent unused\n"
+            "A    \\A%0DB.TXT   new\n"
+            "A    \\END%0D  +5 bytes\n"
+            "1 directories\n"
+            "2 files\n");
+}
+
 TEST_F(PrintLogTest, RecordOutsideTheLogEndsTheProgram) {
   const std::vector<FixtureRecord> one = {{.time = 700000000, .changes = {}}};
   {
