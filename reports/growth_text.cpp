@@ -59,7 +59,7 @@ void writeFileRanking(const char* title, const std::vector<FileGrowthRow>& rows,
     line.clear();
     columns::rightNumber(line, signedNumber(r.bytes), 13);
     columns::rightNumber(line, humanChange(r.bytes), 12);
-    line.append("  ").append(r.path).append(lineEndBytes(lineEnd));
+    line.append("  ").append(text::escapedText(r.path)).append(lineEndBytes(lineEnd));
     out << line;
   }
 }
@@ -96,7 +96,7 @@ void writeFileRankings(const FileGrowth& g, std::ostream& out, LineEnd lineEnd) 
 void writeFileGrowthText(const FileGrowth& g, std::string_view logName, std::string_view within,
                          std::ostream& out, LineEnd lineEnd) {
   out << "Growth of " << logName << " by file";
-  if (!within.empty()) out << " in " << within;
+  if (!within.empty()) out << " in " << text::escapedText(within);
   out << lineEnd;
   if (g.last == 0) {
     out << "The log holds no analysis." << lineEnd;

@@ -9,7 +9,8 @@
 // The files' growth: the same head (the log and "by file", with " in DIR" when kept to one), the span,
 // a line for analyses whose sizes are not known, then "Files that took most space" and "Files that
 // freed most space", each under "        BYTES        SIZE  PATH": the signed bytes in 13, the same
-// in a human unit in 12, two blanks, the file's path.
+// in a human unit in 12, two blanks, the file's path. Paths are written as the screen shows them
+// (text/shown_text.h).
 #include <ostream>
 #include <string_view>
 
