@@ -15,11 +15,11 @@
 
 #include "analysis/analysis_run.h"
 #include "app/cli/commands.h"
-#include "app/cli/lf_output.h"
 #include "app/cli/log_files.h"
 #include "app/cli/metrics.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "app/cli/standard_output.h"
 #include "reports/change_sizes.h"
 #include "reports/log_dates.h"
 #include "reports/log_reader.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/cli/lf_output.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_output.h"
+#include "app/cli/standard_output.h"
 #include "app/cli/svg_pictures.h"
 #include "reports/file_growth.h"
 #include "reports/growth_text.h"
@@ -56,7 +56,7 @@ int fileGrowthReport(LogReader& reader, unsigned baseline, Format format, std::o
   if (format == Format::svg) return fileGrowthPicture(reader, g, directory);
   std::ostream& out = reportOutput();
   if (format == Format::text) {
-    writeFileGrowthText(g, name.substr(name.rfind('/') + 1), directory, out);
+    writeFileGrowthText(g, name.substr(name.rfind('/') + 1), directory, out, LineEnd::lf);
     return finishReport();
   }
   if (format == Format::tsv) {

@@ -5,11 +5,11 @@
 
 #include "app/cli/commands.h"
 #include "app/cli/file_growth_report.h"
-#include "app/cli/lf_output.h"
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
 #include "app/cli/report_output.h"
+#include "app/cli/standard_output.h"
 #include "app/cli/svg_pictures.h"
 #include "reports/growth.h"
 #include "reports/growth_text.h"
@@ -48,7 +48,7 @@ int growth(const ReportOptions& options) {
   std::ostream& out = reportOutput();
   const std::string& name = reader->logName();
   if (options.format == Format::text) {
-    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out, reader->aliases());
+    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out, LineEnd::lf, reader->aliases());
     return finishReport();
   }
   // A picture of every directory would be unreadable: the first 20 unless --top says otherwise.

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/cli/commands.h"
-#include "app/cli/lf_output.h"
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "app/cli/standard_output.h"
 #include "reports/change_sizes.h"
 #include "reports/log_reader.h"
 #include "reports/log_summary.h"
@@ -66,7 +66,7 @@ int summary(const ReportOptions& options) {
   const auto& index = reader->index();
   const std::vector<bool> selected = selectedRecords(index, options);
   if (options.format == Format::text) {
-    writeLogSummary(*reader, out, &selected);
+    writeLogSummary(*reader, out, LineEnd::lf, &selected);
     return finishReport();
   }
   JsonStream json(out);
@@ -111,13 +111,13 @@ int dirs(const ReportOptions& options) {
   std::ostream& out = reportOutput();
   const PathOrder order = by == "files" ? PathOrder::byFiles : PathOrder::byBytes;
   if (options.format == Format::text && !options.subtree) {
-    writePathSummary(*reader, out, order);
+    writePathSummary(*reader, out, LineEnd::lf, order);
     return finishReport();
   }
   const std::vector<PathSummaryEntry> entries =
       options.subtree ? rankedSubtrees(*reader, order) : rankedPaths(*reader, order);
   if (options.format == Format::text) {
-    writeSubtreeSummary(entries, out, reader->aliases());
+    writeSubtreeSummary(entries, out, LineEnd::lf, reader->aliases());
     return finishReport();
   }
   const char drive = logDrive(reader->logName());
@@ -168,7 +168,7 @@ int print(const ReportOptions& options) {
     if (!selected[i] || !holdsRecord(index[i])) continue;
     const RecordIndexEntry& e = index[i];
     if (options.format == Format::text) {
-      printRecord(*reader, out, i);
+      printRecord(*reader, out, LineEnd::lf, i);
     } else if (tsv) {
       reader->forEachChangeIn(i, [&](const LogReader::FileChange& c) {
         auto row = recordFields(i, e.time);
@@ -229,7 +229,7 @@ int history(const ReportOptions& options) {
   std::uint64_t logged = 0;
   ChangeSizes sizes(*reader);
   if (options.format == Format::text) {
-    logged = reader->writeFileHistory(buffer, path, keep, range);
+    logged = reader->writeFileHistory(buffer, LineEnd::lf, path, keep, range);
   } else {
     JsonStream json(buffer);
     std::optional<TsvWriter> tsv;

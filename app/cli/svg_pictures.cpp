@@ -1,7 +1,7 @@
 #include "app/cli/svg_pictures.h"
 
-#include "app/cli/lf_output.h"
 #include "app/cli/report_fields.h"
+#include "app/cli/standard_output.h"
 #include "graphs/growth_svg.h"
 #include "graphs/trend_svg.h"
 #include "reports/directory_paths.h"
