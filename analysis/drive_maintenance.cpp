@@ -44,9 +44,14 @@ MaintenanceResult moveDriveRoot(char letter, const std::string& dataFolder) {
   if (!root || store::rootStateOf(letter) != store::RootState::present) return MaintenanceResult::notPresent;
   return underLock(letter, dataFolder, [&](const store::DriveFiles& files) {
     const auto& side = files.sideFiles[store::DriveFiles::rootSide];
-    return store::writeStoredRoot(side.work, *root, store::isFileSystemTop(*root)) &&
-           store::syncFile(side.work) && store::renameFile(side.work, side.final) &&
-           store::syncDirectory(files.folder);
+    // The stored time stamps stay in the drive's zone; the file system there now is taken on purpose.
+    store::StoredRoot moved;
+    moved.root = *root;
+    moved.fileSystemTop = store::isFileSystemTop(*root);
+    moved.zone = store::readStoredRoot(side.final).zone;
+    if (moved.fileSystemTop) moved.fileSystem = store::fileSystemIdentity(*root);
+    return store::writeStoredRoot(side.work, moved) && store::syncFile(side.work) &&
+           store::renameFile(side.work, side.final) && store::syncDirectory(files.folder);
   });
 }
 

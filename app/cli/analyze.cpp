@@ -50,6 +50,10 @@ std::string reasonOf(const DriveOutcome& o) {
       return "not present";
     case DriveOutcome::Result::otherTree:
       return "mapped to another tree than its log";
+    case DriveOutcome::Result::otherFileSystem:
+      return "another file system than its log at its root";
+    case DriveOutcome::Result::unknownZone:
+      return "its time zone is not known here";
     case DriveOutcome::Result::locked:
       return "being analyzed by another run";
     case DriveOutcome::Result::fatal:

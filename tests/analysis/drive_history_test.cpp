@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "analysis/drive_maintenance.h"
+#include "store/drive_root_file.h"
 #include "analysis_fixture.h"
 #include "support/tmpfs_mount.h"
 
@@ -30,6 +31,7 @@ class DriveHistory : public AnalysisTest {
     return out;
   }
   Lines messageTexts() const { return notices.texts(); }
+  store::StoredRoot storedRoot() const { return store::readStoredRoot(data + "/MURAC.ROT"); }
 };
 
 TEST_F(DriveHistory, AMissingRootIsSkippedBeforeAnythingIsWritten) {
@@ -77,7 +79,7 @@ TEST_F(DriveHistory, AnEmptyTreeReadsBackAndWorkFilesLeftBehindAreRemoved) {
 TEST_F(DriveHistory, AnotherTreeIsRefusedUntilTheDriveIsMoved) {
   file("a/x", 1);
   analyze();
-  EXPECT_EQ(dataFile("MURAC.ROT"), "MURA Root\n" + tree);
+  EXPECT_EQ(storedRoot().root, tree);
   const std::string other = temp.makeDir("other");
   temp.writeFile("other/y", "1");
   const auto before = dataFiles();
@@ -94,7 +96,7 @@ TEST_F(DriveHistory, AnotherTreeIsRefusedUntilTheDriveIsMoved) {
 
   // A deliberate move: the differences between the trees are the changes of the next record.
   ASSERT_EQ(moveDriveRoot('C', data), MaintenanceResult::done);
-  EXPECT_EQ(dataFile("MURAC.ROT"), "MURA Root\n" + other);
+  EXPECT_EQ(storedRoot().root, other);
   analyze();
   EXPECT_EQ(lastChanges(), (Lines{"A    \\a\\x </a>", "A    \\y </n>"}));
   analyze();
@@ -105,7 +107,7 @@ TEST_F(DriveHistory, AnotherTreeIsRefusedUntilTheDriveIsMoved) {
   store::setDriveMap({{'C', tree}});
   analyze();
   EXPECT_EQ(lastChanges(), (Lines{"A    \\y </a>", "A    \\a\\x </n>"}));
-  EXPECT_EQ(dataFile("MURAC.ROT"), "MURA Root\n" + tree);
+  EXPECT_EQ(storedRoot().root, tree);
   analyze();
   EXPECT_TRUE(lastChanges().empty());
   expectStoredCountsMatch();
