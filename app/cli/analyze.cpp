@@ -78,18 +78,22 @@ std::string driveLine(const DriveOutcome& o) {
          skippedText(o.pathsSkipped);
 }
 
+// The drive's log in the data folder, now current.
+std::string logOf(char letter) {
+  return driveFileSet().nameFor(DriveFileSet::log, letter);
+}
+
 // The changes of the drive's newest record.
 void forEachNewChange(char letter, const std::function<void(const loglines::ChangeLine&)>& visit) {
-  // In the data folder, now current.
-  LogReader reader(driveFileSet().nameFor(DriveFileSet::log, letter));
+  LogReader reader(logOf(letter));
   if (const unsigned held = reader.recordsHeld(); held > 0) reader.forEachChangeIn(held - 1, visit);
 }
 
-std::string changeText(char letter, const loglines::ChangeLine& c) {
+std::string changeText(const LogTree& tree, const loglines::ChangeLine& c) {
   std::string text = "  " + std::string(changeKind(c));
   if (const auto size = sizeChange(c))
     text += " " + std::string(*size > 0 ? "+" : "") + std::to_string(*size);
-  const auto host = hostOf(letter, c.path);
+  const auto host = hostOf(tree, c.path);
   return text + " " + tsvField(host ? std::string_view(*host) : c.path);
 }
 
@@ -150,11 +154,12 @@ int analyze(const Args& args) {
     const bool analyzed = o.result == DriveOutcome::Result::analyzed;
     if (options.quiet && analyzed) continue;
     const std::string letter(1, o.letter);
+    const LogTree tree = analyzed ? logTree(logOf(o.letter)) : LogTree{};
     if (options.format == Format::text) {
       out << driveLine(o) << '\n';
       if (options.changes && analyzed)
         forEachNewChange(o.letter,
-                         [&](const loglines::ChangeLine& c) { out << changeText(o.letter, c) << '\n'; });
+                         [&](const loglines::ChangeLine& c) { out << changeText(tree, c) << '\n'; });
     } else if (tsv && options.changes) {
       // A drive that was not analyzed has a row of its own, without a change, as it has a line in
       // the text: otherwise a quiet run would print the header alone for it.
@@ -165,7 +170,7 @@ int analyze(const Args& args) {
       } else {
         forEachNewChange(o.letter, [&](const loglines::ChangeLine& c) {
           std::vector<std::string> row{letter, outcomeWord(o), ""};
-          appendChangeFields(row, o.letter, c);
+          appendChangeFields(row, tree, c);
           tsv->row(row);
         });
       }
@@ -193,8 +198,7 @@ int analyze(const Args& args) {
       }
       json.open(d, "changes");
       if (analyzed)
-        forEachNewChange(o.letter,
-                         [&](const loglines::ChangeLine& c) { json.item(changeJson(o.letter, c)); });
+        forEachNewChange(o.letter, [&](const loglines::ChangeLine& c) { json.item(changeJson(tree, c)); });
       json.close();
     }
   }

@@ -19,9 +19,9 @@ namespace {
 constexpr char usage[] =
     "growth LOG [--since DATE] [--last N] [--by bytes|files] [--subtree] [--top N] [--format text|tsv|json]";
 
-Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
+Json rowsJson(const LogTree& tree, const std::vector<GrowthRow>& rows) {
   Json list = Json::array();
-  for (const GrowthRow& r : rows) list.push_back(directoryJson(drive, r.path, r.files, r.bytes));
+  for (const GrowthRow& r : rows) list.push_back(directoryJson(tree, r.path, r.files, r.bytes));
   return list;
 }
 
@@ -56,14 +56,14 @@ int growth(const Args& args) {
     writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out);
     return finishReport();
   }
-  const char drive = logDrive(name);
+  const LogTree tree = logTree(name);
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"ranking", "rank", "path", "host", "files", "bytes"});
     for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
       for (std::size_t i = 0; i < rows->size(); ++i) {
         const GrowthRow& r = (*rows)[i];
         std::vector<std::string> row{ranking, std::to_string(i + 1)};
-        appendDirectoryFields(row, drive, r.path, r.files, r.bytes);
+        appendDirectoryFields(row, tree, r.path, r.files, r.bytes);
         tsv.row(row);
       }
     return finishReport();
@@ -85,8 +85,8 @@ int growth(const Args& args) {
   document["unknown"] = g.unknown;
   document["files"] = g.files;
   document["bytes"] = g.bytes;
-  document["growth"] = rowsJson(drive, g.grown);
-  document["shrinkage"] = rowsJson(drive, g.shrunk);
+  document["growth"] = rowsJson(tree, g.grown);
+  document["shrinkage"] = rowsJson(tree, g.shrunk);
   writeJson(out, document);
   return finishReport();
 }

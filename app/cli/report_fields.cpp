@@ -3,6 +3,8 @@
 #include "reports/directory_paths.h"
 #include "reports/log_dates.h"
 #include "store/change_log_format.h"
+#include "store/drive_commit.h"
+#include "store/drive_root_file.h"
 #include "store/drives.h"
 
 namespace mura::cli {
@@ -41,17 +43,21 @@ char logDrive(const std::string& logName) {
   return c >= 'C' && c <= 'Z' ? c : 0;
 }
 
-std::optional<std::string> hostOf(char drive, std::string_view storedPath) {
-  // A report converts every change of a log: the drive's root is looked up once.
-  static char cachedDrive = 0;
-  static std::optional<std::string> cachedRoot;
-  if (drive == 0) return std::nullopt;
-  if (drive != cachedDrive) {
-    cachedRoot = store::driveRoot(drive);
-    cachedDrive = drive;
-  }
-  if (!cachedRoot) return std::nullopt;
-  return store::hostPathBelow(*cachedRoot, std::string(1, drive) + ":" + std::string(storedPath));
+LogTree logTree(const std::string& logName) {
+  LogTree tree{logDrive(logName), std::nullopt};
+  const store::StoredRoot made =
+      store::readStoredRoot(store::driveFilesBeside(logName).sideFiles[store::DriveFiles::rootSide].final);
+  if (made.state == store::StoredRoot::State::read)
+    tree.root = made.root;
+  else if (made.state == store::StoredRoot::State::none && tree.drive != 0)
+    tree.root = store::driveRoot(tree.drive);
+  return tree;
+}
+
+std::optional<std::string> hostOf(const LogTree& tree, std::string_view storedPath) {
+  if (!tree.root) return std::nullopt;
+  // Below a root given the drive letter is not looked at (a log of another name has none).
+  return store::hostPathBelow(*tree.root, "X:" + std::string(storedPath));
 }
 
 Json logDocument(const std::string& logName) {
@@ -86,44 +92,45 @@ std::vector<std::string> recordFields(unsigned recordNumber, std::int64_t time) 
   return {std::to_string(recordNumber + 1), isoDate(time)};
 }
 
-void putPath(Json& object, char drive, std::string_view storedPath) {
+void putPath(Json& object, const LogTree& tree, std::string_view storedPath) {
   putText(object, "path", storedPath);
-  putText(object, "host", hostOf(drive, storedPath));
+  putText(object, "host", hostOf(tree, storedPath));
 }
 
-std::vector<std::string> pathFields(char drive, std::string_view storedPath) {
-  const auto host = hostOf(drive, storedPath);
+std::vector<std::string> pathFields(const LogTree& tree, std::string_view storedPath) {
+  const auto host = hostOf(tree, storedPath);
   return {tsvField(storedPath), host ? tsvField(*host) : std::string()};
 }
 
-Json changeJson(char drive, const loglines::ChangeLine& change) {
+Json changeJson(const LogTree& tree, const loglines::ChangeLine& change) {
   Json object;
   object["kind"] = changeKind(change);
   object["attributes"] = attributeLetters(change.attributes);
   const auto size = sizeChange(change);
   object["size_change"] = size ? Json(*size) : Json(nullptr);
-  putPath(object, drive, change.path);
+  putPath(object, tree, change.path);
   return object;
 }
 
-void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change) {
+void appendChangeFields(std::vector<std::string>& row, const LogTree& tree,
+                        const loglines::ChangeLine& change) {
   row.emplace_back(changeKind(change));
   row.push_back(tsvField(attributeLetters(change.attributes)));
   row.push_back(tsvField(sizeChange(change)));
-  for (auto& field : pathFields(drive, change.path)) row.push_back(std::move(field));
+  for (auto& field : pathFields(tree, change.path)) row.push_back(std::move(field));
 }
 
-Json directoryJson(char drive, std::string_view directory, std::int64_t files, std::int64_t bytes) {
+Json directoryJson(const LogTree& tree, std::string_view directory, std::int64_t files, std::int64_t bytes) {
   Json object;
-  putPath(object, drive, withoutDrive(directory));
+  putPath(object, tree, withoutDrive(directory));
   object["files"] = files;
   object["bytes"] = bytes;
   return object;
 }
 
-void appendDirectoryFields(std::vector<std::string>& row, char drive, std::string_view directory,
+void appendDirectoryFields(std::vector<std::string>& row, const LogTree& tree, std::string_view directory,
                            std::int64_t files, std::int64_t bytes) {
-  for (auto& field : pathFields(drive, withoutDrive(directory))) row.push_back(std::move(field));
+  for (auto& field : pathFields(tree, withoutDrive(directory))) row.push_back(std::move(field));
   row.push_back(std::to_string(files));
   row.push_back(std::to_string(bytes));
 }

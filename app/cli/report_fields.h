@@ -8,8 +8,9 @@
 //                S system), blanks dropped
 //   size_change  the signed size difference of a resized file; null (empty) for other kinds
 //   path         the stored path without drive, "\dir\name", names in their stored form
-//   host         the host path under the drive's root as mapped now, with the stored escapes of
-//                names undone; null (empty) when the drive is not mapped or a name is shortened
+//   host         the host path under the root of the tree the log was made from (its root file),
+//                with the stored escapes of names undone; null (empty) when that tree is not known
+//                or a name is shortened
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,8 +24,16 @@ namespace mura::cli {
 
 // The drive letter of a log's name (the fifth character of MURAC.LOG), upper case; 0 when none.
 char logDrive(const std::string& logName);
+// The tree a log was made from: the drive letter of its name and the host root that the root file
+// beside it names (MURAC.ROT), whatever the drive map says today. A log without a root file (older
+// than it) takes the root its letter maps to now, as its next analysis would.
+struct LogTree {
+  char drive = 0;
+  std::optional<std::string> root;
+};
+LogTree logTree(const std::string& logName);
 // The host path of a stored path without drive ("\src\" or "\src\new.c").
-std::optional<std::string> hostOf(char drive, std::string_view storedPath);
+std::optional<std::string> hostOf(const LogTree& tree, std::string_view storedPath);
 
 // A document's head: "log" (the file read) and "drive" (its letter, or null).
 Json logDocument(const std::string& logName);
@@ -34,22 +43,22 @@ void putRecord(Json& object, unsigned recordNumber, std::int64_t time);
 std::vector<std::string> recordFields(unsigned recordNumber, std::int64_t time);
 
 // "path" and "host".
-void putPath(Json& object, char drive, std::string_view storedPath);
-std::vector<std::string> pathFields(char drive, std::string_view storedPath);
+void putPath(Json& object, const LogTree& tree, std::string_view storedPath);
+std::vector<std::string> pathFields(const LogTree& tree, std::string_view storedPath);
 
 // The "kind" and "size_change" of a change line.
 std::string_view changeKind(const loglines::ChangeLine& change);
 std::optional<std::int64_t> sizeChange(const loglines::ChangeLine& change);
 
 // kind, attributes, size_change, path, host.
-Json changeJson(char drive, const loglines::ChangeLine& change);
+Json changeJson(const LogTree& tree, const loglines::ChangeLine& change);
 inline const std::vector<std::string> changeColumns{"kind", "attributes", "size_change", "path", "host"};
-void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change);
+void appendChangeFields(std::vector<std::string>& row, const LogTree& tree, const loglines::ChangeLine& change);
 
 // A directory of a ranking: path, host, files, bytes. The directory is given as the path list holds
 // it ("C:\dir\"); the path is written without its drive, as change lines give it.
-Json directoryJson(char drive, std::string_view directory, std::int64_t files, std::int64_t bytes);
-void appendDirectoryFields(std::vector<std::string>& row, char drive, std::string_view directory,
+Json directoryJson(const LogTree& tree, std::string_view directory, std::int64_t files, std::int64_t bytes);
+void appendDirectoryFields(std::vector<std::string>& row, const LogTree& tree, std::string_view directory,
                            std::int64_t files, std::int64_t bytes);
 
 }  // namespace mura::cli

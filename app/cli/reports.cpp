@@ -124,12 +124,12 @@ int dirs(const Args& args) {
     writeSubtreeSummary(entries, out);
     return finishReport();
   }
-  const char drive = logDrive(reader->logName());
+  const LogTree tree = logTree(reader->logName());
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"path", "host", "files", "bytes"});
     for (const auto& e : entries) {
       std::vector<std::string> row;
-      appendDirectoryFields(row, drive, e.path, e.files, e.bytes);
+      appendDirectoryFields(row, tree, e.path, e.files, e.bytes);
       tsv.row(row);
     }
     return finishReport();
@@ -139,7 +139,7 @@ int dirs(const Args& args) {
   head["subtree"] = options.subtree;
   JsonStream json(out);
   json.open(head, "directories");
-  for (const auto& e : entries) json.item(directoryJson(drive, e.path, e.files, e.bytes));
+  for (const auto& e : entries) json.item(directoryJson(tree, e.path, e.files, e.bytes));
   json.close();
   return finishReport();
 }
@@ -154,7 +154,7 @@ int print(const Args& args) {
   std::ostream& out = reportOutput();
   const auto& index = reader->index();
   const std::vector<bool> selected = selectedRecords(index, options);
-  const char drive = logDrive(reader->logName());
+  const LogTree tree = logTree(reader->logName());
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
@@ -171,12 +171,12 @@ int print(const Args& args) {
     } else if (tsv) {
       reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) {
         auto row = recordFields(i, e.time);
-        appendChangeFields(row, drive, c);
+        appendChangeFields(row, tree, c);
         tsv->row(row);
       });
     } else {
       json.open(recordTotals(i, e), "changes");
-      reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) { json.item(changeJson(drive, c)); });
+      reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) { json.item(changeJson(tree, c)); });
       json.close();
     }
   }
@@ -191,22 +191,24 @@ int history(const Args& args) {
     return wrongCall(*problem, usage);
   if (options.operands.size() != 2) return wrongCall("", usage);
   auto reader = openLog(options.operands[0]);
-  const char drive = logDrive(reader->logName());
+  const LogTree tree = logTree(reader->logName());
+  const char drive = tree.drive;
   const std::string& asked = options.operands[1];
   // "\dir\name" (or "C:\dir\name") is the stored form; anything else is a path of the host.
   std::string path = asked;
   if (path.size() > 2 && path[1] == ':' && path[2] == '\\') path.erase(0, 2);
   if ((path.empty() || path.front() != '\\') && !drive) {
-    std::fprintf(stderr, "mura-cli: %s: the log's name names no drive (MURAX.LOG); give the path as \\dir\\name\n",
+    std::fprintf(stderr,
+                 "mura-cli: %s: the log's name names no drive (MURAX.LOG); give the path as \\dir\\name\n",
                  asked.c_str());
     return 1;
   }
   if (path.empty() || path.front() != '\\') {
-    const auto stored = store::storedPath(drive, asked);
+    // A host path names a file of the tree the log was made from, wherever the letter maps today.
+    const auto stored = tree.root ? store::storedPathBelow(*tree.root, asked) : std::nullopt;
     if (!stored) {
-      const auto root = store::driveRoot(drive);
       std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(), drive,
-                   root ? root->c_str() : "not mapped");
+                   tree.root ? tree.root->c_str() : "not known");
       return 1;
     }
     path = *stored;
@@ -235,7 +237,7 @@ int history(const Args& args) {
       tsv.emplace(buffer, columns);
     } else {
       Json head = logDocument(reader->logName());
-      putPath(head, drive, path);
+      putPath(head, tree, path);
       json.open(head, "changes");
     }
     reader->forEachChangeOf(
@@ -245,12 +247,12 @@ int history(const Args& args) {
           if (!keep(c.record)) return;
           if (tsv) {
             auto row = recordFields(c.record, c.time);
-            appendChangeFields(row, drive, c.change);
+            appendChangeFields(row, tree, c.change);
             tsv->row(row);
           } else {
             Json j;
             putRecord(j, c.record, c.time);
-            j.update(changeJson(drive, c.change));
+            j.update(changeJson(tree, c.change));
             json.item(j);
           }
         },
