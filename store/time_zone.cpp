@@ -79,7 +79,10 @@ void setZone(const std::optional<std::string>& zone) {
 }  // namespace
 
 bool zoneKnown(const std::string& zone) {
-  if (zone.empty()) return false;
+  // Kept as one line of the root file, and never a way into another folder.
+  if (zone.empty() || zone.find("..") != std::string::npos) return false;
+  for (unsigned char c : zone)
+    if (c < 0x20 || c == 0x7f) return false;
   if (zone == "UTC" || zone == "GMT" || zone == "Etc/UTC" || zone == "Etc/GMT") return true;
   if (zone[0] != '/' && isZoneFile(zoneFolder() + "/" + zone)) return true;
   return isZoneRule(zone);
