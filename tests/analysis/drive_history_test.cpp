@@ -8,12 +8,13 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
 #include "analysis/drive_maintenance.h"
-#include "store/drive_root_file.h"
 #include "analysis_fixture.h"
+#include "store/drive_root_file.h"
 #include "support/tmpfs_mount.h"
 
 namespace mura::testing {
@@ -42,7 +43,8 @@ TEST_F(DriveHistory, AMissingRootIsSkippedBeforeAnythingIsWritten) {
   struct Case {
     std::string root, says;
   };
-  for (const Case& c : {Case{temp / "gone", " does not exist"}, Case{temp / "plain-file", " is not a directory"}}) {
+  for (const Case& c :
+       {Case{temp / "gone", " does not exist"}, Case{temp / "plain-file", " is not a directory"}}) {
     SCOPED_TRACE(c.root);
     store::setDriveMap({{'C', c.root}});
     notices.messages.clear();
@@ -65,7 +67,8 @@ TEST_F(DriveHistory, AnEmptyTreeReadsBackAndWorkFilesLeftBehindAreRemoved) {
   EXPECT_EQ(dataFile("MURAC.FIL").size(), 26u);
   expectStoredCountsMatch();
   // What a run killed before its commit leaves: the next run removes it and analyzes as usual.
-  for (const char* work : {"MURAC.$$R", "MURAC.__S", "MURAC.$$P", "MURAC.$$O"}) temp.writeFile(std::string("data/") + work, "x");
+  for (const char* work : {"MURAC.$$R", "MURAC.__S", "MURAC.$$P", "MURAC.$$O"})
+    temp.writeFile(std::string("data/") + work, "x");
   file("a", 1);
   analyze();
   EXPECT_EQ(lastChanges(), Lines{"A    \\a </n>"});
@@ -113,6 +116,34 @@ TEST_F(DriveHistory, AnotherTreeIsRefusedUntilTheDriveIsMoved) {
   expectStoredCountsMatch();
 }
 
+// The drive keeps the zone of its first analysis; the process goes on in its own zone after each run
+// (the full-screen program shows its reports next). A drive whose history was erased starts afresh.
+TEST_F(DriveHistory, ADriveKeepsTheZoneOfItsFirstAnalysis) {
+  const char* before = std::getenv("TZ");
+  struct PutBack {
+    std::optional<std::string> tz;
+    ~PutBack() {
+      tz ? ::setenv("TZ", tz->c_str(), 1) : ::unsetenv("TZ");
+      ::tzset();
+    }
+  } putBack{before ? std::optional<std::string>(before) : std::nullopt};
+  auto runUnder = [&](const char* zone) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    analyze();
+    EXPECT_STREQ(std::getenv("TZ"), zone);
+  };
+  file("a", 1);
+  file("sub/b", 1);
+  runUnder("JST-9");
+  runUnder("UTC");
+  EXPECT_TRUE(lastChanges().empty());
+  EXPECT_EQ(storedRoot().zone, "JST-9");
+  for (const char* name : {"MURAC.LOG", "MURAC.FIL", "MURAC.PTH"}) fs::remove(data + "/" + name);
+  runUnder("UTC");
+  EXPECT_EQ(storedRoot().zone, "UTC");
+}
+
 TEST_F(DriveHistory, DirectoriesThatCannotBeReadAreCarriedOverUnchanged) {
   if (!shareWithNobody()) GTEST_SKIP() << "needs root to run the analysis as the user nobody";
   file("open/a", 1);
@@ -124,8 +155,8 @@ TEST_F(DriveHistory, DirectoriesThatCannotBeReadAreCarriedOverUnchanged) {
   ASSERT_EQ(first, 0);
   const std::string storedBefore = dataFile("MURAC.FIL");
 
-  fs::permissions(tree + "/locked", fs::perms::none);                        // mode 000
-  fs::permissions(tree + "/noSearch", fs::perms(0744));                      // read, no search for others
+  fs::permissions(tree + "/locked", fs::perms::none);    // mode 000
+  fs::permissions(tree + "/noSearch", fs::perms(0744));  // read, no search for others
   file("open/e", 1);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
