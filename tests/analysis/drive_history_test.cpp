@@ -43,8 +43,7 @@ TEST_F(DriveHistory, AMissingRootIsSkippedBeforeAnythingIsWritten) {
   struct Case {
     std::string root, says;
   };
-  for (const Case& c :
-       {Case{temp / "gone", " does not exist"}, Case{temp / "plain-file", " is not a directory"}}) {
+  for (const Case& c : {Case{temp / "gone", " does not exist"}, Case{temp / "plain-file", " is not a directory"}}) {
     SCOPED_TRACE(c.root);
     store::setDriveMap({{'C', c.root}});
     notices.messages.clear();
@@ -67,8 +66,7 @@ TEST_F(DriveHistory, AnEmptyTreeReadsBackAndWorkFilesLeftBehindAreRemoved) {
   EXPECT_EQ(dataFile("MURAC.FIL").size(), 26u);
   expectStoredCountsMatch();
   // What a run killed before its commit leaves: the next run removes it and analyzes as usual.
-  for (const char* work : {"MURAC.$$R", "MURAC.__S", "MURAC.$$P", "MURAC.$$O"})
-    temp.writeFile(std::string("data/") + work, "x");
+  for (const char* work : {"MURAC.$$R", "MURAC.__S", "MURAC.$$P", "MURAC.$$O"}) temp.writeFile(std::string("data/") + work, "x");
   file("a", 1);
   analyze();
   EXPECT_EQ(lastChanges(), Lines{"A    \\a </n>"});
@@ -155,8 +153,8 @@ TEST_F(DriveHistory, DirectoriesThatCannotBeReadAreCarriedOverUnchanged) {
   ASSERT_EQ(first, 0);
   const std::string storedBefore = dataFile("MURAC.FIL");
 
-  fs::permissions(tree + "/locked", fs::perms::none);    // mode 000
-  fs::permissions(tree + "/noSearch", fs::perms(0744));  // read, no search for others
+  fs::permissions(tree + "/locked", fs::perms::none);                        // mode 000
+  fs::permissions(tree + "/noSearch", fs::perms(0744));                      // read, no search for others
   file("open/e", 1);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
