@@ -6,10 +6,10 @@
 #include "analysis/drive_files.h"
 #include "analysis/drive_totals.h"
 #include "analysis/first_analysis_walk.h"
-#include "store/directory_search.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
+#include "store/directory_search.h"
 #include "store/drive_root_file.h"
 #include "store/drives.h"
 #include "store/files.h"
@@ -200,15 +200,13 @@ int exitStatusOf(const std::vector<DriveOutcome>& outcomes) {
   return status;
 }
 
-std::optional<std::vector<DriveOutcome>> analyzeDrives(std::string_view letters,
-                                                       const AnalyzeOptions& options) {
+std::optional<std::vector<DriveOutcome>> analyzeDrives(std::string_view letters, const AnalyzeOptions& options) {
   std::string folder = store::dataDirectory();
   if (folder.empty() || !store::changeDirectory(folder)) return std::nullopt;
   return analyzeLetters(letters, {}, options);
 }
 
-std::optional<std::vector<DriveOutcome>> analyzeDrives(std::string_view letters,
-                                                       const std::string& dataFolder,
+std::optional<std::vector<DriveOutcome>> analyzeDrives(std::string_view letters, const std::string& dataFolder,
                                                        const AnalyzeOptions& options) {
   if (!store::fileExists(dataFolder)) return std::nullopt;
   return analyzeLetters(letters, dataFolder, options);

@@ -198,8 +198,7 @@ int history(const Args& args) {
   std::string path = asked;
   if (path.size() > 2 && path[1] == ':' && path[2] == '\\') path.erase(0, 2);
   if ((path.empty() || path.front() != '\\') && !drive) {
-    std::fprintf(stderr,
-                 "mura-cli: %s: the log's name names no drive (MURAX.LOG); give the path as \\dir\\name\n",
+    std::fprintf(stderr, "mura-cli: %s: the log's name names no drive (MURAX.LOG); give the path as \\dir\\name\n",
                  asked.c_str());
     return 1;
   }
