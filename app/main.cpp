@@ -1,5 +1,6 @@
 // The full-screen program. It is started by its launcher m, which passes the launch token; started
-// any other way it says how to start it and ends before the screen is touched.
+// any other way it says how to start it and ends before the screen is touched. --version, alone or
+// after the token (as the launchers pass it), prints the version and starts nothing.
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -9,9 +10,16 @@
 #include "app/app_notices.h"
 #include "app/drive_log_app.h"
 #include "app/launch_token.h"
+#include "app/version.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::string_view(argv[1]) != mura::launchToken) {
+  const bool token = argc >= 2 && std::string_view(argv[1]) == mura::launchToken;
+  if ((argc == 2 && std::string_view(argv[1]) == "--version") ||
+      (argc == 3 && token && std::string_view(argv[2]) == "--version")) {
+    std::cout << "mura " << mura::version << '\n';
+    return 0;
+  }
+  if (!token) {
     std::cerr << "Type M to start MURA\n" << std::flush;
     std::this_thread::sleep_for(std::chrono::seconds(3));
     return 1;

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Whole-process timing of the analysis beside gdu and find on the same tree, warm cache, side by side
-# in one hyperfine run: on all cores, then on two (taskset -c 0,1). Prints the ratios to gdu and the
-# peak memory of every command.
+# Whole-process timing of the analysis beside statwalk, gdu and find on the same tree, warm cache, side
+# by side in one hyperfine run: on all cores, then on two (taskset -c 0,1). Prints the ratios to
+# statwalk and gdu and the peak memory of every command.
+#
+# statwalk is the least work any analysis must do (open, getdents64 and fstatat every entry, on every
+# core, nothing else); it runs with as many threads as the analysis's read-ahead uses. Its source is
+# STATWALK_SOURCE (environment), by default statwalk.cpp of the tools folder beside the project's
+# folder; without it the baseline is left out.
 #
 #   bench/analysis_bench.sh [TREE [ANALYSIS_BENCH [OLD_ANALYSIS_BENCH]]]
 #
@@ -36,6 +41,19 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The read-ahead's own default: one thread a core, but one for the analysis thread past two cores.
+threads_for() {  # cores
+  if [ "$1" -le 2 ]; then echo "$1"; elif [ "$1" -gt 33 ]; then echo 32; else echo $(($1 - 1)); fi
+}
+statwalk_source=${STATWALK_SOURCE:-$here/../../shared/tools/statwalk.cpp}
+statwalk=
+if [ -f "$statwalk_source" ]; then
+  c++ -O2 -std=c++20 -pthread "$statwalk_source" -o "$work/statwalk"
+  statwalk=$work/statwalk
+else
+  echo "analysis_bench: no statwalk source ($statwalk_source); the baseline is left out" >&2
+fi
+
 echo "machine: $(nproc) cores available, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 find "$tree" -xdev -printf '%y %s %T@ %p\n' >/dev/null  # warm the cache
 
@@ -63,12 +81,15 @@ if [ -n "$old" ]; then
 fi
 
 # One hyperfine run for a core set; its results go to a JSON file for the ratios.
-side_by_side() {  # label prefix
+side_by_side() {  # label prefix statwalk-threads
   local label=$1 prefix=$2
   local more=()
   if [ -n "$old" ]; then
     more=(--prepare "rm -rf $work/old-first && mkdir $work/old-first" -n "first analysis, old" "$prefix$old $tree $work/old-first"
           --prepare "rm -rf $work/old-second && cp -r $work/old-before $work/old-second" -n "second analysis, old" "$prefix$old $tree $work/old-second")
+  fi
+  if [ -n "$statwalk" ]; then
+    more+=(--prepare true -n "statwalk" "$prefix$statwalk $tree $3")
   fi
   hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$work/$label.json" \
     --prepare "$fresh_first" -n "first analysis" "$prefix$first" \
@@ -76,22 +97,24 @@ side_by_side() {  # label prefix
     --prepare true -n "gdu -n -p -x" "$prefix$gdu" --prepare true -n "find -printf" "$prefix$find" "${more[@]}"
 }
 echo "== all cores"
-side_by_side all ""
+side_by_side all "" "$(threads_for "$(nproc)")"
 echo "== two cores (taskset -c 0,1)"
-side_by_side two "taskset -c 0,1 "
+side_by_side two "taskset -c 0,1 " 2
 
 eval "$fresh_second"
 changes=$("$bench" "$tree" "$work/second" >/dev/null && tr -c '\n' x <"$work/second/MURAC.LOG" | grep -c . || true)
 echo "log lines after the second analysis: $changes"
 
-echo "== ratios to gdu (mean wall time; below 1: faster than gdu)"
+echo "== ratios to statwalk and gdu (mean wall time)"
 python3 - "$work/all.json" "$work/two.json" <<'EOF'
 import json, sys
 for label, path in zip(("all cores", "two cores"), sys.argv[1:]):
     results = {r["command"]: r for r in json.load(open(path))["results"]}
     gdu = results["gdu -n -p -x"]["mean"]
+    walk = results.get("statwalk", {}).get("mean")
     for name, r in results.items():
-        print(f"{label:10} {name:16} {r['mean']:7.3f} s +- {r['stddev']:.3f}  {r['mean'] / gdu:5.2f} x gdu")
+        to_walk = f"{r['mean'] / walk:5.2f} x statwalk  " if walk else ""
+        print(f"{label:10} {name:20} {r['mean']:7.3f} s +- {r['stddev']:.3f}  {to_walk}{r['mean'] / gdu:5.2f} x gdu")
 EOF
 
 echo "== peak memory (one run each, all cores)"
@@ -102,6 +125,7 @@ peak() {  # label command...
 }
 eval "$fresh_first" && peak "first analysis" $first
 eval "$fresh_second" && peak "second analysis" $second
+[ -n "$statwalk" ] && peak "statwalk" "$statwalk" "$tree" "$(threads_for "$(nproc)")"
 peak "gdu -n -p -x" $gdu
 peak "find -printf" find "$tree" -xdev -printf '%y %s %T@ %p\n'
 echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"

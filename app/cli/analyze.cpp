@@ -28,8 +28,6 @@ namespace mura::cli {
 
 namespace {
 
-constexpr char usage[] = "usage: mura-cli analyze LETTERS [--changes] [--quiet] [--format text|tsv|json]\n";
-
 const char* outcomeWord(const DriveOutcome& o) {
   switch (o.result) {
     case DriveOutcome::Result::analyzed:
@@ -99,28 +97,8 @@ std::string changeText(const LogTree& tree, const loglines::ChangeLine& c) {
 
 }  // namespace
 
-int analyze(const Args& args) {
-  ReportOptions options;
-  if (auto problem = parseReportOptions(args, optionFormat | optionChanges | optionQuiet, options)) {
-    std::fprintf(stderr, "mura-cli: %s\n%s", problem->c_str(), usage);
-    return 2;
-  }
-  if (options.operands.size() != 1 || options.operands[0].empty()) {
-    std::fputs(usage, stderr);
-    return 2;
-  }
-  // The full-screen command passes over anything but drive letters; from a script a typo would
-  // analyze nothing and still exit 0.
-  const std::string& word = options.operands[0];
-  const bool letters = std::all_of(word.begin(), word.end(), [](char c) {
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return c == ':' || (letter >= 'C' && letter <= 'Z');
-  });
-  if (!letters || word.find_first_not_of(':') == std::string::npos) {
-    std::fprintf(stderr, "mura-cli: %s: not a drive letter (C to Z)\n%s", word.c_str(), usage);
-    return 2;
-  }
-  auto outcomes = analyzeDrives(options.operands[0], AnalyzeOptions{.fatalEndsDrive = true});
+int analyze(const ReportOptions& options) {
+  auto outcomes = analyzeDrives(options.letters, AnalyzeOptions{.fatalEndsDrive = true});
   if (!outcomes) {
     const std::string folder = store::dataDirectory();
     std::fprintf(stderr, "mura-cli: %s: cannot enter the data folder\n", folder.c_str());

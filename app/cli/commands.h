@@ -1,22 +1,20 @@
 #pragma once
-// The commands of mura-cli. Each takes the words after its name and returns the exit status:
-// 0 on success, 1 after a fatal error or unreadable input, 2 for a wrong call, 3 for a drive skipped.
-#include <string>
-#include <vector>
+// The commands of mura-cli. Each takes what the command line gave it, already checked (main.cpp), and
+// returns the exit status: 0 on success, 1 after a fatal error or unreadable input, 3 for a drive
+// skipped (a wrong call, 2, never reaches a command).
+#include "app/cli/report_options.h"
 
 namespace mura::cli {
 
-using Args = std::vector<std::string>;
-
-int analyze(const Args& args);  // analyze LETTERS
-int summary(const Args& args);  // summary LOG
-int dirs(const Args& args);     // dirs LOG --by files|bytes
-int print(const Args& args);    // print LOG
-int history(const Args& args);  // history LOG PATH
-int graph(const Args& args);    // graph LOG free|files|dirs [WIDTH [HEIGHT]]
-int growth(const Args& args);   // growth LOG [--since DATE | --last N] [--by bytes|files] [--subtree] ...
-int drives(const Args& args);   // drives
-int forget(const Args& args);   // forget LETTER
-int move(const Args& args);     // move LETTER
+int analyze(const ReportOptions& call);  // analyze LETTERS
+int summary(const ReportOptions& call);  // summary LOG
+int dirs(const ReportOptions& call);     // dirs LOG --by files|bytes | --subtree
+int print(const ReportOptions& call);    // print LOG
+int history(const ReportOptions& call);  // history LOG PATH
+int graph(const ReportOptions& call);    // graph LOG free|files|dirs [WIDTH [HEIGHT]]
+int growth(const ReportOptions& call);   // growth LOG
+int drives(const ReportOptions& call);   // drives
+int forget(const ReportOptions& call);   // forget LETTER
+int move(const ReportOptions& call);     // move LETTER
 
 }  // namespace mura::cli

@@ -51,17 +51,6 @@ std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
-std::optional<char> driveLetter(const Args& args, const char* usage) {
-  if (args.size() == 1) {
-    std::string word = args[0];
-    if (word.size() == 2 && word[1] == ':') word.pop_back();
-    char letter = word.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))) : 0;
-    if (letter >= 'C' && letter <= 'Z') return letter;
-  }
-  std::fprintf(stderr, "usage: mura-cli %s\n", usage);
-  return std::nullopt;
-}
-
 int report(MaintenanceResult result, char letter, const std::string& doneText) {
   if (result == MaintenanceResult::done) {
     std::printf("%s\n", doneText.c_str());
@@ -73,11 +62,7 @@ int report(MaintenanceResult result, char letter, const std::string& doneText) {
 
 }  // namespace
 
-int drives(const Args& args) {
-  if (!args.empty()) {
-    std::fputs("usage: mura-cli drives\n", stderr);
-    return 2;
-  }
+int drives(const ReportOptions&) {
   if (!enterDataFolder()) return 1;
   std::ostream& out = reportOutput();
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
@@ -100,21 +85,19 @@ int drives(const Args& args) {
   return finishReport();
 }
 
-int forget(const Args& args) {
-  auto letter = driveLetter(args, "forget LETTER");
-  if (!letter) return 2;
+int forget(const ReportOptions& call) {
+  const char letter = call.letter;
   if (!enterDataFolder()) return 1;
-  return report(forgetStoredTree(*letter), *letter,
-                std::string("Drive ") + *letter + ": forgot its stored tree; the next analysis is a first one.");
+  return report(forgetStoredTree(letter), letter,
+                std::string("Drive ") + letter + ": forgot its stored tree; the next analysis is a first one.");
 }
 
-int move(const Args& args) {
-  auto letter = driveLetter(args, "move LETTER");
-  if (!letter) return 2;
+int move(const ReportOptions& call) {
+  const char letter = call.letter;
   if (!enterDataFolder()) return 1;
-  auto root = store::mappedRoot(*letter);
-  return report(moveDriveRoot(*letter), *letter,
-                std::string("Drive ") + *letter + ": now analyzed from " + root.value_or("") +
+  auto root = store::mappedRoot(letter);
+  return report(moveDriveRoot(letter), letter,
+                std::string("Drive ") + letter + ": now analyzed from " + root.value_or("") +
                     "; the next analysis logs its differences from the stored tree.");
 }
 

@@ -1,9 +1,6 @@
 // mura-cli graph LOG free|files|dirs [WIDTH [HEIGHT]]: the trend graph as the graph window shows it,
 // on standard output: the grid with its two markers, then the date lines and the value lines. With
 // --format tsv|json: the series itself, one value per record.
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/cli/commands.h"
@@ -18,24 +15,6 @@
 namespace mura::cli {
 
 namespace {
-
-constexpr char graphUsage[] =
-    "usage: mura-cli graph LOG free|files|dirs [WIDTH [HEIGHT]] [--format text|tsv|json]\n";
-constexpr int maxSide = 10000;
-
-bool parseSide(const std::string& text, int& out) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  errno = 0;
-  const long v = std::strtol(text.c_str(), nullptr, 10);
-  if (errno != 0 || v < 1 || v > maxSide) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
-int wrongCall(const std::string& what) {
-  std::fprintf(stderr, "mura-cli graph: %s\n%s", what.c_str(), graphUsage);
-  return 2;
-}
 
 int writeSeries(LogReader& reader, const std::string& name, int series, Format format) {
   std::ostream& out = reportOutput();
@@ -67,23 +46,11 @@ int writeSeries(LogReader& reader, const std::string& name, int series, Format f
 
 }  // namespace
 
-int graph(const Args& args) {
-  ReportOptions options;
-  if (auto problem = parseReportOptions(args, optionFormat, options)) return wrongCall(*problem);
-  const Args& words = options.operands;
-  if (words.size() < 2 || words.size() > 4) return wrongCall("wrong number of arguments");
-  int series = -1;
-  if (words[1] == "free") series = 0;
-  if (words[1] == "files") series = 1;
-  if (words[1] == "dirs") series = 2;
-  if (series < 0) return wrongCall("the series is free, files or dirs");
-  int width = 78, height = 15;
-  if (words.size() > 2 && !parseSide(words[2], width)) return wrongCall("WIDTH is a number from 1 to 10000");
-  if (words.size() > 3 && !parseSide(words[3], height))
-    return wrongCall("HEIGHT is a number from 1 to 10000");
-
-  auto reader = openLog(words[0]);
-  if (options.format != Format::text) return writeSeries(*reader, words[1], series, options.format);
+int graph(const ReportOptions& options) {
+  const int series = options.series == "free" ? 0 : options.series == "files" ? 1 : 2;
+  const int width = options.width, height = options.height;
+  auto reader = openLog(options.log);
+  if (options.format != Format::text) return writeSeries(*reader, options.series, series, options.format);
 
   TrendPlot plot;
   const std::optional<GraphRows> rows = plot.build(reader->logName(), width, height, series);

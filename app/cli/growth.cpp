@@ -16,9 +16,6 @@ namespace mura::cli {
 
 namespace {
 
-constexpr char usage[] =
-    "growth LOG [--since DATE] [--last N] [--by bytes|files] [--subtree] [--top N] [--format text|tsv|json]";
-
 Json rowsJson(const LogTree& tree, const std::vector<GrowthRow>& rows) {
   Json list = Json::array();
   for (const GrowthRow& r : rows) list.push_back(directoryJson(tree, r.path, r.files, r.bytes));
@@ -27,15 +24,9 @@ Json rowsJson(const LogTree& tree, const std::vector<GrowthRow>& rows) {
 
 }  // namespace
 
-int growth(const Args& args) {
-  ReportOptions options;
-  std::string by;
-  if (auto problem = parseReportOptions(
-          args, optionFormat | optionSince | optionLast | optionSubtree | optionTop, options, &by))
-    return wrongCall(*problem, usage);
-  if (by.empty()) by = "bytes";
-  if (options.operands.size() != 1 || (by != "files" && by != "bytes")) return wrongCall("", usage);
-  auto reader = openLog(options.operands[0]);
+int growth(const ReportOptions& options) {
+  const std::string by = options.by.empty() ? "bytes" : options.by;
+  auto reader = openLog(options.log);
 
   // The span: the analyses --since and --last leave, measured from the record before the first.
   unsigned baseline = 1;

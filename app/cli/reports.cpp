@@ -59,12 +59,8 @@ std::optional<std::int64_t> change(std::optional<std::int64_t> now, std::optiona
 
 }  // namespace
 
-int summary(const Args& args) {
-  constexpr char usage[] = "summary LOG [--format text|tsv|json]";
-  ReportOptions options;
-  if (auto problem = parseReportOptions(args, optionFormat, options)) return wrongCall(*problem, usage);
-  if (options.operands.size() != 1) return wrongCall("", usage);
-  auto reader = openLog(options.operands[0]);
+int summary(const ReportOptions& options) {
+  auto reader = openLog(options.log);
   std::ostream& out = reportOutput();
   if (options.format == Format::text) {
     writeLogSummary(*reader, out);
@@ -102,16 +98,10 @@ int summary(const Args& args) {
   return finishReport();
 }
 
-int dirs(const Args& args) {
-  constexpr char usage[] = "dirs LOG --by files|bytes [--subtree] [--format text|tsv|json]";
-  ReportOptions options;
-  std::string by;
-  if (auto problem = parseReportOptions(args, optionFormat | optionSubtree, options, &by))
-    return wrongCall(*problem, usage);
+int dirs(const ReportOptions& options) {
   // Subtrees are ranked by bytes unless asked otherwise, as disk-usage browsers do.
-  if (options.subtree && by.empty()) by = "bytes";
-  if (options.operands.size() != 1 || (by != "files" && by != "bytes")) return wrongCall("", usage);
-  auto reader = openLog(options.operands[0]);
+  const std::string by = options.by.empty() ? "bytes" : options.by;
+  auto reader = openLog(options.log);
   std::ostream& out = reportOutput();
   const PathOrder order = by == "files" ? PathOrder::byFiles : PathOrder::byBytes;
   if (options.format == Format::text && !options.subtree) {
@@ -144,13 +134,8 @@ int dirs(const Args& args) {
   return finishReport();
 }
 
-int print(const Args& args) {
-  constexpr char usage[] = "print LOG [--last N] [--since DATE] [--format text|tsv|json]";
-  ReportOptions options;
-  if (auto problem = parseReportOptions(args, optionFormat | optionSince | optionLast, options))
-    return wrongCall(*problem, usage);
-  if (options.operands.size() != 1) return wrongCall("", usage);
-  auto reader = openLog(options.operands[0]);
+int print(const ReportOptions& options) {
+  auto reader = openLog(options.log);
   std::ostream& out = reportOutput();
   const auto& index = reader->index();
   const std::vector<bool> selected = selectedRecords(index, options);
@@ -184,16 +169,11 @@ int print(const Args& args) {
   return finishReport();
 }
 
-int history(const Args& args) {
-  constexpr char usage[] = "history LOG PATH [--last N] [--since DATE] [--format text|tsv|json]";
-  ReportOptions options;
-  if (auto problem = parseReportOptions(args, optionFormat | optionSince | optionLast, options))
-    return wrongCall(*problem, usage);
-  if (options.operands.size() != 2) return wrongCall("", usage);
-  auto reader = openLog(options.operands[0]);
+int history(const ReportOptions& options) {
+  auto reader = openLog(options.log);
   const LogTree tree = logTree(reader->logName());
   const char drive = tree.drive;
-  const std::string& asked = options.operands[1];
+  const std::string& asked = options.path;
   // "\dir\name" (or "C:\dir\name") is the stored form; anything else is a path of the host.
   std::string path = asked;
   if (path.size() > 2 && path[1] == ':' && path[2] == '\\') path.erase(0, 2);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/commands/commands.h"
+#include "app/version.h"
 #include "tv/button.h"
 #include "tv/dialog.h"
 #include "tv/program.h"
@@ -15,9 +16,9 @@ void aboutCommand() {
 
   // Each line begins with character 3, which centres it.
   std::string text;
-  for (const char* line :
-       {"MURA - Disk Change Monitor", "", "Version 1.0 for Linux", "Watches your drives for new,",
-        "changed and vanished files.", "Free software; no warranty."}) {
+  const std::string release = std::string("Version ") + version + " for Linux";
+  for (const char* line : {"MURA - Disk Change Monitor", "", release.c_str(), "Watches your drives for new,",
+                           "changed and vanished files.", "Free software: MIT licence;", "no warranty."}) {
     if (!text.empty()) text += '\n';
     text += '\x03';
     text += line;

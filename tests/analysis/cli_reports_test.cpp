@@ -268,7 +268,7 @@ TEST_F(CliReports, ErrorsNameTheFileAndTheReason) {
                                   "history MURAC.LOG \\\\a --since yesterday", "dirs MURAC.LOG --by size"})
     EXPECT_EQ(run(wrong), 2) << wrong;
   // An option the command does not take is named, whether a word follows it or not.
-  for (const std::string wrong : {"summary MURAC.LOG --help", "summary MURAC.LOG --last 2", "graph --quiet"}) {
+  for (const std::string wrong : {"summary MURAC.LOG --changes", "summary MURAC.LOG --last 2", "graph --quiet"}) {
     EXPECT_EQ(run(wrong), 2) << wrong;
     EXPECT_NE(errors().find("unknown option --"), std::string::npos) << wrong << ": " << errors();
   }

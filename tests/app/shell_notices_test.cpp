@@ -9,6 +9,7 @@
 #include "app/app_commands.h"
 #include "app/commands/commands.h"
 #include "app/common/prompt_for_file.h"
+#include "app/version.h"
 #include "app_screen.h"
 #include "store/files.h"
 #include "store/memory.h"
@@ -175,7 +176,8 @@ TEST_F(ShellNotices, AboutBoxClosesOnEnterEscAndOK) {
       // Product line, an empty line, then the notice lines, each on its own row and centred.
       const int product = rowOf("MURA - Disk Change Monitor");
       EXPECT_GT(product, 0);
-      EXPECT_EQ(rowOf("Version 1.0 for Linux"), product + 2);
+      EXPECT_EQ(rowOf(std::string("Version ") + version + " for Linux"), product + 2);
+      EXPECT_EQ(rowOf("Free software: MIT licence;"), product + 5);
       // The text area of the box centred on the desktop: columns 24 to 55.
       EXPECT_EQ(screen->text(24, product + 1, 32), std::string(32, ' '));
     });
