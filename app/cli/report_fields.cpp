@@ -44,13 +44,12 @@ char logDrive(const std::string& logName) {
 }
 
 LogTree logTree(const std::string& logName) {
-  LogTree tree{logDrive(logName), std::nullopt};
-  const store::StoredRoot made =
-      store::readStoredRoot(store::driveFilesBeside(logName).sideFiles[store::DriveFiles::rootSide].final);
-  if (made.state == store::StoredRoot::State::read)
+  LogTree tree{logDrive(logName), store::driveFilesBeside(logName).sideFiles[store::DriveFiles::rootSide].final,
+               std::nullopt};
+  // Never the drive map of today: a report is often made without the map of the run that analyzed.
+  if (const store::StoredRoot made = store::readStoredRoot(tree.rootFile);
+      made.state == store::StoredRoot::State::read)
     tree.root = made.root;
-  else if (made.state == store::StoredRoot::State::none && tree.drive != 0)
-    tree.root = store::driveRoot(tree.drive);
   return tree;
 }
 

@@ -10,7 +10,7 @@
 //   path         the stored path without drive, "\dir\name", names in their stored form
 //   host         the host path under the root of the tree the log was made from (its root file),
 //                with the stored escapes of names undone; null (empty) when that tree is not known
-//                or a name is shortened
+//                (no sound root file) or a name is shortened
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,10 +25,11 @@ namespace mura::cli {
 // The drive letter of a log's name (the fifth character of MURAC.LOG), upper case; 0 when none.
 char logDrive(const std::string& logName);
 // The tree a log was made from: the drive letter of its name and the host root that the root file
-// beside it names (MURAC.ROT), whatever the drive map says today. A log without a root file (older
-// than it) takes the root its letter maps to now, as its next analysis would.
+// beside it names (MURAC.ROT), whatever the drive map says today; no root when that file is missing
+// (a log older than it) or damaged.
 struct LogTree {
   char drive = 0;
+  std::string rootFile;
   std::optional<std::string> root;
 };
 LogTree logTree(const std::string& logName);

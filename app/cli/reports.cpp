@@ -21,6 +21,7 @@
 #include "reports/subtree_summary.h"
 #include "store/change_log_format.h"
 #include "store/drives.h"
+#include "store/files.h"
 
 namespace mura::cli {
 
@@ -184,10 +185,16 @@ int history(const ReportOptions& options) {
   }
   if (path.empty() || path.front() != '\\') {
     // A host path names a file of the tree the log was made from, wherever the letter maps today.
-    const auto stored = tree.root ? store::storedPathBelow(*tree.root, asked) : std::nullopt;
+    if (!tree.root) {
+      std::fprintf(stderr, "mura-cli: %s: the tree of the log is not known (%s: %s); give the path as \\dir\\name\n",
+                   asked.c_str(), tree.rootFile.c_str(),
+                   store::fileExists(tree.rootFile) ? "damaged" : "no such file");
+      return 1;
+    }
+    const auto stored = store::storedPathBelow(*tree.root, asked);
     if (!stored) {
       std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(), drive,
-                   tree.root ? tree.root->c_str() : "not known");
+                   tree.root->c_str());
       return 1;
     }
     path = *stored;

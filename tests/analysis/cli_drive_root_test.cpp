@@ -144,6 +144,16 @@ TEST_F(CliDriveRoot, ReportsNameTheTreeTheLogWasMadeFrom) {
     EXPECT_EQ(run("history MURAC.LOG /srv/sub/new", prefix), 1);
     EXPECT_EQ(errors(), "mura-cli: /srv/sub/new: not in the tree of drive C: (" + tree + ")\n");
   }
+
+  // Without its root file the tree of the log is not known: no host path is made up from today's map.
+  fs::remove(data + "/MURAC.ROT");
+  ASSERT_EQ(run("dirs MURAC.LOG --by files --format json"), 0) << errors();
+  const json dirs = json::parse(output());
+  for (const auto& d : dirs["directories"]) EXPECT_TRUE(d["host"].is_null()) << d;
+  EXPECT_EQ(run("history MURAC.LOG " + tree + "/sub/new"), 1);
+  EXPECT_EQ(errors(), "mura-cli: " + tree + "/sub/new: the tree of the log is not known (" + data +
+                          "/MURAC.ROT: no such file); give the path as \\dir\\name\n");
+  EXPECT_EQ(run({"history", "MURAC.LOG", "\\sub\\new"}), 0) << errors();
 }
 
 }  // namespace
