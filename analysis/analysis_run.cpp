@@ -6,6 +6,7 @@
 #include "analysis/drive_files.h"
 #include "analysis/drive_totals.h"
 #include "analysis/first_analysis_walk.h"
+#include "analysis/stored_tree_seal.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
@@ -102,10 +103,9 @@ std::string moveAdvice(const std::string& drive, const char* what) {
 // drive is not present; one that holds a file system known to be another is another disk there. The
 // drive keeps the zone its time stamps were packed in, and its file system's identity where today's
 // cannot be read; what it lacks it takes from this run.
-TreeCheck checkSameTree(const store::DriveFiles& files, const std::string& drive, const std::string& root,
-                        bool rootIsTop) {
+TreeCheck checkSameTree(const store::DriveFiles& files, const store::StoredRoot& stored, const std::string& drive,
+                        const std::string& root, bool rootIsTop) {
   const std::string& rootFile = files.sideFiles[store::DriveFiles::rootSide].final;
-  const store::StoredRoot stored = store::readStoredRoot(rootFile);
   const bool history = store::fileExists(files.log) || store::fileExists(files.driveFile);
   const bool goesOn = history && stored.state == store::StoredRoot::State::read && stored.root == root;
   TreeCheck check;
@@ -247,8 +247,19 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   // its work files are kept for the next try and this run stops.
   if (!store::settleInterruptedAnalysis(files, lock))
     return stopped(outcome, options, "Last analysis not finished: " + store::lastCommitFailure());
-  const TreeCheck tree = checkSameTree(files, letterColon, *mapped, store::isFileSystemTop(*mapped));
+  const store::StoredRoot storedRoot =
+      store::readStoredRoot(files.sideFiles[store::DriveFiles::rootSide].final);
+  const TreeCheck tree =
+      checkSameTree(files, storedRoot, letterColon, *mapped, store::isFileSystemTop(*mapped));
   if (!tree.refusal.empty()) return skipped(outcome, tree.result, tree.refusal);
+  // The stored tree is bound to the root as the root file records it: now (or, without one, as it is
+  // about to), and after the commit.
+  const bool recorded = storedRoot.state == store::StoredRoot::State::read;
+  if (std::string problem = checkStoredTree(
+          files, letterColon, store::rootIdentity(recorded ? storedRoot : tree.next), analysis.seal);
+      !problem.empty())
+    return stopped(outcome, options, problem);
+  analysis.rootIdentity = store::rootIdentity(tree.writeRootFile ? tree.next : storedRoot);
 
   analysis.recordCount = 0;
   analysis.errorFlag = false;

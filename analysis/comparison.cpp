@@ -9,6 +9,7 @@
 #include "analysis/directory_entry_writer.h"
 #include "analysis/directory_listing.h"
 #include "analysis/directory_tree.h"
+#include "analysis/stored_tree_seal.h"
 #include "store/change_log_format.h"
 #include "store/drive_file_format.h"
 #include "store/drives.h"
@@ -61,9 +62,18 @@ void writeChange(DriveAnalysis& analysis, std::uint8_t attribute, const std::str
 }
 
 // The drive file is damaged inside its entries: nothing it says can be trusted, and a path or name
-// the analysis could not have written would make log lines the format does not allow.
-[[noreturn]] void damagedDriveFile() {
+// the analysis could not have written would make log lines the format does not allow. A sealed one is
+// known to be damaged, not merely strange, and the stop says how to go on.
+[[noreturn]] void damagedDriveFile(const DriveAnalysis& analysis) {
+  if (analysis.seal) fatalError(damagedStoredFile(analysis.root.substr(0, 2), analysis.files.driveFile));
   fatalError(" 647 ");
+}
+
+// A path list that cannot be read at all (" 726 ") is no news about its bytes.
+[[noreturn]] void damagedPathList(const DriveAnalysis& analysis, const char* fault) {
+  if (analysis.seal && std::string_view(fault) != " 726 ")
+    fatalError(damagedStoredFile(analysis.root.substr(0, 2), analysis.files.pathList));
+  fatalError(fault);
 }
 
 // Nothing when the record is cut short or holds a name the analysis could not have written.
@@ -76,14 +86,8 @@ std::optional<FileRecord> parseStoredRecord(std::istream& in) {
   return FileRecord{*attribute, *timestamp, *size, std::move(*name)};
 }
 
-FileRecord readStoredRecord(std::istream& in) {
-  auto r = parseStoredRecord(in);
-  if (!r) damagedDriveFile();
-  return std::move(*r);
-}
-
 void applyChanges(DriveAnalysis& analysis, const std::string& path, const DirectoryChanges& changes) {
-  if (changes.damaged) damagedDriveFile();
+  if (changes.damaged) damagedDriveFile(analysis);
   analysis.log() << changes.lines;
   analysis.changes += changes.counts;
   analysis.growth.add(path, -changes.storedFiles, -changes.storedBytes);
@@ -141,10 +145,10 @@ struct LargeDirectory {
 
 // Calls each(path, files, position) for every path of the path list and returns its fault, if any. The
 // list is read three times (to count, to hash, to check parents) so that nothing grows with its length
-// but the keys.
+// but the keys. With a digest the whole file is read, up to its end.
 template <typename Each>
-const char* forEachStoredPath(const std::string& file, Each each) {
-  store::FieldReader in(file);
+const char* forEachStoredPath(const std::string& file, Each each, store::FileDigest* digest = nullptr) {
+  store::FieldReader in(file, 1 << 20, digest);
   if (!in.good()) return " 726 ";
   auto signature = in.getString();
   if (!signature) return " 728 ";
@@ -159,21 +163,29 @@ const char* forEachStoredPath(const std::string& file, Each each) {
     auto position = in.getWideLong();
     each(*path, files.value_or(0), position.value_or(0));
   }
+  if (digest && !in.readToEnd()) return " 726 ";
   return nullptr;
 }
 
 // The stored path list, read before the first pass so that the first pass can tell stored from new
 // subdirectories; its faults are raised where the second pass reads it. Its first reading counts the
-// paths and finds the large directories, so that their reading can start before the rest.
+// paths and finds the large directories, so that their reading can start before the rest; for a
+// sealed drive it is also the check of the path list, which must agree before anything is compared.
 std::vector<LargeDirectory> countStoredPaths(DriveAnalysis& analysis, std::size_t& count) {
   StoredTreeIndex& t = analysis.storedTree;
   count = 0;
   std::vector<LargeDirectory> large;
-  t.pathListFault = forEachStoredPath(analysis.files.pathList, [&](const std::string&, std::uint64_t files,
-                                                                   std::uint64_t position) {
-    if (files >= largeDirectory && position > 0) large.push_back({count, files, position});
-    ++count;
-  });
+  std::optional<store::FileDigest> digest;
+  if (analysis.seal) digest.emplace(pathlist::countOffset);
+  t.pathListFault = forEachStoredPath(
+      analysis.files.pathList,
+      [&](const std::string&, std::uint64_t files, std::uint64_t position) {
+        if (files >= largeDirectory && position > 0) large.push_back({count, files, position});
+        ++count;
+      },
+      digest ? &*digest : nullptr);
+  if (digest && (t.pathListFault || digest->value() != analysis.seal->pathListDigest))
+    damagedPathList(analysis, t.pathListFault ? t.pathListFault : " 745 ");
   if (t.pathListFault) return {};
   return large;
 }
@@ -403,11 +415,20 @@ class StoredEntries {
     std::uint64_t count = 0;                     // of the records
   };
 
-  StoredEntries(ReadAheadPool& pool, const HostPaths& hosts, const std::string& driveFile,
-                std::uint16_t count, std::uint64_t length, std::vector<LargeDirectory> large)
-      : pool_(pool), hosts_(hosts), count_(count), length_(length), in_(driveFile), large_(std::move(large)) {
+  // For a sealed drive the reading in stored order is also the check of the drive file: read up to its
+  // end, it must give the seal's digest before the last directory is handed on.
+  StoredEntries(const DriveAnalysis& analysis, ReadAheadPool& pool, const HostPaths& hosts, std::uint16_t count,
+                std::uint64_t length, std::vector<LargeDirectory> large)
+      : analysis_(analysis),
+        pool_(pool),
+        hosts_(hosts),
+        count_(count),
+        length_(length),
+        digest_(drivefile::countOffset),
+        in_(analysis.files.driveFile, 1 << 20, analysis.seal ? &digest_ : nullptr),
+        large_(std::move(large)) {
     in_.seek(drivefile::firstEntryOffset);
-    if (!large_.empty()) largeIn_.emplace(driveFile, 64 * 1024);
+    if (!large_.empty()) largeIn_.emplace(analysis.files.driveFile, 64 * 1024);
   }
 
   // Asks for the first directories, before the first is wanted.
@@ -418,7 +439,9 @@ class StoredEntries {
   bool next(Entry& entry) {
     topUp();
     if (ahead_.empty()) {
-      if (damaged_) damagedDriveFile();
+      if (damaged_) damagedDriveFile(analysis_);
+      if (analysis_.seal && (!in_.readToEnd() || digest_.value() != analysis_.seal->driveFileDigest))
+        damagedDriveFile(analysis_);
       return false;
     }
     entry = std::move(ahead_.front());
@@ -540,10 +563,12 @@ class StoredEntries {
     askForLarge();
   }
 
+  const DriveAnalysis& analysis_;
   ReadAheadPool& pool_;
   const HostPaths& hosts_;
   std::uint16_t count_;
   std::uint64_t length_;
+  store::FileDigest digest_;
   store::FieldReader in_;
   std::deque<Entry> ahead_;
   std::uint64_t read_ = 0;
@@ -582,12 +607,13 @@ StoredDirectory judge(const DriveAnalysis& analysis, const std::optional<std::st
 }
 
 // The stored records of one directory, read and not compared.
-void readStoredRecords(std::istream& stored, FileCollection* into) {
+void readStoredRecords(const DriveAnalysis& analysis, std::istream& stored, FileCollection* into) {
   auto m = store::getWideWord(stored);
-  if (!m) damagedDriveFile();
+  if (!m) damagedDriveFile(analysis);
   for (std::uint64_t k = 0; k < *m; ++k) {
-    FileRecord record = readStoredRecord(stored);
-    if (into) into->add(std::move(record));
+    auto record = parseStoredRecord(stored);
+    if (!record) damagedDriveFile(analysis);
+    if (into) into->add(std::move(*record));
   }
   if (into) into->seal();
 }
@@ -653,12 +679,16 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   if (!in || in.bad()) fatalError(" 643 ");
   store::getWord(in);
   auto className = store::getString(in);
-  if (!className) fatalError(" 647 ");
-  if (*className != drivefile::className) return false;
+  if (!className) damagedDriveFile(analysis);
+  // Not a drive file: a first analysis, unless the seal says a drive file was stored here.
+  if (*className != drivefile::className) {
+    if (analysis.seal) damagedDriveFile(analysis);
+    return false;
+  }
   auto count = store::getWord(in);
   store::getWord(in);
   store::getWord(in);
-  if (!count || !in) damagedDriveFile();
+  if (!count || !in) damagedDriveFile(analysis);
   in.close();
   std::size_t storedPaths = 0;
   std::vector<LargeDirectory> large = countStoredPaths(analysis, storedPaths);
@@ -667,7 +697,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   const std::uint64_t length = store::fileSize(analysis.files.driveFile).value_or(0);
   if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
   const HostPaths hosts(analysis.root);
-  StoredEntries stored(*analysis.readAhead, hosts, analysis.files.driveFile, *count, length, std::move(large));
+  StoredEntries stored(analysis, *analysis.readAhead, hosts, *count, length, std::move(large));
   stored.askAhead();  // the first directories are read while the path list is indexed
   indexStoredPaths(analysis, storedPaths);
   FileCollection files;
@@ -682,13 +712,13 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   };
   while (stored.next(entry)) {
     const std::string& path = entry.path;
-    if (!store::isStoredPath(path, analysis.root)) damagedDriveFile();
+    if (!store::isStoredPath(path, analysis.root)) damagedDriveFile(analysis);
     const PathKey key = pathKey(path);
     const bool first = noteInDriveFile(analysis.storedTree, key);
     std::optional<Listing> listing;
     if (entry.host) listing = analysis.readAhead->take(entry.listing);
     if (!first) {
-      readStoredRecords(storedRecords(), nullptr);
+      readStoredRecords(analysis, storedRecords(), nullptr);
       continue;
     }
     switch (judge(analysis, entry.host, listing)) {
@@ -696,7 +726,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
         applyChanges(analysis, path, compareRecords(none, storedRecords(), path));
         continue;
       case StoredDirectory::carry:
-        readStoredRecords(storedRecords(), &files);
+        readStoredRecords(analysis, storedRecords(), &files);
         analysis.growth.removeStored(path, files);  // carried over as stored: no growth
         writeDirectoryEntry(analysis, files, path);
         ++analysis.pathsSkipped;
@@ -722,7 +752,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
 
 void addNewDirectories(DriveAnalysis& analysis) {
   StoredTreeIndex& t = analysis.storedTree;
-  if (t.pathListFault) fatalError(t.pathListFault);
+  if (t.pathListFault) damagedPathList(analysis, t.pathListFault);
   if (indexCoversTree(t) && !store::memoryLow())
     addNewDirectoriesFromIndex(analysis);
   else

@@ -2,6 +2,7 @@
 // The state of one drive's analysis run, made afresh for every drive and passed to every step.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,7 +14,11 @@
 #include "analysis/path_key.h"
 #include "analysis/read_ahead.h"
 #include "store/drive_commit.h"
+#include "store/drive_file_format.h"
+#include "store/file_digest.h"
 #include "store/notices.h"
+#include "store/path_list_format.h"
+#include "store/tree_seal.h"
 
 namespace mura {
 
@@ -52,6 +57,12 @@ struct DriveAnalysis {
   OutputFile record;        // the record's lines, until the commit appends them to the log
   OutputFile newDriveFile;  // MURAX.__S
   OutputFile newPathList;   // MURAX.$$P
+  // The seal the stored drive file and path list must match as they are read (none: not sealed yet),
+  // and what the new ones' seal is made of.
+  std::optional<store::TreeSeal> seal;
+  store::FileDigest newDriveFileDigest{drivefile::countOffset};
+  store::FileDigest newPathListDigest{pathlist::countOffset};
+  std::string rootIdentity;  // as the drive's root file records it after the commit
   // The directory entries written to the new drive file and path list: the count words and the record
   // say the same, also when the tree changed while it was walked.
   std::int64_t directoryCount = 0;

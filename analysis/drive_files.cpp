@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/stored_tree_seal.h"
 #include "store/change_log_format.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_format.h"
@@ -83,7 +84,7 @@ void openDriveFiles(DriveAnalysis& analysis) {
     if (!analysis.record.create(f.newRecord)) fatalError(" Log 040");
   }
 
-  if (!analysis.newDriveFile.create(f.newDriveFile)) fatalError(" 410 ");
+  if (!analysis.newDriveFile.create(f.newDriveFile, &analysis.newDriveFileDigest)) fatalError(" 410 ");
   std::ostream& drive = analysis.newDriveFile.stream();
   store::putByte(drive, drivefile::objectMarker);
   store::putByte(drive, static_cast<std::uint8_t>(drivefile::openMark));
@@ -92,7 +93,7 @@ void openDriveFiles(DriveAnalysis& analysis) {
   store::putWord(drive, drivefile::collectionLimit);
   store::putWord(drive, drivefile::collectionDelta);
 
-  if (!analysis.newPathList.create(f.newPathList)) fatalError(" 425 ");
+  if (!analysis.newPathList.create(f.newPathList, &analysis.newPathListDigest)) fatalError(" 425 ");
   std::ostream& paths = analysis.newPathList.stream();
   store::putString(paths, pathlist::signature);
   store::putWord(paths, 0);
@@ -113,6 +114,7 @@ void closeDriveFiles(DriveAnalysis& analysis) {
   if (!analysis.record.close())
     fatalError(std::string("Analysis not stored: ") + std::strerror(analysis.record.error()));
   writeGrowth(analysis);
+  writeNewSeal(analysis);
 
   // A commit that cannot be made (a full disk) is no success: the run says so and ends with status 1.
   switch (store::commitAnalysis(analysis.files, analysis.plan)) {

@@ -14,6 +14,7 @@ bool OutputFile::Buffer::drain() {
   std::streamsize n = pptr() - pbase();
   if (n > 0) {
     if (!owner_.open_ || owner_.file_.sputn(pbase(), n) != n) owner_.fail();
+    if (owner_.digest_) owner_.digest_->add(owner_.drained_, pbase(), static_cast<std::size_t>(n));
     owner_.drained_ += static_cast<std::uint64_t>(n);
   }
   setp(owner_.buffer_.data(), owner_.buffer_.data() + owner_.buffer_.size());
@@ -42,8 +43,9 @@ OutputFile::~OutputFile() {
   close();
 }
 
-bool OutputFile::create(const std::string& path) {
+bool OutputFile::create(const std::string& path, store::FileDigest* digest) {
   close();
+  digest_ = digest;
   failed_ = false;
   error_ = 0;
   drained_ = 0;
@@ -64,6 +66,7 @@ bool OutputFile::overwrite(std::uint64_t offset, std::string_view bytes) {
           static_cast<std::streamsize>(bytes.size()) ||
       file_.pubseekoff(0, std::ios::end) < 0)
     fail();
+  if (digest_) digest_->overwrite(offset, bytes);
   return !failed_;
 }
 

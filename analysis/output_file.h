@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/file_digest.h"
+
 namespace mura {
 
 class OutputFile {
@@ -19,7 +21,8 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Creates the file empty (or truncates it); false when it cannot be created.
-  bool create(const std::string& path);
+  // With a digest, every byte that reaches the file goes into it (an overwrite too).
+  bool create(const std::string& path, store::FileDigest* digest = nullptr);
   std::ostream& stream() { return stream_; }
   // Bytes written so far: the offset of the next byte.
   std::uint64_t position() const;
@@ -46,6 +49,7 @@ class OutputFile {
   };
 
   std::filebuf file_;
+  store::FileDigest* digest_ = nullptr;
   std::vector<char> buffer_;
   Buffer streamBuffer_;
   std::ostream stream_;

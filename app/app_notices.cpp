@@ -88,7 +88,8 @@ void AppNotices::fatal(std::string_view text) {
   store::bell();
   std::string shown = "\x03";
   shown += text;
-  messageBox(shown, mfError | mfOKButton);
+  // A stop that names a file and the way on is read whole, as long messages are.
+  showMessage(shown, mfError | mfOKButton);
   // The back end gives the terminal back on exit; suspending first makes sure nothing of the
   // screen is left behind the shell prompt.
   if (TProgram::application != nullptr) TProgram::application->suspend();

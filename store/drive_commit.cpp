@@ -219,7 +219,8 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
   f.commitMark = withExtension(logPath, "$$C");
   f.lock = withExtension(logPath, "LCK");
   f.sideFiles = {{withExtension(logPath, "$$O"), withExtension(logPath, "ROT")},
-                 {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")}};
+                 {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")},
+                 {withExtension(logPath, "$$H"), withExtension(logPath, "SUM")}};
   return f;
 }
 

@@ -37,10 +37,11 @@ struct DriveFiles {
   std::string log, driveFile, pathList;
   std::string newRecord, newDriveFile, newPathList, commitMark;
   std::string lock;  // MURAX.LCK, see store/drive_lock.h
-  // Indexed by rootSide (MURAX.ROT, written as MURAX.$$O: the host tree the drive was analyzed from) and
-  // growthSide (MURAX.GRW, written as MURAX.$$G).
+  // Indexed by rootSide (MURAX.ROT, written as MURAX.$$O: the host tree the drive was analyzed from),
+  // growthSide (MURAX.GRW, written as MURAX.$$G) and sealSide (MURAX.SUM, written as MURAX.$$H: the
+  // check of the drive file and path list, store/tree_seal.h).
   std::vector<SideFile> sideFiles;
-  static constexpr std::size_t rootSide = 0, growthSide = 1;
+  static constexpr std::size_t rootSide = 0, growthSide = 1, sealSide = 2;
 };
 // "MURAC.LOG" gives MURAC.FIL, MURAC.PTH, MURAC.$$R, MURAC.__S, MURAC.$$P, MURAC.$$C, MURAC.LCK and the
 // side files beside it.

@@ -62,6 +62,10 @@ StoredRoot readStoredRoot(const std::string& file) {
   return out;
 }
 
+std::string rootIdentity(const StoredRoot& root) {
+  return std::string(root.fileSystemTop ? mountSignature : signature) + root.root;
+}
+
 bool writeStoredRoot(const std::string& file, const StoredRoot& root) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << (root.fileSystemTop ? mountSignature : signature);
@@ -73,12 +77,6 @@ bool writeStoredRoot(const std::string& file, const StoredRoot& root) {
   out << root.root;
   out.close();
   return static_cast<bool>(out);
-}
-
-std::string rootIdentity(const StoredRoot& root) {
-  if (root.state != StoredRoot::State::read) return {};
-  const std::string fileSystem = root.fileSystemTop ? root.fileSystem.text() : std::string();
-  return fileSystem.empty() ? root.root : root.root + '\n' + fileSystem;
 }
 
 }  // namespace mura::store

@@ -32,8 +32,9 @@ StoredRoot readStoredRoot(const std::string& file);
 // it) is left out.
 bool writeStoredRoot(const std::string& file, const StoredRoot& root);
 
-// The tree a drive's stored files belong to, in one text that changes when the tree does: the root,
-// and the identity of the file system when the root is the top of one. "" for a file not read.
+// The root's identity as a root file records it (the root and whether it is a file system's top), in one
+// string: what the seal of the stored tree is bound to (store/tree_seal.h). The fields are not part of
+// it: the disk and the zone are checked before the seal, and taking them on must not unseal the tree.
 std::string rootIdentity(const StoredRoot& root);
 
 }  // namespace mura::store

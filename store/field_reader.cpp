@@ -7,7 +7,8 @@
 
 namespace mura::store {
 
-FieldReader::FieldReader(const std::string& file, std::size_t block) : block_(block), buffer_(block) {
+FieldReader::FieldReader(const std::string& file, std::size_t block, FileDigest* digest)
+    : block_(block), digest_(digest), buffer_(block) {
   in_.rdbuf()->pubsetbuf(nullptr, 0);  // reads go straight into the buffer
   in_.open(file, std::ios::binary);
   open_ = in_.is_open();
@@ -43,11 +44,18 @@ bool FieldReader::fill(std::size_t n) {
   }
   while (end_ < n && in_) {
     in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
-    end_ += static_cast<std::size_t>(in_.gcount());
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    if (digest_) digest_->add(base_ + end_, buffer_.data() + end_, got);
+    end_ += got;
   }
   if (in_.bad()) failed_ = true;
   ended_ = end_ < n;
   return !ended_;
+}
+
+bool FieldReader::readToEnd() {
+  while (fill(1)) at_ = end_;
+  return good();
 }
 
 std::optional<std::uint64_t> FieldReader::little(std::size_t n) {

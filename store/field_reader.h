@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "store/file_digest.h"
+
 namespace mura::store {
 
 class FieldReader {
  public:
-  explicit FieldReader(const std::string& file, std::size_t block = 1 << 20);
+  // With a digest, every byte read from the file goes into it, in the order read (so it holds the
+  // file's digest after readToEnd when the reader never sought past what it had read).
+  explicit FieldReader(const std::string& file, std::size_t block = 1 << 20, FileDigest* digest = nullptr);
 
   // False when the file could not be opened, or reading it failed (not its end: a directory, a
   // read error).
@@ -22,6 +26,9 @@ class FieldReader {
   std::uint64_t offset() const { return base_ + at_; }  // of the next byte
   void seek(std::uint64_t offset);
   bool atEnd() { return !fill(1); }
+  // Reads up to the end of the file, keeping nothing: the rest of the file for the digest. False when
+  // reading failed.
+  bool readToEnd();
 
   std::optional<std::uint8_t> getByte();
   std::optional<std::uint16_t> getWord();
@@ -41,6 +48,7 @@ class FieldReader {
 
   std::ifstream in_;
   const std::size_t block_;
+  FileDigest* digest_;
   std::vector<char> buffer_;
   std::size_t at_ = 0, end_ = 0;  // the next byte, and the end of what was read
   std::uint64_t base_ = 0;        // the file offset of the buffer's first byte

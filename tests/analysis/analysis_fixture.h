@@ -71,6 +71,9 @@ class AnalysisTest : public ::testing::Test {
   }
 
   std::string dataFile(const std::string& name) const { return temp.readFile("data/" + name); }
+  // The stored tree as a drive from before its seal has it, to edit by hand: then the readers' own
+  // checks are what stands between a damaged file and the log.
+  void unseal(const std::string& folder = "data") const { fs::remove(temp / (folder + "/MURAC.SUM")); }
   std::string log() const { return dataFile("MURAC.LOG"); }
   // The three stored files whole, to tell that a refused run changed none of them.
   struct Stored {

@@ -3,19 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 #include "cli_fixture.h"
 
 namespace mura::testing {
 namespace {
 
+// Read without std::regex, whose inlined code GCC's sanitizer build warns about as uninitialized.
 std::string projectVersion() {
   std::ifstream in(std::string(MURA_SOURCE_DIR) + "/CMakeLists.txt");
   std::string text((std::istreambuf_iterator<char>(in)), {});
-  std::smatch m;
-  EXPECT_TRUE(std::regex_search(text, m, std::regex(R"(project\(mura VERSION ([0-9.]+))")));
-  return m[1];
+  constexpr std::string_view head = "project(mura VERSION ";
+  const std::size_t at = text.find(head);
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + head.size();
+  return text.substr(from, text.find_first_not_of("0123456789.", from) - from);
 }
 
 TEST_F(Cli, EveryCommandHasItsHelpAndTheListingNamesEveryOption) {

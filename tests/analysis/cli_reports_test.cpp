@@ -257,6 +257,7 @@ TEST_F(CliReports, ErrorsNameTheFileAndTheReason) {
   fs::remove(data + "/MURAC.PTH");
   EXPECT_EQ(run("summary MURAC.LOG"), 1);
   EXPECT_EQ(errors(), "mura-cli: " + data + "/MURAC.PTH: no such file (QLR 001)\n");
+  ASSERT_EQ(run("forget C"), 0);
   analyze();
   temp.writeFile("data/MURAD.LOG", "not a log at all");
   fs::copy_file(data + "/MURAC.PTH", data + "/MURAD.PTH");

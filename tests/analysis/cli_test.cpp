@@ -52,19 +52,22 @@ TEST_F(Cli, EachDriveIsAnalyzedWhateverHappensToTheOthers) {
   file("a", 1);
   ASSERT_EQ(run("analyze CD", both), 0);
   // A damaged stored file is named with the way on that keeps the log.
-  const std::string forgetHint =
-      "mura-cli: run mura-cli forget D to keep the log and make the next analysis a first one\n";
+  auto damaged = [](const char* file) {
+    return std::string("mura-cli: The stored tree of drive D: is damaged: ") + file +
+           " is not the file its last analysis stored. To keep the log and make the next analysis a first "
+           "one: Forget Tree (Log menu), or mura-cli forget D\n";
+  };
   const std::string pth = dataFile("MURAD.PTH");
   temp.writeFile("data/MURAD.PTH", "");
   EXPECT_EQ(run("analyze D", both), 1);
-  EXPECT_EQ(errors(), "mura-cli: MURAD.PTH: not a path list, or its head is cut short (728)\n" + forgetHint);
+  EXPECT_EQ(errors(), damaged("MURAD.PTH"));
   temp.writeFile("data/MURAD.PTH", pth);
   std::string fil = dataFile("MURAD.FIL");
   fil[19] = '\xFF';
   temp.writeFile("data/MURAD.FIL", fil);
   file("b", 1);
   EXPECT_EQ(run("analyze DC", both), 1);
-  EXPECT_EQ(errors(), "mura-cli: MURAD.FIL: damaged (647)\n" + forgetHint);
+  EXPECT_EQ(errors(), damaged("MURAD.FIL"));
   EXPECT_EQ(log()[0], 2);
   EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + temp.path() + "/gone "), 3);
   EXPECT_EQ(errors(), "Drive C: is not present, skipped: " + temp.path() + "/gone does not exist\n");

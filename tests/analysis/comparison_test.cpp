@@ -1,6 +1,7 @@
 // Second and later analyses: the change lines, their order, and what the new stored files hold.
 #include <gtest/gtest.h>
 
+#include "analysis/drive_maintenance.h"
 #include "analysis_fixture.h"
 #include "store/directory_search.h"
 
@@ -129,11 +130,17 @@ TEST_F(Comparison, ProductWordAnyCaseIsNeverRecordedButItsFolderIs) {
   EXPECT_EQ(lastTotal("</nd>"), "2");
 }
 
-TEST_F(Comparison, MissingPathListMeansAFirstAnalysisAppendedToTheLog) {
+TEST_F(Comparison, MissingPathListStopsTheDriveUntilItsTreeIsForgotten) {
   file("a", 1);
   analyze();
+  // A drive from before the seal too: half a stored tree is never what an analysis left.
+  unseal();
   fs::remove(data + "/MURAC.PTH");
   file("b", 1);
+  const std::string before = log();
+  EXPECT_EQ(status("C", {.fatalEndsDrive = true}), 1);
+  EXPECT_EQ(log(), before);
+  ASSERT_EQ(forgetStoredTree('C', data), MaintenanceResult::done);
   analyze();
   EXPECT_TRUE(lastChanges().empty());
   EXPECT_EQ(records(log()).size(), 2u);
@@ -143,6 +150,7 @@ TEST_F(Comparison, MissingPathListMeansAFirstAnalysisAppendedToTheLog) {
 TEST_F(Comparison, DriveFileOfAnotherClassIsTreatedAsMissing) {
   file("a", 1);
   analyze();
+  unseal();
   std::string fil = dataFile("MURAC.FIL");
   fil.replace(3, 10, "MURA Other");
   temp.writeFile("data/MURAC.FIL", fil);
@@ -173,6 +181,7 @@ TEST_F(Comparison, StoredStateSurvivesWhatThePathListDoesNotKnow) {
   file("A/x", 1);
   file("B/y", 1);
   analyze();
+  unseal();
   std::string pth = dataFile("MURAC.PTH");
   std::size_t b = pth.find(std::string("\x05") + "C:\\B\\");
   ASSERT_NE(b, std::string::npos);
@@ -193,6 +202,7 @@ TEST_F(Comparison, ADirectoryStoredTwiceIsCountedOnce) {
   analyze();
   const std::string entry = std::string("\x05") + "C:\\A\\";
   auto twiceInPathList = [&] {
+    unseal();
     std::string pth = dataFile("MURAC.PTH");
     std::size_t at = pth.find(entry);
     ASSERT_NE(at, std::string::npos);
@@ -230,6 +240,7 @@ TEST_F(Comparison, ASaturatedPathListCutInsideItsLastFieldsIsReadTheSameWhatever
   const std::string good = dataFile("MURAC.PTH");
   for (std::size_t cut : {1u, 2u, 3u}) {
     SCOPED_TRACE(cut);
+    unseal();
     std::string pth = good;
     pth[10] = '\xFF';
     pth[11] = '\xFF';

@@ -35,6 +35,7 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
   const std::string refLog = temp.readFile("reference/MURAC.LOG");
   const std::string refFil = temp.readFile("reference/MURAC.FIL");
   const std::string refPth = temp.readFile("reference/MURAC.PTH");
+  const std::string refSum = temp.readFile("reference/MURAC.SUM");
   const auto refRecords = summary(refLog);
   ASSERT_EQ(refRecords.size(), 2u);
   ASSERT_NE(refRecords[1].find("</n>"), std::string::npos);
@@ -46,7 +47,8 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
   } points[] = {
       {"directory", 1, false}, {"directory", 4, false}, {"directory", 7, false},
       {"begin", 1, false},     {"marked", 1, true},     {"log", 1, true},
-      {"drive file", 1, true}, {"path list", 1, true},  {"done", 1, true},
+      {"drive file", 1, true}, {"path list", 1, true},  {"side file", 1, true},
+      {"side file", 3, true},  {"done", 1, true},
   };
   for (const auto& p : points) {
     SCOPED_TRACE(std::string(p.name) + " " + std::to_string(p.nth));
@@ -75,7 +77,8 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
     }
     EXPECT_EQ(dataFile("MURAC.FIL"), refFil);
     EXPECT_EQ(dataFile("MURAC.PTH"), refPth);
-    for (const char* work : {"MURAC.$$C", "MURAC.$$R"})
+    EXPECT_EQ(dataFile("MURAC.SUM"), refSum);
+    for (const char* work : {"MURAC.$$C", "MURAC.$$R", "MURAC.$$H"})
       EXPECT_FALSE(temp.exists(std::string("data/") + work));
   }
 }

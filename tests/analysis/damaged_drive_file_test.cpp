@@ -90,6 +90,7 @@ TEST_F(DamagedDriveFile, PathsAndNamesTheAnalysisNeverWritesAreFatal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto [fil, pth] = storedFiles(c.directories);
+    unseal();
     temp.writeFile("data/MURAC.FIL", fil);
     temp.writeFile("data/MURAC.PTH", pth);
     const Stored before = stored();
@@ -101,6 +102,7 @@ TEST_F(DamagedDriveFile, PathsAndNamesTheAnalysisNeverWritesAreFatal) {
   for (char length : {'\0', '\1'}) {
     std::string fil = goodFil;
     fil[19] = length;
+    unseal();
     temp.writeFile("data/MURAC.FIL", fil);
     EXPECT_EQ(analyzeInChild(), 1);
     EXPECT_EQ(temp.readFile("stderr"), "fatal:  647 \n");
@@ -128,6 +130,7 @@ TEST_F(DamagedDriveFile, WhateverARunAcceptsTheNextRunAcceptsToo) {
       fil[at] = static_cast<char>(random() % 4 == 0 ? fil[at] ^ (1 << (random() % 8)) : random() % 256);
     }
     SCOPED_TRACE("round " + std::to_string(round));
+    unseal();  // the analysis' own reading of the damage; an accepted run seals what it stored
     temp.writeFile("data/MURAC.LOG", good.log);
     temp.writeFile("data/MURAC.FIL", fil);
     temp.writeFile("data/MURAC.PTH", good.pth);

@@ -103,8 +103,9 @@ TEST_F(DriveHistory, AnotherTreeIsRefusedUntilTheDriveIsMoved) {
   analyze();
   EXPECT_TRUE(lastChanges().empty());
 
-  // A log from before the root file adopts the tree of its next analysis.
+  // A log from before the root file (and so before the seal) adopts the tree of its next analysis.
   fs::remove(data + "/MURAC.ROT");
+  unseal();
   store::setDriveMap({{'C', tree}});
   analyze();
   EXPECT_EQ(lastChanges(), (Lines{"A    \\y </a>", "A    \\a\\x </n>"}));
@@ -137,7 +138,9 @@ TEST_F(DriveHistory, ADriveKeepsTheZoneOfItsFirstAnalysis) {
   runUnder("UTC");
   EXPECT_TRUE(lastChanges().empty());
   EXPECT_EQ(storedRoot().zone, "JST-9");
-  for (const char* name : {"MURAC.LOG", "MURAC.FIL", "MURAC.PTH"}) fs::remove(data + "/" + name);
+  // What Erase Log removes.
+  for (const char* name : {"MURAC.LOG", "MURAC.FIL", "MURAC.PTH", "MURAC.SUM"})
+    fs::remove(data + "/" + name);
   runUnder("UTC");
   EXPECT_EQ(storedRoot().zone, "UTC");
 }
@@ -276,11 +279,13 @@ TEST_F(DriveHistory, ADamagedDriveStopsOnlyItselfAndCanForgetItsTree) {
 
   notices.messages.clear();
   EXPECT_EQ(status("DC", {.fatalEndsDrive = true}), 1);
-  EXPECT_EQ(messageTexts(), Lines{" 647 "});
+  ASSERT_EQ(messageTexts().size(), 1u);
+  EXPECT_TRUE(messageTexts()[0].starts_with("The stored tree of drive D: is damaged: " + data + "/MURAD.FIL"))
+      << messageTexts()[0];
   EXPECT_EQ(lastChanges(), Lines{"A    \\b </n>"});  // C: went on after D:
   EXPECT_EQ(dataFile("MURAD.LOG"), dLog);
   EXPECT_EQ(dataFile("MURAD.FIL"), fil);
-  for (const char* work : {"MURAD.$$R", "MURAD.__S", "MURAD.$$P", "MURAD.$$O", "MURAD.$$C"})
+  for (const char* work : {"MURAD.$$R", "MURAD.__S", "MURAD.$$P", "MURAD.$$O", "MURAD.$$H", "MURAD.$$C"})
     EXPECT_FALSE(temp.exists(std::string("data/") + work)) << work;
 
   // Forgetting the stored tree keeps the log: the next analysis is a first one appended to it.

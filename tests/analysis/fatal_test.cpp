@@ -61,6 +61,7 @@ TEST_F(Fatal, DamagedStoredFilesStopTheRunAndChangeNothing) {
   file("DOS/X.COM", 3);
   file("ROOT.TXT", 4);
   analyze();
+  unseal();  // the texts of the readers themselves; sealed_tree_test.cpp has a sealed drive's
   const Stored good = stored();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -50,6 +50,7 @@ class FullDisk : public AnalysisTest {
     ASSERT_EQ(refRecords.size(), 2u);
     refFil = temp.readFile("reference/MURAC.FIL");
     refPth = temp.readFile("reference/MURAC.PTH");
+    refSum = temp.readFile("reference/MURAC.SUM");
   }
 
   // An analysis of C: into a data folder in a child process; its exit status and what it said. As the
@@ -110,6 +111,7 @@ class FullDisk : public AnalysisTest {
       EXPECT_EQ(growthBlocks, 1u) << "status 0 without the growth stored";
       EXPECT_TRUE(summary(log) == refRecords && whole(log)) << "status 0 without the record stored";
       EXPECT_TRUE(read(folder + "/MURAC.FIL") == refFil && read(folder + "/MURAC.PTH") == refPth);
+      EXPECT_TRUE(read(folder + "/MURAC.SUM") == refSum);
       return;
     }
     EXPECT_EQ(status, 1);
@@ -132,7 +134,8 @@ class FullDisk : public AnalysisTest {
     }
     EXPECT_EQ(read(folder + "/MURAC.FIL"), refFil);
     EXPECT_EQ(read(folder + "/MURAC.PTH"), refPth);
-    for (const char* work : {"/MURAC.$$C", "/MURAC.$$R"}) EXPECT_FALSE(fs::exists(folder + work)) << work;
+    EXPECT_EQ(read(folder + "/MURAC.SUM"), refSum);
+    for (const char* work : {"/MURAC.$$C", "/MURAC.$$R", "/MURAC.$$H"}) EXPECT_FALSE(fs::exists(folder + work)) << work;
     // Each compared analysis has its growth, once, and over the log it is what changed.
     EXPECT_EQ(growthBlocksInStep(folder), got.size() - 1);
     LogReader reader(folder + "/MURAC.LOG");
@@ -149,7 +152,7 @@ class FullDisk : public AnalysisTest {
     for (const auto& entry : fs::directory_iterator(before)) fs::copy(entry.path(), fs::path(folder) / entry.path().filename());
   }
 
-  std::string before, refFil, refPth;
+  std::string before, refFil, refPth, refSum;
   std::vector<std::string> refRecords;
 };
 

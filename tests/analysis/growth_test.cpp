@@ -198,6 +198,7 @@ TEST_F(GrowthTest, ALogMadeBeforeGrowthWasKeptHasGrowthFromItsNextAnalysis) {
   fs::remove(data + "/MURAC.FIL");
   fs::remove(data + "/MURAC.PTH");
   fs::remove(data + "/MURAC.LRC");
+  fs::remove(data + "/MURAC.SUM");
   analyze();
   EXPECT_TRUE(blocks().empty());
   EXPECT_EQ(growth(1).unknown, 0u);

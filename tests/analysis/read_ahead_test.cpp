@@ -57,6 +57,7 @@ class ReadAhead : public AnalysisTest {
   // The path list of a data folder with the drive file positions of its large directories (1,024
   // files or more) pointing at the next entry's, and their file counts off by one every other time.
   void misplaceLargeDirectories(const std::string& folder) {
+    unseal(folder);
     std::istringstream in(temp.readFile(folder + "/MURAC.PTH"));
     std::string head(12, '\0');
     ASSERT_TRUE(in.read(head.data(), 12));

@@ -70,13 +70,13 @@ class EraseLog : public DriveCommands {
  protected:
   void SetUp() override {
     DriveCommands::SetUp();
-    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC", "MURAD.LRW", "MURAD.PSK", "MURAD.__S",
-                             "MURAD.$$P", "MURAC.LOG"})
+    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC", "MURAD.LRW", "MURAD.SUM", "MURAD.PSK",
+                             "MURAD.__S", "MURAD.$$P", "MURAC.LOG"})
       folder.writeFile(name, "x");
   }
   int remaining() const {
     int n = 0;
-    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC", "MURAD.LRW"})
+    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC", "MURAD.LRW", "MURAD.SUM"})
       n += folder.exists(name);
     return n;
   }
@@ -91,7 +91,7 @@ TEST_F(EraseLog, CancelDeletesNothing) {
   screen->pushKey(kbEsc);
   run();
   EXPECT_EQ(question, "shown");
-  EXPECT_EQ(remaining(), 5);
+  EXPECT_EQ(remaining(), 6);
 }
 
 TEST_F(EraseLog, OkDeletesTheAnalysesAndKeepsTheRest) {
@@ -124,7 +124,7 @@ TEST_F(EraseLog, ADriveBeingAnalyzedKeepsItsFiles) {
   screen->pushKey(kbEnter);
   run();
   EXPECT_EQ(warning, "shown");
-  EXPECT_EQ(remaining(), 5);
+  EXPECT_EQ(remaining(), 6);
 }
 
 TEST_F(EraseLog, ACommitThatCannotBeFinishedIsErasedToo) {
@@ -192,6 +192,7 @@ TEST_F(EraseLog, ForgetTreeDeletesOnlyTheStoredTree) {
   EXPECT_EQ(question, "shown");
   EXPECT_FALSE(folder.exists("MURAD.FIL"));
   EXPECT_FALSE(folder.exists("MURAD.PTH"));
+  EXPECT_FALSE(folder.exists("MURAD.SUM"));
   for (const char* kept : {"MURAD.LOG", "MURAD.LRC", "MURAD.PSK", "MURAC.LOG"}) EXPECT_TRUE(folder.exists(kept)) << kept;
 }
 

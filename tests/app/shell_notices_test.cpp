@@ -165,6 +165,22 @@ TEST_F(ShellNotices, FatalErrorShowsTheBoxAndEndsWithStatusOne) {
         std::exit(7);
       },
       ::testing::ExitedWithCode(1), "whole text");
+  // A stop that names the file and the way on shows both.
+  EXPECT_EXIT(
+      {
+        later([&] {
+          fatalError(
+              "The stored tree of drive C: is damaged: MURAC.FIL is not the file its last analysis stored. To "
+              "keep the log and make the next analysis a first one: Forget Tree (Log menu), or mura-cli forget C");
+        });
+        later([&] {
+          if (shows("MURAC.FIL") && shows("Forget Tree") && shows("mura-cli forget C"))
+            std::fputs("way on shown\n", stderr);
+        });
+        run();
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(1), "way on shown");
 }
 
 TEST_F(ShellNotices, AboutBoxClosesOnEnterEscAndOK) {

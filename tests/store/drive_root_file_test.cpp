@@ -69,15 +69,15 @@ TEST(DriveRootFile, WritesTheFieldsThatReadBack) {
   EXPECT_EQ(dir.readFile("MURAC.ROT"),
             "MURA Mount\nzone Europe/Berlin\nuuid 1b2c\nfsid 0a0b0c0d01020304\n/mnt/usb");
   EXPECT_EQ(readStoredRoot(file).fileSystem, top.fileSystem);
-  EXPECT_EQ(rootIdentity(readStoredRoot(file)), "/mnt/usb\nUUID=1b2c");
+  // The seal's binding leaves the fields out: taking them on must not unseal the stored tree.
+  EXPECT_EQ(rootIdentity(readStoredRoot(file)), "MURA Mount\n/mnt/usb");
 
   // A tree that is no mount point has no file system of its own; a zone that would not read back
   // as one line is left out (the next analysis takes one).
   StoredRoot plain{State::read, "/srv/a\nb", false, "bad\nzone", {"1b2c", ""}};
   ASSERT_TRUE(writeStoredRoot(file, plain));
   EXPECT_EQ(dir.readFile("MURAC.ROT"), "MURA Root\n/srv/a\nb");
-  EXPECT_EQ(rootIdentity(readStoredRoot(file)), "/srv/a\nb");
-  EXPECT_EQ(rootIdentity(StoredRoot{}), "");
+  EXPECT_EQ(rootIdentity(readStoredRoot(file)), "MURA Root\n/srv/a\nb");
 }
 
 }  // namespace
