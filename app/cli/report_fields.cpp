@@ -1,11 +1,14 @@
 #include "app/cli/report_fields.h"
 
 #include "reports/directory_paths.h"
+#include "reports/log_aliases.h"
 #include "reports/log_dates.h"
 #include "store/change_log_format.h"
 #include "store/drive_commit.h"
 #include "store/drive_root_file.h"
 #include "store/drives.h"
+#include "store/path_aliases.h"
+#include "store/system_services.h"
 
 namespace mura::cli {
 
@@ -32,15 +35,25 @@ std::string_view changeKind(const loglines::ChangeLine& change) {
 }
 
 char logDrive(const std::string& logName) {
-  const auto slash = logName.rfind('/');
-  const std::string_view name = std::string_view(logName).substr(slash == std::string::npos ? 0 : slash + 1);
-  // MURAX.LOG: a log kept under another name (backup.LOG) names no drive.
-  if (name.size() < 5) return 0;
-  for (std::size_t i = 0; i < 4; ++i)
-    if ((name[i] & ~0x20) != "MURA"[i]) return 0;
-  char c = name[4];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return c >= 'C' && c <= 'Z' ? c : 0;
+  return driveOfLogName(logName);
+}
+
+namespace {
+store::PathAliases reportAliases;
+}  // namespace
+
+void useAliasesBeside(const std::string& logName) {
+  reportAliases = aliasesOfLog(logName);
+}
+
+std::optional<std::string> storedBelowAlias(const LogTree& tree, const std::string& hostPath) {
+  const auto& root = tree.root;
+  if (reportAliases.empty() || !root) return std::nullopt;
+  const std::string top = root->back() == '/' ? *root : *root + '/';
+  if (!hostPath.starts_with(top)) return std::nullopt;
+  auto stored = reportAliases.storedPathBelowAlias(std::string_view(hostPath).substr(top.size()));
+  if (!stored) return std::nullopt;
+  return stored->substr(2);
 }
 
 LogTree logTree(const std::string& logName) {
@@ -55,8 +68,9 @@ LogTree logTree(const std::string& logName) {
 
 std::optional<std::string> hostOf(const LogTree& tree, std::string_view storedPath) {
   if (!tree.root) return std::nullopt;
-  // Below a root given the drive letter is not looked at (a log of another name has none).
-  return store::hostPathBelow(*tree.root, "X:" + std::string(storedPath));
+  // The aliases are stored paths of the drive; a log of another name has no letter, and no aliases.
+  return reportAliases.hostPath(*tree.root, std::string(1, tree.drive ? tree.drive : 'C') + ":" +
+                                                std::string(storedPath));
 }
 
 Json logDocument(const std::string& logName) {
@@ -117,6 +131,24 @@ void appendChangeFields(std::vector<std::string>& row, const LogTree& tree,
   row.push_back(tsvField(attributeLetters(change.attributes)));
   row.push_back(tsvField(sizeChange(change)));
   for (auto& field : pathFields(tree, change.path)) row.push_back(std::move(field));
+}
+
+Json eventHead(std::string_view event, const LogTree& tree) {
+  static const std::string host = store::hostName();
+  Json object;
+  object["event"] = event;
+  putText(object, "hostname", std::string_view(host));
+  object["drive"] = tree.drive ? Json(std::string(1, tree.drive)) : Json(nullptr);
+  putText(object, "root", tree.root);
+  return object;
+}
+
+Json changeEvent(const LogTree& tree, unsigned recordNumber, std::int64_t time,
+                 const loglines::ChangeLine& change) {
+  Json object = eventHead("change", tree);
+  putRecord(object, recordNumber, time);
+  object.update(changeJson(tree, change));
+  return object;
 }
 
 Json directoryJson(const LogTree& tree, std::string_view directory, std::int64_t files, std::int64_t bytes) {

@@ -63,11 +63,12 @@ std::optional<std::int64_t> change(std::optional<std::int64_t> now, std::optiona
 int summary(const ReportOptions& options) {
   auto reader = openLog(options.log);
   std::ostream& out = reportOutput();
+  const auto& index = reader->index();
+  const std::vector<bool> selected = selectedRecords(index, options);
   if (options.format == Format::text) {
-    writeLogSummary(*reader, out);
+    writeLogSummary(*reader, out, &selected);
     return finishReport();
   }
-  const auto& index = reader->index();
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
@@ -78,6 +79,10 @@ int summary(const ReportOptions& options) {
   for (unsigned i = 0; i < index.size(); ++i) {
     const RecordIndexEntry& e = index[i];
     if (!holdsRecord(e)) continue;
+    if (!selected[i]) {
+      previous = &e;  // the differences stay those from the record before
+      continue;
+    }
     const auto freeChange = previous ? change(bytesFree(e), bytesFree(*previous)) : std::nullopt;
     const auto filesChange = previous ? std::optional<std::int64_t>(e.files - previous->files) : std::nullopt;
     if (tsv) {
@@ -112,10 +117,11 @@ int dirs(const ReportOptions& options) {
   const std::vector<PathSummaryEntry> entries =
       options.subtree ? rankedSubtrees(*reader, order) : rankedPaths(*reader, order);
   if (options.format == Format::text) {
-    writeSubtreeSummary(entries, out);
+    writeSubtreeSummary(entries, out, reader->aliases());
     return finishReport();
   }
   const LogTree tree = logTree(reader->logName());
+  useAliasesBeside(reader->logName());
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"path", "host", "files", "bytes"});
     for (const auto& e : entries) {
@@ -126,6 +132,13 @@ int dirs(const ReportOptions& options) {
     return finishReport();
   }
   Json head = logDocument(reader->logName());
+  // The analysis ranked: the last record, whose path list this is.
+  if (const unsigned held = reader->recordsHeld(); held > 0) {
+    putRecord(head, held - 1, reader->index()[held - 1].time);
+  } else {
+    head["record"] = nullptr;
+    head["date"] = nullptr;
+  }
   head["by"] = by;
   head["subtree"] = options.subtree;
   JsonStream json(out);
@@ -141,6 +154,7 @@ int print(const ReportOptions& options) {
   const auto& index = reader->index();
   const std::vector<bool> selected = selectedRecords(index, options);
   const LogTree tree = logTree(reader->logName());
+  useAliasesBeside(reader->logName());
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
@@ -160,6 +174,9 @@ int print(const ReportOptions& options) {
         appendChangeFields(row, tree, c);
         tsv->row(row);
       });
+    } else if (options.format == Format::ndjson) {
+      reader->forEachChangeIn(
+          i, [&](const loglines::ChangeLine& c) { writeJsonLine(out, changeEvent(tree, i, e.time, c)); });
     } else {
       json.open(recordTotals(i, e), "changes");
       reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) { json.item(changeJson(tree, c)); });
@@ -174,6 +191,7 @@ int history(const ReportOptions& options) {
   auto reader = openLog(options.log);
   const LogTree tree = logTree(reader->logName());
   const char drive = tree.drive;
+  useAliasesBeside(reader->logName());
   const std::string& asked = options.path;
   // "\dir\name" (or "C:\dir\name") is the stored form; anything else is a path of the host.
   std::string path = asked;
@@ -191,7 +209,8 @@ int history(const ReportOptions& options) {
                    store::fileExists(tree.rootFile) ? "damaged" : "no such file");
       return 1;
     }
-    const auto stored = store::storedPathBelow(*tree.root, asked);
+    auto stored = storedBelowAlias(tree, asked);
+    if (!stored) stored = store::storedPathBelow(*tree.root, asked);
     if (!stored) {
       std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(), drive,
                    tree.root->c_str());
@@ -221,7 +240,7 @@ int history(const ReportOptions& options) {
       std::vector<std::string> columns{"record", "date"};
       columns.insert(columns.end(), changeColumns.begin(), changeColumns.end());
       tsv.emplace(buffer, columns);
-    } else {
+    } else if (options.format == Format::json) {
       Json head = logDocument(reader->logName());
       putPath(head, tree, path);
       json.open(head, "changes");
@@ -235,6 +254,8 @@ int history(const ReportOptions& options) {
             auto row = recordFields(c.record, c.time);
             appendChangeFields(row, tree, c.change);
             tsv->row(row);
+          } else if (options.format == Format::ndjson) {
+            writeJsonLine(buffer, changeEvent(tree, c.record, c.time, c.change));
           } else {
             Json j;
             putRecord(j, c.record, c.time);
@@ -243,7 +264,7 @@ int history(const ReportOptions& options) {
           }
         },
         range);
-    if (!tsv) json.close();
+    if (options.format == Format::json) json.close();
   }
   // Changes outside the searched records count too before the file is said never to have been logged.
   const auto countOutside = [&](RecordRange outside) {
