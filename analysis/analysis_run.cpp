@@ -227,6 +227,10 @@ const char* reasonCode(const DriveOutcome& o) {
       return "not_present";
     case DriveOutcome::Result::otherTree:
       return "other_tree";
+    case DriveOutcome::Result::otherFileSystem:
+      return "other_file_system";
+    case DriveOutcome::Result::unknownZone:
+      return "unknown_zone";
     case DriveOutcome::Result::locked:
       return "locked";
     case DriveOutcome::Result::fatal:

@@ -32,7 +32,8 @@ struct DriveOutcome {
 
 // "analyzed", "skipped" or "failed".
 const char* outcomeWord(const DriveOutcome& outcome);
-// Why: "none" (analyzed), "not_present", "other_tree", "locked" or "error".
+// Why: "none" (analyzed), "not_present", "other_tree", "other_file_system", "unknown_zone", "locked"
+// or "error".
 const char* reasonCode(const DriveOutcome& outcome);
 
 // Exit status of a command over these drives: 0 every drive analyzed, 1 a fatal error on one, 3 a
