@@ -16,7 +16,7 @@ struct DriveOutcome {
     otherFileSystem,  // its root, a mount point, holds another file system than the one of its log
     unknownZone,      // the time zone of its time stamps is not known on this machine
     locked,           // another run was analyzing the drive
-    fatal,            // the run stopped on a fatal error; nothing stored changed
+    fatal,            // the run stopped on a fatal error, or its log is damaged; nothing stored changed
   };
   char letter = 'C';
   std::string hostRoot;  // the tree the letter maps to ("" when unmapped)

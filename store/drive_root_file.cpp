@@ -1,6 +1,6 @@
 #include "store/drive_root_file.h"
 
-#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "store/files.h"
@@ -67,7 +67,7 @@ std::string rootIdentity(const StoredRoot& root) {
 }
 
 bool writeStoredRoot(const std::string& file, const StoredRoot& root) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  std::ostringstream out;
   out << (root.fileSystemTop ? mountSignature : signature);
   writeField(out, "zone", root.zone);
   if (root.fileSystemTop) {
@@ -75,8 +75,7 @@ bool writeStoredRoot(const std::string& file, const StoredRoot& root) {
     writeField(out, "fsid", root.fileSystem.fsid);
   }
   out << root.root;
-  out.close();
-  return static_cast<bool>(out);
+  return writeWorkFile(file, out.str());
 }
 
 }  // namespace mura::store
