@@ -20,8 +20,10 @@
 #include "app/cli/metrics.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "reports/change_sizes.h"
 #include "reports/log_dates.h"
 #include "reports/log_reader.h"
+#include "store/change_log_format.h"
 #include "store/drive_file_set.h"
 #include "store/drives.h"
 #include "store/files.h"
@@ -89,8 +91,11 @@ class NewRecord {
   }
   unsigned number() const { return held_ - 1; }
   std::int64_t time() { return reader_.index()[held_ - 1].time; }
-  void forEachChange(const std::function<void(const loglines::ChangeLine&)>& visit) {
-    if (held_ > 0) reader_.forEachChangeIn(held_ - 1, visit);
+  // Each change with its file's size when known.
+  void forEachChange(const std::function<void(const loglines::ChangeLine&, std::optional<std::uint64_t>)>& visit) {
+    if (held_ == 0) return;
+    ChangeSizes sizes(reader_);
+    reader_.forEachChangeIn(held_ - 1, [&](const LogReader::FileChange& c) { visit(c.change, sizes.sizeOf(c)); });
   }
 
  private:
@@ -121,8 +126,8 @@ void writeEvents(std::ostream& out, const DriveOutcome& o, bool changes) {
   if (analyzed && changes) {
     NewRecord record(o.letter);
     record.put(event);
-    record.forEachChange([&](const loglines::ChangeLine& c) {
-      writeJsonLine(out, changeEvent(record.tree(), record.number(), record.time(), c));
+    record.forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
+      writeJsonLine(out, changeEvent(record.tree(), record.number(), record.time(), c, size));
     });
   } else {
     putNewRecord(event, o);
@@ -154,8 +159,8 @@ std::string mapLetters() {
 
 std::string changeText(const LogTree& tree, const loglines::ChangeLine& c) {
   std::string text = "  " + std::string(changeKind(c));
-  if (const auto size = sizeChange(c))
-    text += " " + std::string(*size > 0 ? "+" : "") + std::to_string(*size);
+  if (c.tag == changelog::tagBytes)
+    text += " " + std::string(c.value);
   const auto host = hostOf(tree, c.path);
   return text + " " + tsvField(host ? std::string_view(*host) : c.path);
 }
@@ -214,7 +219,9 @@ int analyze(const ReportOptions& options) {
       out << driveLine(o) << '\n';
       if (options.changes && analyzed) {
         NewRecord record(o.letter);
-        record.forEachChange([&](const loglines::ChangeLine& c) { out << changeText(record.tree(), c) << '\n'; });
+        record.forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t>) {
+          out << changeText(record.tree(), c) << '\n';
+        });
       }
     } else if (tsv && options.changes) {
       // A drive that was not analyzed has a row of its own, without a change, as it has a line in
@@ -225,9 +232,9 @@ int analyze(const ReportOptions& options) {
         tsv->row(row);
       } else {
         NewRecord record(o.letter);
-        record.forEachChange([&](const loglines::ChangeLine& c) {
+        record.forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
           std::vector<std::string> row{letter, outcomeWord(o), ""};
-          appendChangeFields(row, record.tree(), c);
+          appendChangeFields(row, record.tree(), c, size);
           tsv->row(row);
         });
       }
@@ -257,7 +264,9 @@ int analyze(const ReportOptions& options) {
       json.open(d, "changes");
       if (analyzed) {
         NewRecord record(o.letter);
-        record.forEachChange([&](const loglines::ChangeLine& c) { json.item(changeJson(record.tree(), c)); });
+        record.forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
+          json.item(changeJson(record.tree(), c, size));
+        });
       }
       json.close();
     }

@@ -13,6 +13,7 @@
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "reports/change_sizes.h"
 #include "reports/log_reader.h"
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
@@ -155,6 +156,7 @@ int print(const ReportOptions& options) {
   const std::vector<bool> selected = selectedRecords(index, options);
   const LogTree tree = logTree(reader->logName());
   useAliasesBeside(reader->logName());
+  ChangeSizes sizes(*reader);
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
@@ -169,17 +171,19 @@ int print(const ReportOptions& options) {
     if (options.format == Format::text) {
       printRecord(*reader, out, i);
     } else if (tsv) {
-      reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) {
+      reader->forEachChangeIn(i, [&](const LogReader::FileChange& c) {
         auto row = recordFields(i, e.time);
-        appendChangeFields(row, tree, c);
+        appendChangeFields(row, tree, c.change, sizes.sizeOf(c));
         tsv->row(row);
       });
     } else if (options.format == Format::ndjson) {
-      reader->forEachChangeIn(
-          i, [&](const loglines::ChangeLine& c) { writeJsonLine(out, changeEvent(tree, i, e.time, c)); });
+      reader->forEachChangeIn(i, [&](const LogReader::FileChange& c) {
+        writeJsonLine(out, changeEvent(tree, i, e.time, c.change, sizes.sizeOf(c)));
+      });
     } else {
       json.open(recordTotals(i, e), "changes");
-      reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) { json.item(changeJson(tree, c)); });
+      reader->forEachChangeIn(
+          i, [&](const LogReader::FileChange& c) { json.item(changeJson(tree, c.change, sizes.sizeOf(c))); });
       json.close();
     }
   }
@@ -231,6 +235,7 @@ int history(const ReportOptions& options) {
   // Held back until it is known that the file is one the drive has had.
   std::ostringstream buffer;
   std::uint64_t logged = 0;
+  ChangeSizes sizes(*reader);
   if (options.format == Format::text) {
     logged = reader->writeFileHistory(buffer, path, keep, range);
   } else {
@@ -252,14 +257,14 @@ int history(const ReportOptions& options) {
           if (!keep(c.record)) return;
           if (tsv) {
             auto row = recordFields(c.record, c.time);
-            appendChangeFields(row, tree, c.change);
+            appendChangeFields(row, tree, c.change, sizes.sizeOf(c));
             tsv->row(row);
           } else if (options.format == Format::ndjson) {
-            writeJsonLine(buffer, changeEvent(tree, c.record, c.time, c.change));
+            writeJsonLine(buffer, changeEvent(tree, c.record, c.time, c.change, sizes.sizeOf(c)));
           } else {
             Json j;
             putRecord(j, c.record, c.time);
-            j.update(changeJson(tree, c.change));
+            j.update(changeJson(tree, c.change, sizes.sizeOf(c)));
             json.item(j);
           }
         },
