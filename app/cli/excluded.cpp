@@ -9,7 +9,7 @@
 
 #include "analysis/excluded_walk.h"
 #include "app/cli/commands.h"
-#include "app/cli/lf_output.h"
+#include "app/cli/standard_output.h"
 #include "app/cli/report_options.h"
 #include "app/cli/report_output.h"
 #include "store/files.h"
