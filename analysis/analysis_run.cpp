@@ -14,6 +14,7 @@
 #include "store/drive_lock.h"
 #include "store/drive_root_file.h"
 #include "store/drives.h"
+#include "store/exclude_files.h"
 #include "store/files.h"
 #include "store/log_check.h"
 #include "store/notices.h"
@@ -169,12 +170,16 @@ TreeCheck checkSameTree(const store::DriveFiles& files, const store::StoredRoot&
 
 void runDrive(DriveAnalysis& analysis, const TreeCheck& tree) {
   analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
-  analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
+  analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads, &analysis.excludes.rules);
   openDriveFiles(analysis);
   if (tree.writeRootFile) {
     const auto& side = analysis.files.sideFiles[store::DriveFiles::rootSide];
     if (!store::writeStoredRoot(side.work, tree.next)) fatalError(" 410 ");
   }
+  // The rules this analysis uses, for the next one to tell what they take in or leave out.
+  const auto& kept = analysis.files.sideFiles[store::DriveFiles::excludeSide];
+  if (!store::writeKeptExcludes(kept.work, analysis.excludes.hostText, analysis.excludes.driveText))
+    fatalError(" 410 ");
   writeRecordHead(analysis);
   bool compared = false;
   if (store::fileExists(analysis.files.driveFile) && store::fileExists(analysis.files.pathList)) {
@@ -332,10 +337,13 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
       !problem.empty())
     return driveRefused(outcome, problem, false);
   analysis.rootIdentity = store::rootIdentity(tree.writeRootFile ? tree.next : storedRoot);
+  // Rules that cannot be read, or that leave out the whole drive, stop it before anything is written.
+  analysis.excludes = loadDriveExcludes(files, outcome.letter, *mapped);
+  if (!analysis.excludes.problem.empty()) return stopped(outcome, options, analysis.excludes.problem);
 
   analysis.recordCount = 0;
   analysis.errorFlag = false;
-  analysis.directoryCount = analysis.fileCount = analysis.pathsSkipped = 0;
+  analysis.directoryCount = analysis.fileCount = analysis.pathsSkipped = analysis.filesSkipped = 0;
   analysis.changes = {};
   analysis.root = letterColon + '\\';
   analysis.hostRoot = *mapped;
@@ -372,6 +380,7 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   outcome.files = analysis.fileCount;
   outcome.directories = analysis.directoryCount;
   outcome.pathsSkipped = analysis.pathsSkipped;
+  outcome.filesSkipped = analysis.filesSkipped;
   return outcome;
 }
 

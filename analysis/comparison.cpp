@@ -5,6 +5,7 @@
 #include <deque>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "analysis/directory_entry_writer.h"
 #include "analysis/directory_listing.h"
@@ -101,7 +102,15 @@ void applyChanges(DriveAnalysis& analysis, const std::string& path, const Direct
   }
   analysis.log() << changes.lines;
   analysis.changes += changes.counts;
-  analysis.growth.add(path, -changes.storedFiles, -changes.storedBytes);
+  analysis.growth.add(path, -changes.storedFiles - changes.quietFiles,
+                      -changes.storedBytes - changes.quietBytes);
+}
+
+// The rule change of one host directory, or nothing when no rules were or are in force.
+std::optional<RuleChange> ruleChangeOf(const DriveAnalysis& analysis, const std::string& host) {
+  const DriveExcludes& e = analysis.excludes;
+  if (e.rules.empty() && e.former.empty()) return std::nullopt;
+  return RuleChange{&e.rules, &e.former, host};
 }
 
 // "C:\DOS\" -> "C:\DOS"; the root keeps its backslash.
@@ -268,17 +277,30 @@ void noteListed(DriveAnalysis& analysis, const PathKey& key, const std::string& 
 
 // A new directory: a new line per file in search order, then its entry in the new files. One that
 // cannot be read is written as it could be read (empty) and counted as skipped. A directory that the
-// stored tree left out for its long path is stored without lines, as a first analysis stores it.
+// stored tree left out for its long path is stored without lines, as a first analysis stores it. One
+// that the rules of the stored analysis left out (quiet), and each file they left out, comes in without
+// a line or growth.
 void writeNewDirectory(DriveAnalysis& analysis, const std::string& path, const std::string& host,
-                       std::vector<store::DirEntry>& entries) {
+                       std::vector<store::DirEntry>& entries, bool quiet) {
   store::DirectoryInfo info;
   if (!store::readHostDirectory(host, entries, &info) || info.incomplete) ++analysis.pathsSkipped;
+  std::vector<store::DirEntry> leftOut;
+  leaveOut(analysis.excludes.rules, host, entries, leftOut);
+  analysis.countLeftOut(leftOut);
   const bool adopted = analysis.adoptAliases && isAliased(analysis, path);
   FileCollection files;
+  std::int64_t quietFiles = 0, quietBytes = 0;
+  // What the rules of the stored analysis left out: taken in without a line.
+  const ExcludeRules::Directory former = analysis.excludes.former.directory(host);
   for (const auto& entry : entries) {
     if (!isRecordedFile(entry)) continue;
     FileRecord record = fileRecordOf(entry);
-    if (!adopted) writeChange(analysis, entry.attr, path, entry.name, changelog::tagNew, record.size);
+    if (quiet || former.excluded(entry.hostName, false)) {
+      ++quietFiles;
+      quietBytes += static_cast<std::int64_t>(entry.size);
+    } else if (!adopted) {
+      writeChange(analysis, entry.attr, path, entry.name, changelog::tagNew, record.size);
+    }
     files.add(std::move(record));
     if (store::memoryLow()) {
       lowMemoryWarning();
@@ -287,6 +309,7 @@ void writeNewDirectory(DriveAnalysis& analysis, const std::string& path, const s
   }
   files.seal();
   writeDirectoryEntry(analysis, files, path);
+  if (quietFiles) analysis.growth.add(path, -quietFiles, -quietBytes);
 }
 
 // A new directory: its stored path and its host path.
@@ -295,13 +318,14 @@ using NewDirectory = std::pair<std::string, std::string>;
 // A new directory and everything below it, in ascending path order: a directory, then its
 // subdirectories ordered by name and backslash, each with its own subtree, is exactly byte order of
 // the whole paths, since no name holds a backslash. Subdirectories stored under an alias are left to
-// the caller, in aliased.
+// the caller, in aliased. quiet: the rules of the stored analysis left the directory out.
 void addNewTree(DriveAnalysis& analysis, const std::string& path, const std::string& host,
-                std::set<NewDirectory>& aliased) {
-  std::vector<NewDirectory> subdirectories;
+                std::set<NewDirectory>& aliased, bool quiet) {
+  std::vector<std::tuple<std::string, std::string, bool>> subdirectories;  // path, host, quiet
   {
     std::vector<store::DirEntry> entries;
-    writeNewDirectory(analysis, path, host, entries);
+    writeNewDirectory(analysis, path, host, entries, quiet);
+    const ExcludeRules::Directory former = analysis.excludes.former.directory(host);
     for (const auto& entry : entries) {
       if (!isSubdirectory(entry)) continue;
       std::string childHost = hostChild(host, entry.hostName);
@@ -309,11 +333,19 @@ void addNewTree(DriveAnalysis& analysis, const std::string& path, const std::str
       if (store::isAliasPath(child, analysis.root))
         aliased.emplace(std::move(child), std::move(childHost));
       else
-        subdirectories.emplace_back(std::move(child), std::move(childHost));
+        subdirectories.emplace_back(std::move(child), std::move(childHost),
+                                    quiet || former.excluded(entry.hostName, true));
     }
   }
   std::sort(subdirectories.begin(), subdirectories.end());
-  for (const auto& [subPath, subHost] : subdirectories) addNewTree(analysis, subPath, subHost, aliased);
+  for (const auto& [subPath, subHost, subQuiet] : subdirectories)
+    addNewTree(analysis, subPath, subHost, aliased, subQuiet);
+}
+
+// A new directory that the rules of the stored analysis left out, itself or inside a directory they
+// left out: it was there all along.
+bool formerlyLeftOut(const DriveAnalysis& analysis, const std::string& host) {
+  return analysis.excludes.former.excludedDirectory(analysis.hostRoot, host);
 }
 
 // The second pass from what the first pass saw: the drive's directories are the stored ones reachable
@@ -362,7 +394,7 @@ void addNewDirectoriesFromIndex(DriveAnalysis& analysis) {
     const NewDirectory root = std::move(roots.extract(roots.begin()).value());
     const PathKey key = pathKey(root.first);
     if (!added.insert(key).second || isStored(t, key) || t.writtenUnstored.count(key)) continue;
-    addNewTree(analysis, root.first, root.second, roots);
+    addNewTree(analysis, root.first, root.second, roots, formerlyLeftOut(analysis, root.second));
   }
 }
 
@@ -370,16 +402,18 @@ void addNewDirectoriesFromIndex(DriveAnalysis& analysis) {
 // do not agree with each other, and when memory is short.
 void addNewDirectoriesByScan(DriveAnalysis& analysis) {
   const StoredTreeIndex& t = analysis.storedTree;
-  TDirTreeCollection tree(analysis.root, analysis.hostRoot,
-                          [&](const std::string& parent, const std::string& name, const std::string& host) {
-                            return subdirectoryPath(analysis, parent, name, host);
-                          });
+  TDirTreeCollection tree(
+      analysis.root, analysis.hostRoot,
+      [&](const std::string& parent, const std::string& name, const std::string& host) {
+        return subdirectoryPath(analysis, parent, name, host);
+      },
+      &analysis.excludes.rules);
   std::vector<store::DirEntry> entries;
   for (std::size_t i = 0; i < tree.count(); ++i) {
     const auto& item = tree.at(i);
     const PathKey key = pathKey(item.path);
     if (isStored(t, key) || t.writtenUnstored.count(key)) continue;
-    writeNewDirectory(analysis, item.path, item.host, entries);
+    writeNewDirectory(analysis, item.path, item.host, entries, formerlyLeftOut(analysis, item.host));
   }
 }
 
@@ -433,6 +467,7 @@ class StoredEntries {
     ReadAheadPool::Handle listing;    // when there is a host directory; compared with the records
     std::shared_ptr<const std::string> records;  // the entry after its path: count word and records
     std::uint64_t count = 0;                     // of the records
+    bool excluded = false;  // the exclude rules leave it out: not read, not compared, not stored
   };
 
   // For a sealed drive the reading in stored order is also the check of the drive file: read up to its
@@ -494,16 +529,19 @@ class StoredEntries {
     return in_.offset() + 1 < length_;
   }
 
-  static ReadAheadPool::OrderedJob compareJob(std::string host, std::shared_ptr<const std::string> records,
-                                              const std::string& path, std::uint64_t count) {
-    return {std::move(host),
-            [records = std::move(records), path](Listing& listing, const FileCollection& files) {
+  ReadAheadPool::OrderedJob compareJob(std::string host, std::shared_ptr<const std::string> records,
+                                       const std::string& path, std::uint64_t count) const {
+    return {host,
+            [records = std::move(records), path, rules = ruleChangeOf(analysis_, host)](
+                Listing& listing, const FileCollection& files) {
               if (!listing.ok) return;
               std::istringstream stored(*records);
-              listing.changes = compareRecords(files, stored, path);
+              listing.changes = compareRecords(files, stored, path, rules ? &*rules : nullptr);
             },
             count >= largeDirectory};
   }
+
+  bool leftOut(const std::string& host) { return excluded_(host); }
 
   // The large directories of the path list some thousand directories ahead, read from where it says
   // their entries are. One that is not there as the path list says is left to be asked for in turn;
@@ -517,11 +555,12 @@ class StoredEntries {
       // Asked for in turn already, or not after the place asked for last: not an entry's place.
       if (large.index < read_ || large.position < in_.offset() || large.position <= lastAsked_) continue;
       lastAsked_ = large.position;
-      if (auto job = earlyJob(large)) {
+      bool excluded = false;
+      if (auto job = earlyJob(large, excluded)) {
         jobs.push_back(std::move(*job));
         early_.push_back({large.position, large.files, nullptr});
         earlyRecords_ += large.files;
-      } else {
+      } else if (!excluded) {
         ++misplaced_;
       }
     }
@@ -531,7 +570,7 @@ class StoredEntries {
 
   // The job for the entry at the large directory's place, when it has the file count the path list
   // gives it (looked at before its records are read).
-  std::optional<ReadAheadPool::OrderedJob> earlyJob(const LargeDirectory& large) {
+  std::optional<ReadAheadPool::OrderedJob> earlyJob(const LargeDirectory& large, bool& excluded) {
     largeIn_->seek(large.position);
     auto path = largeIn_->getString();
     if (!path) return std::nullopt;
@@ -541,6 +580,7 @@ class StoredEntries {
     if (copyStoredRecords(*largeIn_, *records) != large.files) return std::nullopt;
     auto host = hosts_(withoutTrailingBackslash(*path));
     if (!host) return std::nullopt;
+    if ((excluded = leftOut(*host))) return std::nullopt;
     return compareJob(std::move(*host), std::move(records), *path, large.files);
   }
 
@@ -570,20 +610,24 @@ class StoredEntries {
       }
       ++read_;
       auto host = hosts_(withoutTrailingBackslash(*path));
+      const bool excluded = host && leftOut(*host);
       ReadAheadPool::Handle early;
       if (!early_.empty()) early = takeEarly(position);
-      if (host && !early) jobs.push_back(compareJob(*host, records, *path, *m));
-      ahead_.push_back({std::move(*path), std::move(host), std::move(early), std::move(records), *m});
+      if (host && !early && !excluded) jobs.push_back(compareJob(*host, records, *path, *m));
+      ahead_.push_back(
+          {std::move(*path), std::move(host), std::move(early), std::move(records), *m, excluded});
       records_ += *m;
     }
     auto handles = pool_.inOrder(std::move(jobs));
     auto handle = handles.begin();
     for (std::size_t i = first; i < ahead_.size(); ++i)
-      if (ahead_[i].host && !ahead_[i].listing) ahead_[i].listing = std::move(*handle++);
+      if (ahead_[i].host && !ahead_[i].excluded && !ahead_[i].listing)
+        ahead_[i].listing = std::move(*handle++);
     askForLarge();
   }
 
   const DriveAnalysis& analysis_;
+  ExcludedDirectories excluded_{analysis_.excludes.rules, analysis_.hostRoot};
   ReadAheadPool& pool_;
   const HostPaths& hosts_;
   std::uint16_t count_;
@@ -658,8 +702,18 @@ std::optional<std::string> describeChange(const FileRecord& current, const FileR
   return line;
 }
 
-DirectoryChanges compareRecords(const FileCollection& files, std::istream& stored, const std::string& path) {
+DirectoryChanges compareRecords(const FileCollection& files, std::istream& stored, const std::string& path,
+                                const RuleChange* rules) {
   DirectoryChanges changes;
+  // Whether the rules leave out a file of this directory, by its stored name.
+  std::optional<ExcludeRules::Directory> now, before;
+  auto leftOutBy = [&](const ExcludeRules* by, std::optional<ExcludeRules::Directory>& here,
+                       const std::string& name) {
+    if (!rules || !by || by->empty()) return false;
+    if (!here) here = by->directory(rules->hostDirectory);
+    auto host = store::hostNameOf(name);
+    return host && here->excluded(*host, false);
+  };
   auto add = [&](const std::string& line, changelog::ChangeTag tag, std::uint64_t size) {
     changes.lines += line;
     changes.sizes.push_back(size);
@@ -684,16 +738,25 @@ DirectoryChanges compareRecords(const FileCollection& files, std::istream& store
       const FileRecord& current = files.at(index);
       if (auto line = describeChange(current, *record, path))
         add(*line, current.size != record->size ? changelog::tagBytes : changelog::tagTimeChanged, current.size);
+    } else if (leftOutBy(rules ? rules->now : nullptr, now, record->name)) {
+      --changes.quietFiles;
+      changes.quietBytes -= static_cast<std::int64_t>(record->size);
     } else {
       add(changeLine(record->attribute, path, record->name, changelog::tagAbsent) + '\n', changelog::tagAbsent,
           record->size);
     }
   }
   changes.storedFiles = static_cast<std::int64_t>(*m);
-  for (std::size_t k = 0; k < files.count(); ++k)
-    if (!matched[k])
-      add(changeLine(files.at(k).attribute, path, files.at(k).name, changelog::tagNew) + '\n', changelog::tagNew,
-          files.at(k).size);
+  for (std::size_t k = 0; k < files.count(); ++k) {
+    if (matched[k]) continue;
+    const FileRecord& file = files.at(k);
+    if (leftOutBy(rules ? rules->before : nullptr, before, file.name)) {
+      ++changes.quietFiles;
+      changes.quietBytes += static_cast<std::int64_t>(file.size);
+    } else {
+      add(changeLine(file.attribute, path, file.name, changelog::tagNew) + '\n', changelog::tagNew, file.size);
+    }
+  }
   return changes;
 }
 
@@ -719,7 +782,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
 
   // A saturated count: the entries run up to the closing mark, the last byte of the file.
   const std::uint64_t length = store::fileSize(analysis.files.driveFile).value_or(0);
-  if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
+  if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0, &analysis.excludes.rules);
   const HostPaths hosts(analysis.root, analysis.aliases);
   StoredEntries stored(analysis, *analysis.readAhead, hosts, *count, length, std::move(large));
   stored.askAhead();  // the first directories are read while the path list is indexed
@@ -739,6 +802,11 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     if (!store::isStoredPath(path, analysis.root)) damagedDriveFile(analysis);
     const PathKey key = pathKey(path);
     const bool first = noteInDriveFile(analysis.storedTree, key);
+    // Left out by the rules: its entries leave the drive file without a line (and without growth).
+    if (entry.excluded) {
+      readStoredRecords(analysis, storedRecords(), nullptr);
+      continue;
+    }
     std::optional<Listing> listing;
     if (entry.host) listing = analysis.readAhead->take(entry.listing);
     if (!first) {
@@ -750,9 +818,11 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     if (analysis.adoptAliases && store::isAliasPath(path, analysis.root) && (!listing || !listing->ok))
       fatalError(" 649 ");
     switch (judge(analysis, entry.host, listing)) {
-      case StoredDirectory::gone:
-        applyChanges(analysis, path, compareRecords(none, storedRecords(), path));
+      case StoredDirectory::gone: {
+        const auto rules = entry.host ? ruleChangeOf(analysis, *entry.host) : std::nullopt;
+        applyChanges(analysis, path, compareRecords(none, storedRecords(), path, rules ? &*rules : nullptr));
         continue;
+      }
       case StoredDirectory::carry:
         readStoredRecords(analysis, storedRecords(), &files);
         analysis.growth.removeStored(path, files);  // carried over as stored: no growth
@@ -763,10 +833,12 @@ bool compareStoredTree(DriveAnalysis& analysis) {
       case StoredDirectory::compare:
         break;
     }
+    analysis.countLeftOut(listing->leftOut);
     if (store::memoryLow()) {
       takeFiles(listing->entries, files);
       writeDirectoryEntry(analysis, files, path);
-      applyChanges(analysis, path, compareRecords(files, storedRecords(), path));
+      const auto rules = ruleChangeOf(analysis, *entry.host);
+      applyChanges(analysis, path, compareRecords(files, storedRecords(), path, rules ? &*rules : nullptr));
     } else {
       writeDirectoryEntry(analysis, listing->encoded, path);
       applyChanges(analysis, path, listing->changes);

@@ -21,8 +21,18 @@ namespace mura {
 // compared or written, and the run treats the drive as never analyzed.
 bool compareStoredTree(DriveAnalysis& analysis);
 
+// The exclude rules in force and those of the stored analysis, for one host directory: a stored file
+// the rules leave out now leaves without an absent line, a file they left out then comes in without a
+// new line.
+struct RuleChange {
+  const ExcludeRules* now = nullptr;
+  const ExcludeRules* before = nullptr;
+  std::string hostDirectory;
+};
+
 // Reads one stored directory's count word and records and compares them with the current files.
-DirectoryChanges compareRecords(const FileCollection& files, std::istream& stored, const std::string& path);
+DirectoryChanges compareRecords(const FileCollection& files, std::istream& stored, const std::string& path,
+                                const RuleChange* rules = nullptr);
 
 // The change line of a file whose record differs (with its line feed), or nothing when its time stamp
 // and size are unchanged: a new size is a "</b>" line whatever the time stamp says.

@@ -26,6 +26,9 @@ struct DirectoryChanges {
   std::vector<std::uint64_t> sizes;  // the size of the file of each line, in line order
   ChangeCounts counts;
   std::int64_t storedFiles = 0, storedBytes = 0;  // what the stored entry held
+  // Files that came in (positive) or left (negative) by a change of the exclude rules, not of the disk:
+  // no line, and no growth.
+  std::int64_t quietFiles = 0, quietBytes = 0;
   bool damaged = false;
 };
 

@@ -28,6 +28,32 @@ bool pathFits(const std::string& path) {
   return path.size() <= store::maxStoredString;
 }
 
+void leaveOut(const ExcludeRules& rules, const std::string& hostDirectory,
+              std::vector<store::DirEntry>& entries, std::vector<store::DirEntry>& leftOut) {
+  if (rules.empty()) return;
+  const ExcludeRules::Directory here = rules.directory(hostDirectory);
+  if (here.empty()) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (here.excluded(entries[i].hostName, entries[i].isDirectory()))
+      leftOut.push_back(std::move(entries[i]));
+    else if (kept++ != i)
+      entries[kept - 1] = std::move(entries[i]);
+  }
+  entries.resize(kept);
+}
+
+LeftOutCounts countLeftOut(const std::vector<store::DirEntry>& leftOut) {
+  LeftOutCounts counts;
+  for (const auto& entry : leftOut) {
+    if (isSubdirectory(entry))
+      ++counts.directories;
+    else if (isRecordedFile(entry))
+      ++counts.files;
+  }
+  return counts;
+}
+
 void listDirectory(const std::string& hostDirectory, FileCollection& files,
                    std::vector<store::DirEntry>& entries) {
   store::readHostDirectory(hostDirectory, entries);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/exclude_rules.h"
 #include "analysis/file_collection.h"
 #include "store/directory_search.h"
 
@@ -26,6 +27,17 @@ std::string hostChild(const std::string& hostDirectory, const std::string& hostN
 inline std::string childPath(const std::string& path, const std::string& name) {
   return path + name + '\\';
 }
+// Moves the entries the rules leave out of the host directory's entries into leftOut, both in the
+// order read.
+void leaveOut(const ExcludeRules& rules, const std::string& hostDirectory,
+              std::vector<store::DirEntry>& entries, std::vector<store::DirEntry>& leftOut);
+// What a walk counts of them on the record's "files skipped" and "paths skipped" lines: the files it
+// would have recorded, and the directories.
+struct LeftOutCounts {
+  std::int64_t files = 0, directories = 0;
+};
+LeftOutCounts countLeftOut(const std::vector<store::DirEntry>& leftOut);
+
 // Whether a stored path fits a string field; a directory whose path does not is stored under an alias.
 bool pathFits(const std::string& path);
 

@@ -14,8 +14,9 @@ bool byPath(const TDirTreeCollection::Item& a, const TDirTreeCollection::Item& b
 }
 }  // namespace
 
-TDirTreeCollection::TDirTreeCollection(const std::string& root, const std::string& hostRoot, ChildPath childPath)
-    : childPath_(std::move(childPath)) {
+TDirTreeCollection::TDirTreeCollection(const std::string& root, const std::string& hostRoot, ChildPath childPath,
+                                       const ExcludeRules* rules)
+    : childPath_(std::move(childPath)), rules_(rules) {
   std::string top = root;
   if (top.empty() || top.back() != '\\') top += '\\';
   items_.push_back({top, hostRoot});
@@ -47,8 +48,9 @@ bool TDirTreeCollection::insert(Item item) {
 void TDirTreeCollection::scanSubdirectories(const std::string& path, const std::string& host) {
   std::vector<store::DirEntry> entries;
   store::readHostDirectory(host, entries);
+  const ExcludeRules::Directory rules = rules_ ? rules_->directory(host) : ExcludeRules::Directory();
   for (const auto& entry : entries) {
-    if (!isSubdirectory(entry)) continue;
+    if (!isSubdirectory(entry) || rules.excluded(entry.hostName, true)) continue;
     std::string childHost = hostChild(host, entry.hostName);
     std::string child = childPath_(path, entry.name, childHost);
     scanSubdirectories(child, childHost);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/exclude_rules.h"
+
 namespace mura {
 
 class TDirTreeCollection {
@@ -18,8 +20,10 @@ class TDirTreeCollection {
   // The stored path of a subdirectory from its parent's path, its stored name and its host path.
   using ChildPath = std::function<std::string(const std::string&, const std::string&, const std::string&)>;
 
-  // Fills the set with the root and every directory below it.
-  TDirTreeCollection(const std::string& root, const std::string& hostRoot, ChildPath childPath);
+  // Fills the set with the root and every directory below it. Directories the rules leave out are left
+  // out with their subtrees, not counted (the walk that reads their parents counts them).
+  TDirTreeCollection(const std::string& root, const std::string& hostRoot, ChildPath childPath,
+                     const ExcludeRules* rules = nullptr);
   virtual ~TDirTreeCollection() = default;
 
   std::size_t count() const { return items_.size(); }
@@ -36,6 +40,7 @@ class TDirTreeCollection {
  private:
   std::vector<Item> items_;
   ChildPath childPath_;
+  const ExcludeRules* rules_;
 };
 
 }  // namespace mura

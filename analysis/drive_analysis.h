@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "analysis/directory_changes.h"
+#include "analysis/directory_listing.h"
+#include "analysis/drive_excludes.h"
 #include "analysis/growth_accumulator.h"
 #include "analysis/output_file.h"
 #include "analysis/path_key.h"
@@ -70,7 +72,11 @@ struct DriveAnalysis {
   std::int64_t fileCount = 0;
   // Directories that cannot be read (or are covered by another file system) whose stored entries are
   // carried over unchanged.
+  // And the directories the exclude rules leave out; filesSkipped: the files they leave out. Both are
+  // counted where the walk meets them, in the directories it reads, so every walk counts alike.
   std::int64_t pathsSkipped = 0;
+  std::int64_t filesSkipped = 0;
+  DriveExcludes excludes;
   ChangeCounts changes;           // the change lines of the record, by kind
   std::int64_t recordTime = 0;    // calendar seconds of the record's "</d>" line
   GrowthAccumulator growth;       // per-directory changes, while the drive is compared
@@ -85,6 +91,11 @@ struct DriveAnalysis {
   bool adoptAliases = false;
 
   std::ostream& log() { return record.stream(); }
+  void countLeftOut(const std::vector<store::DirEntry>& leftOut) {
+    const LeftOutCounts counts = mura::countLeftOut(leftOut);
+    filesSkipped += counts.files;
+    pathsSkipped += counts.directories;
+  }
 };
 
 }  // namespace mura

@@ -24,7 +24,7 @@ struct DriveOutcome {
   std::string message;  // the text the user was told, when the drive was not analyzed
   // The record's change lines by kind, and its totals.
   std::int64_t newFiles = 0, absentFiles = 0, redated = 0, resized = 0;
-  std::int64_t files = 0, directories = 0, pathsSkipped = 0;
+  std::int64_t files = 0, directories = 0, pathsSkipped = 0, filesSkipped = 0;
   // When the drive's run began (calendar seconds) and how long it took.
   std::int64_t started = 0;
   std::int64_t milliseconds = 0;

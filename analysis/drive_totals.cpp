@@ -34,9 +34,13 @@ std::string recordHeadText(std::int64_t calendarSeconds, const DriveSpace& space
   return text;
 }
 
-std::string totalsText(bool error, std::int64_t pathsSkipped, std::int64_t directories, std::int64_t files) {
+std::string totalsText(bool error, std::int64_t filesSkipped, std::int64_t pathsSkipped,
+                       std::int64_t directories, std::int64_t files) {
   std::string text;
   if (error) text += std::string(changelog::errorLine) + '\n';
+  if (filesSkipped > 0)
+    text += std::string(changelog::totalsTags[changelog::tagFilesSkipped].tag) +
+            std::to_string(filesSkipped) + '\n';
   if (pathsSkipped > 0)
     text += std::string(changelog::totalsTags[changelog::tagPathsSkipped].tag) +
             std::to_string(pathsSkipped) + '\n';
@@ -54,8 +58,8 @@ void writeRecordHead(DriveAnalysis& analysis) {
 }
 
 void writeTotals(DriveAnalysis& analysis) {
-  analysis.log() << totalsText(analysis.errorFlag, analysis.pathsSkipped, analysis.directoryCount,
-                               analysis.fileCount);
+  analysis.log() << totalsText(analysis.errorFlag, analysis.filesSkipped, analysis.pathsSkipped,
+                               analysis.directoryCount, analysis.fileCount);
 }
 
 }  // namespace mura

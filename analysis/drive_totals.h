@@ -21,7 +21,8 @@ float percentUnused(std::int64_t bytesFree, std::int64_t totalBytes);
 // "</d>", "</bf>" and (when the size is known) "</u>" lines.
 std::string recordHeadText(std::int64_t calendarSeconds, const DriveSpace& space);
 // The error line when due, "</ps>" when directories were left out, then "</nd>" and "</nf>".
-std::string totalsText(bool error, std::int64_t pathsSkipped, std::int64_t directories, std::int64_t files);
+std::string totalsText(bool error, std::int64_t filesSkipped, std::int64_t pathsSkipped,
+                       std::int64_t directories, std::int64_t files);
 
 void writeRecordHead(DriveAnalysis& analysis);
 void writeTotals(DriveAnalysis& analysis);

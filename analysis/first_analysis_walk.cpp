@@ -17,6 +17,7 @@ void walk(DriveAnalysis& analysis, const std::string& path, std::string& host,
   Listing listing = analysis.readAhead->take(directory, &subdirectories);
   // A directory that cannot be read is written empty, and counted as skipped.
   if (!listing.ok || listing.info.incomplete) ++analysis.pathsSkipped;
+  analysis.countLeftOut(listing.leftOut);
   const std::vector<store::DirEntry>& entries = listing.entries;
   std::size_t next = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -44,7 +45,7 @@ void walk(DriveAnalysis& analysis, const std::string& path, std::string& host,
 }  // namespace
 
 void walkFirstAnalysis(DriveAnalysis& analysis, const std::string& path, const std::string& host) {
-  if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
+  if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0, &analysis.excludes.rules);
   std::string walked = host;
   walk(analysis, path, walked, analysis.readAhead->walk(host));
 }

@@ -45,10 +45,11 @@ struct LaterFirst {
 };
 }  // namespace
 
-Listing readListing(const std::string& hostDirectory, const ListingJob& job, std::atomic<std::uint32_t>* progress,
-                    unsigned helpers) {
+Listing readListing(const std::string& hostDirectory, const ListingJob& job,
+                    std::atomic<std::uint32_t>* progress, unsigned helpers, const ExcludeRules* rules) {
   Listing listing;
   listing.ok = store::readHostDirectory(hostDirectory, listing.entries, &listing.info, progress, helpers);
+  if (rules) leaveOut(*rules, hostDirectory, listing.entries, listing.leftOut);
   // What is left is work on what was read, which reading again would only repeat.
   if (progress) progress->store(listed, std::memory_order_relaxed);
   const FileCollection files = recordedFiles(listing.entries);
@@ -57,7 +58,8 @@ Listing readListing(const std::string& hostDirectory, const ListingJob& job, std
   return listing;
 }
 
-ReadAheadPool::ReadAheadPool(unsigned threads) : patient_(threads >= store::availableProcessors()) {
+ReadAheadPool::ReadAheadPool(unsigned threads, const ExcludeRules* rules)
+    : rules_(rules), patient_(threads >= store::availableProcessors()) {
   for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -103,7 +105,7 @@ std::vector<ReadAheadPool::Handle> ReadAheadPool::inOrder(std::vector<OrderedJob
 ReadAheadPool::Read ReadAheadPool::read(Slot& slot) const {
   // A large directory is shared out only where processors wait idle for it.
   const unsigned helpers = patient_ ? 0 : static_cast<unsigned>(threads_.size());
-  Read r{readListing(slot.path, slot.then, &slot.progress, helpers), {}};
+  Read r{readListing(slot.path, slot.then, &slot.progress, helpers, rules_), {}};
   if (slot.expand) {
     for (const auto& entry : r.listing.entries) {
       if (!isSubdirectory(entry)) continue;

@@ -25,6 +25,7 @@
 #include "analysis/brief_lock.h"
 #include "analysis/directory_changes.h"
 #include "analysis/encoded_files.h"
+#include "analysis/exclude_rules.h"
 #include "analysis/file_collection.h"
 #include "store/directory_search.h"
 
@@ -38,17 +39,20 @@ struct Listing {
   EncodedFiles encoded;  // the same as the drive file stores them
   store::DirectoryInfo info;
   DirectoryChanges changes;  // what an in-order job made of it
+  std::vector<store::DirEntry> leftOut;  // entries the exclude rules leave out, not in entries
 };
 
 // Work on a listing with its recorded files (sealed), done where the listing is read.
 using ListingJob = std::function<void(Listing&, const FileCollection&)>;
 
-// The listing; job, when given, works on it before its recorded files are dropped.
+// The listing; job, when given, works on it before its recorded files are dropped. Entries the rules
+// leave out are moved to leftOut before anything is made of the others.
 // progress and helpers: as for store::readHostDirectory; progress ends at listed once the directory
 // has been read.
 constexpr std::uint32_t listed = 0xFFFFFFFF;
 Listing readListing(const std::string& hostDirectory, const ListingJob& job = {},
-                    std::atomic<std::uint32_t>* progress = nullptr, unsigned helpers = 0);
+                    std::atomic<std::uint32_t>* progress = nullptr, unsigned helpers = 0,
+                    const ExcludeRules* rules = nullptr);
 
 class ReadAheadPool {
   struct Slot;
@@ -56,8 +60,9 @@ class ReadAheadPool {
  public:
   using Handle = std::shared_ptr<Slot>;
 
-  // threads 0: every listing is read by the caller when it is taken.
-  explicit ReadAheadPool(unsigned threads);
+  // threads 0: every listing is read by the caller when it is taken. Listings leave out what the rules
+  // do (which must outlive the pool), and a walk does not read the directories they leave out.
+  explicit ReadAheadPool(unsigned threads, const ExcludeRules* rules = nullptr);
   ~ReadAheadPool();
   ReadAheadPool(const ReadAheadPool&) = delete;
   ReadAheadPool& operator=(const ReadAheadPool&) = delete;
@@ -135,6 +140,7 @@ class ReadAheadPool {
   std::atomic<std::size_t> outstanding_{0};  // entries read and not yet taken
   std::atomic<bool> paused_{false};           // outstanding_ went beyond the budget; set back under mutex_
   bool stopping_ = false;
+  const ExcludeRules* rules_;
   const bool patient_;  // no processor left for the analysis thread: it sleeps while a worker reads
   std::vector<Listing> spent_;    // discarded, not yet handed over (the analysis thread's own)
   std::vector<Listing> garbage_;  // handed over, for the next worker that takes a job

@@ -225,7 +225,8 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
                  {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")},
                  {withExtension(logPath, "$$H"), withExtension(logPath, "SUM")},
                  {withExtension(logPath, "$$A"), withExtension(logPath, "ALS")},
-                 {withExtension(logPath, "$$Z"), withExtension(logPath, "SIZ")}};
+                 {withExtension(logPath, "$$Z"), withExtension(logPath, "SIZ")},
+                 {withExtension(logPath, "$$X"), withExtension(logPath, "EXD")}};
   return f;
 }
 

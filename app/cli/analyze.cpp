@@ -53,10 +53,15 @@ std::string reasonOf(const DriveOutcome& o) {
   return {};
 }
 
-// Directories left as they were stored (unreadable, under a mount, too long a path): a word for them.
-std::string skippedText(std::int64_t skipped) {
-  if (skipped == 0) return {};
-  return ", " + std::to_string(skipped) + (skipped == 1 ? " path skipped" : " paths skipped");
+// Directories left as they were stored (unreadable, under a mount, too long a path) or left out by the
+// exclude rules, and files left out by them: a word for each.
+std::string skippedText(std::int64_t skipped, std::int64_t filesSkipped) {
+  std::string text;
+  if (filesSkipped != 0)
+    text += ", " + std::to_string(filesSkipped) + (filesSkipped == 1 ? " file skipped" : " files skipped");
+  if (skipped != 0)
+    text += ", " + std::to_string(skipped) + (skipped == 1 ? " path skipped" : " paths skipped");
+  return text;
 }
 
 std::string driveLine(const DriveOutcome& o) {
@@ -66,7 +71,7 @@ std::string driveLine(const DriveOutcome& o) {
   return line + ", " + std::to_string(o.newFiles) + " new, " + std::to_string(o.absentFiles) + " absent, " +
          std::to_string(o.redated) + " re-dated, " + std::to_string(o.resized) + " resized, " +
          std::to_string(o.files) + " files, " + std::to_string(o.directories) + " directories" +
-         skippedText(o.pathsSkipped);
+         skippedText(o.pathsSkipped, o.filesSkipped);
 }
 
 // The record the run appended to an analyzed drive's log (in the data folder, now current).
@@ -257,6 +262,7 @@ int analyze(const ReportOptions& options) {
       d["files"] = o.files;
       d["directories"] = o.directories;
       d["skipped"] = o.pathsSkipped;
+      d["files_skipped"] = o.filesSkipped;
       if (!options.changes) {
         json.item(d);
         continue;

@@ -20,5 +20,6 @@ int metrics(const ReportOptions& call);  // metrics [--output FILE]
 int repair(const ReportOptions& call);   // repair LOG
 // The work of repair, on its parsed operand.
 int repairLogFile(const std::string& operand);
+int excluded(const ReportOptions& call);  // excluded LETTER
 
 }  // namespace mura::cli

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/drive_excludes.h"
 #include "analysis/drive_maintenance.h"
 #include "app/cli/commands.h"
 #include "app/cli/report_output.h"
@@ -63,6 +64,24 @@ std::string logText(const LogGlance& g) {
   return text;
 }
 
+// "; excludes MURA.EXC MURAC.EXC, 5 patterns, changed 24/05/01 14:22" (and "not yet used" when the
+// drive's last analysis used other rules), or nothing when the drive has no exclude file.
+std::string excludesText(char letter, const std::optional<std::string>& root) {
+  const std::string log = driveFileSet().nameFor(DriveFileSet::log, letter);
+  const DriveExcludes e = loadDriveExcludes(store::driveFilesBeside(log), letter, root.value_or("/"));
+  if (e.present.empty()) return {};
+  std::string text = "; excludes";
+  for (const auto& file : e.present) text += " " + file;
+  const std::size_t patterns = e.rules.count();
+  text += ", " + std::to_string(patterns) + (patterns == 1 ? " pattern" : " patterns");
+  text += ", changed " + formatShortDate(e.modified);
+  if (!e.problem.empty())
+    text += ", refused: " + e.problem;
+  else if (!e.sameAsKept && store::fileExists(log))
+    text += ", not yet used";
+  return text;
+}
+
 std::string padded(std::string text, std::size_t width) {
   if (text.size() < width) text.resize(width, ' ');
   return text;
@@ -107,7 +126,7 @@ int drives(const ReportOptions& options) {
     if (options.format == Format::text) {
       out << letter << ":  " << padded(root.value_or("-"), 30) << ' ' << padded(state, 12) << ' ' << logText(g);
       if (madeFrom) out << ", made from " << *madeFrom;
-      out << '\n';
+      out << excludesText(letter, root) << '\n';
     } else if (tsv) {
       tsv->row({std::string(1, letter), root ? tsvField(*root) : "", state, tsvField(records),
                 g.last ? formatIsoDate(*g.last) : "", madeFrom ? tsvField(*madeFrom) : ""});

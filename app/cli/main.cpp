@@ -339,7 +339,7 @@ int run(int argc, char** argv) {
       throw CLI::ValidationError("--subtree", "takes a directory only with --files");
   });
 
-  shared.format(command("drives", "each drive letter with its tree, and its log's records", drives),
+  shared.format(command("drives", "each drive letter with its tree, its log's records and its exclude files", drives),
                 textTsvJson);
   shared.letter(command("forget",
                         "forget the stored tree (the log stays): the next analysis is a first one, for a "
@@ -353,6 +353,12 @@ int run(int argc, char** argv) {
       ->type_name("FILE");
   shared.log(command("repair",
                      "keep every whole record of a cut or damaged log; what is cut is kept in LOG.cut", repair));
+  CLI::App& excludedCommand = command("excluded",
+                                      "what the exclude files (MURA.EXC, MURAX.EXC in the data folder) leave "
+                                      "out of the drive, found as its next analysis would, storing nothing",
+                                      excluded);
+  shared.letter(excludedCommand);
+  shared.format(excludedCommand, textTsvJson);
 
   if (argc < 2) {
     std::fputs(app.help().c_str(), stderr);

@@ -178,6 +178,28 @@ TEST_F(ReadAhead, ManyThreadsStoreTheBytesOfOneThread) {
   EXPECT_GT(lastChanges().size(), 20u);
 }
 
+// With exclude rules, added and changed between the analyses, among them a large directory and
+// negated patterns: what the rules leave out, take back in and count is the same on every thread.
+TEST_F(ReadAhead, ManyThreadsLeaveOutWhatOneThreadLeavesOut) {
+  std::mt19937 random(23);
+  makeTree(random);
+  auto rules = [&](const std::string& text) {
+    for (const char* folder : {"data", "threaded"}) temp.writeFile(std::string(folder) + "/MURAC.EXC", text);
+  };
+  rules("f3\n/d1/big/\n");
+  analyzeBoth(8);
+  const char* later[] = {"f3\nd4*/\n!f2\n*[05]\n", "**/d1?/\n/d2/\n", ""};
+  for (unsigned threads : {8u, 3u, 1u}) {
+    change(random);
+    rules(later[threads % 3]);
+    analyzeBoth(threads);
+    if (*later[threads % 3]) {
+      EXPECT_NE(lastTotal("</ps>"), "(none)");
+    }
+  }
+  EXPECT_GT(lastChanges().size(), 20u);
+}
+
 // Large directories far along the stored order are asked for long before the comparison reaches them,
 // from where the path list says their entries are in the drive file. A path list that says wrong
 // changes nothing stored.

@@ -126,9 +126,9 @@ TEST(RecordHead, FreeSpaceFailureIsToldOnce) {
 }
 
 TEST(RecordTotals, LinesAndTheirOrder) {
-  EXPECT_EQ(totalsText(false, 0, 3, 70000), "</nd>3\n</nf>70000\n");
+  EXPECT_EQ(totalsText(false, 0, 0, 3, 70000), "</nd>3\n</nf>70000\n");
   EXPECT_EQ(
-      totalsText(true, 2, 40000, 5),
+      totalsText(true, 0, 2, 40000, 5),
       "<error> A processing error was recorded: all files may not be logged\n</ps>2\n</nd>40000\n</nf>5\n");
 }
 

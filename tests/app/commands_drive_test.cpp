@@ -219,3 +219,27 @@ TEST_F(EraseLog, ForgetTreeDeletesOnlyTheStoredTree) {
 
 }  // namespace
 }  // namespace mura::testing
+
+namespace mura::testing {
+namespace {
+
+// The full-screen Analyze takes the exclude files of the data folder as they are.
+TEST_F(DriveCommands, AnalyzeLeavesOutWhatTheExcludeFilesSay) {
+  folder.writeFile("c/keep.txt", "1");
+  folder.writeFile("c/scratch.tmp", "1");
+  folder.writeFile("c/cache/x", "1");
+  folder.writeFile("MURAC.EXC", "*.tmp\ncache/\n");
+  ::setenv("MURA_HOME", folder.path().c_str(), 1);  // the data folder
+  later([&] { analyzeCommand("C"); });
+  run();
+  ::unsetenv("MURA_HOME");
+  const std::string log = folder.readFile("MURAC.LOG");
+  EXPECT_NE(log.find("</fs>1\n</ps>1\n"), std::string::npos);
+  const std::string fil = folder.readFile("MURAC.FIL");
+  EXPECT_NE(fil.find("keep.txt"), std::string::npos);
+  EXPECT_EQ(fil.find("scratch.tmp"), std::string::npos);
+  EXPECT_EQ(fil.find("cache"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mura::testing
