@@ -339,7 +339,7 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   analysis.rootIdentity = store::rootIdentity(tree.writeRootFile ? tree.next : storedRoot);
   // Rules that cannot be read, or that leave out the whole drive, stop it before anything is written.
   analysis.excludes = loadDriveExcludes(files, outcome.letter, *mapped);
-  if (!analysis.excludes.problem.empty()) return stopped(outcome, options, analysis.excludes.problem);
+  if (!analysis.excludes.problem.empty()) return driveRefused(outcome, analysis.excludes.problem, true);
 
   analysis.recordCount = 0;
   analysis.errorFlag = false;

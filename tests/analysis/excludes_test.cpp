@@ -143,15 +143,17 @@ TEST_F(Excludes, RulesThatLeaveOutTheRootOrCannotBeReadStopTheDriveNamingFileAnd
       {"MURAC.EXC", "", "MURAC.EXC: is a folder"},
   };
   file("a", 1);
+  // mura-cli's run and the full-screen Analyze alike: the drive stops, the program goes on.
+  for (const bool fatalEndsDrive : {true, false})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(std::string(c.file) + (fatalEndsDrive ? " mura-cli" : " full screen"));
     notices.messages.clear();
     if (c.text.empty())
       fs::create_directory(data + "/" + c.file);
     else
       rules(c.file, c.text);
     AnalyzeOptions options;
-    options.fatalEndsDrive = true;
+    options.fatalEndsDrive = fatalEndsDrive;
     EXPECT_EQ(status("C", options), 1);
     EXPECT_FALSE(fs::exists(data + "/MURAC.LOG"));
     bool told = false;
