@@ -134,29 +134,41 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
     return false;
   }
   info->device = static_cast<std::uint64_t>(self.st_dev);
-  // One buffer per thread, reused by every directory of a walk; the records of a directory that needs
-  // more than one go to a buffer of its own.
+  // One buffer per thread, reused by every directory of a walk: the records of most directories, and
+  // the call that finds the end, fit in it. Only a directory whose records need more than it takes a
+  // buffer of its own, grown as its records come in.
   alignas(8) static thread_local std::array<char, 64 * 1024> buffer;
+  // Room that a call is still given: more than any one record (a 255-byte name takes 280).
+  constexpr std::size_t leastRoom = 4096;
   static thread_local std::vector<const char*> nameList;
   // By reference: the helpers must see this thread's list, not their own.
   std::vector<const char*>& names = nameList;
   names.clear();
   std::vector<char> more;  // the records after the first buffer's
-  std::size_t first = 0;
+  std::size_t first = 0;   // bytes of records in the first buffer
   for (;;) {
-    char* into = buffer.data();
-    if (first > 0) {
+    char* into;
+    std::size_t room;
+    if (more.empty() && buffer.size() - first >= leastRoom) {
+      into = buffer.data() + first;
+      room = buffer.size() - first;
+    } else {
       const std::size_t at = more.size();
       more.resize(at + buffer.size());
       into = more.data() + at;
+      room = buffer.size();
     }
-    long n = ::syscall(SYS_getdents64, dir.get(), into, buffer.size());
-    if (first > 0) more.resize(more.size() - buffer.size() + static_cast<std::size_t>(std::max(n, 0L)));
+    long n = ::syscall(SYS_getdents64, dir.get(), into, room);
+    const std::size_t got = static_cast<std::size_t>(std::max(n, 0L));
+    if (!more.empty()) {
+      more.resize(more.size() - room + got);
+    } else {
+      first += got;
+    }
     if (n <= 0) {  // end, or an error part-way: keep what was read
       if (n < 0) info->incomplete = true;
       break;
     }
-    if (first == 0) first = static_cast<std::size_t>(n);
     if (progress) progress->fetch_add(1, std::memory_order_relaxed);
   }
   auto collect = [&names](const char* records, std::size_t length) {
