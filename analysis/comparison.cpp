@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <deque>
 #include <fstream>
-#include <sstream>
 
 #include "analysis/directory_entry_writer.h"
 #include "analysis/directory_listing.h"
@@ -76,15 +75,54 @@ void writeChange(DriveAnalysis& analysis, std::uint8_t attribute, const std::str
   fatalError(fault);
 }
 
-// Nothing when the record is cut short or holds a name the analysis could not have written.
-std::optional<FileRecord> parseStoredRecord(std::istream& in) {
-  auto attribute = store::getByte(in);
-  auto timestamp = store::getLong(in);
-  auto size = store::getWideLong(in);
-  auto name = store::getString(in);
-  if (!attribute || !timestamp || !size || !name || !store::isStoredName(*name)) return std::nullopt;
-  return FileRecord{*attribute, *timestamp, *size, std::move(*name)};
-}
+// A stored directory's count word and records as copied from the drive file, read in place: a record's
+// name is looked at where it lies and copied only where a record is kept.
+class StoredRecords {
+ public:
+  struct Record {
+    std::uint8_t attribute;
+    std::uint32_t timestamp;
+    std::uint64_t size;
+    std::string_view name;
+    FileRecord kept() const { return FileRecord{attribute, timestamp, size, std::string(name)}; }
+  };
+
+  explicit StoredRecords(std::string_view bytes) : rest_(bytes) {}
+
+  // The count word; nothing when it is cut short.
+  std::optional<std::uint64_t> count() {
+    auto m = little(2);
+    if (m && *m == 0xFFFF) return little(8);
+    return m;
+  }
+  // Nothing when the record is cut short or holds a name the analysis could not have written.
+  std::optional<Record> next() {
+    auto attribute = little(1);
+    auto timestamp = little(4);
+    auto size = little(4);
+    if (size && *size == 0xFFFFFFFF) size = little(8);
+    auto length = little(1);
+    if (!attribute || !timestamp || !size || !length || *length == 255 || rest_.size() < *length)
+      return std::nullopt;
+    const std::string_view name = rest_.substr(0, *length);
+    rest_.remove_prefix(*length);
+    if (!store::isStoredName(name)) return std::nullopt;
+    return Record{static_cast<std::uint8_t>(*attribute), static_cast<std::uint32_t>(*timestamp), *size, name};
+  }
+
+ private:
+  std::optional<std::uint64_t> little(std::size_t n) {
+    if (rest_.size() < n) {
+      rest_ = {};
+      return std::nullopt;
+    }
+    const std::uint64_t v = store::littleValue(rest_.data(), n);
+    rest_.remove_prefix(n);
+    return v;
+  }
+
+  std::string_view rest_;
+};
 
 void applyChanges(DriveAnalysis& analysis, const std::string& path, const DirectoryChanges& changes) {
   if (changes.damaged) damagedDriveFile(analysis);
@@ -479,8 +517,7 @@ class StoredEntries {
     return {std::move(host),
             [records = std::move(records), path](Listing& listing, const FileCollection& files) {
               if (!listing.ok) return;
-              std::istringstream stored(*records);
-              listing.changes = compareRecords(files, stored, path);
+              listing.changes = compareRecords(files, *records, path);
             },
             count >= largeDirectory};
   }
@@ -607,13 +644,14 @@ StoredDirectory judge(const DriveAnalysis& analysis, const std::optional<std::st
 }
 
 // The stored records of one directory, read and not compared.
-void readStoredRecords(const DriveAnalysis& analysis, std::istream& stored, FileCollection* into) {
-  auto m = store::getWideWord(stored);
+void readStoredRecords(const DriveAnalysis& analysis, std::string_view bytes, FileCollection* into) {
+  StoredRecords stored(bytes);
+  auto m = stored.count();
   if (!m) damagedDriveFile(analysis);
   for (std::uint64_t k = 0; k < *m; ++k) {
-    auto record = parseStoredRecord(stored);
+    auto record = stored.next();
     if (!record) damagedDriveFile(analysis);
-    if (into) into->add(std::move(*record));
+    if (into) into->add(record->kept());
   }
   if (into) into->seal();
 }
@@ -638,20 +676,21 @@ std::optional<std::string> describeChange(const FileRecord& current, const FileR
   return line;
 }
 
-DirectoryChanges compareRecords(const FileCollection& files, std::istream& stored, const std::string& path) {
+DirectoryChanges compareRecords(const FileCollection& files, std::string_view storedBytes, const std::string& path) {
   DirectoryChanges changes;
   auto add = [&](const std::string& line, changelog::ChangeTag tag) {
     changes.lines += line;
     countChange(changes.counts, tag);
   };
-  auto m = store::getWideWord(stored);
+  StoredRecords stored(storedBytes);
+  auto m = stored.count();
   if (!m) {
     changes.damaged = true;
     return changes;
   }
   std::vector<bool> matched(files.count(), false);
   for (std::uint64_t k = 0; k < *m; ++k) {
-    std::optional<FileRecord> record = parseStoredRecord(stored);
+    const auto record = stored.next();
     if (!record) {
       changes.damaged = true;
       return changes;
@@ -660,10 +699,13 @@ DirectoryChanges compareRecords(const FileCollection& files, std::istream& store
     std::size_t index;
     if (files.search(record->name, index) && !matched[index]) {
       matched[index] = true;
-      if (auto line = describeChange(files.at(index), *record, path))
-        add(*line, files.at(index).size != record->size ? changelog::tagBytes : changelog::tagTimeChanged);
+      const FileRecord& current = files.at(index);
+      if (current.timestamp == record->timestamp && current.size == record->size) continue;
+      if (auto line = describeChange(current, record->kept(), path))
+        add(*line, current.size != record->size ? changelog::tagBytes : changelog::tagTimeChanged);
     } else {
-      add(changeLine(record->attribute, path, record->name, changelog::tagAbsent) + '\n', changelog::tagAbsent);
+      add(changeLine(record->attribute, path, std::string(record->name), changelog::tagAbsent) + '\n',
+          changelog::tagAbsent);
     }
   }
   changes.storedFiles = static_cast<std::int64_t>(*m);
@@ -703,13 +745,6 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   FileCollection files;
   const FileCollection none;
   StoredEntries::Entry entry;
-  std::istringstream records;
-  // The stored records read again where the readers' comparison does not serve.
-  auto storedRecords = [&]() -> std::istream& {
-    records.clear();
-    records.str(*entry.records);
-    return records;
-  };
   while (stored.next(entry)) {
     const std::string& path = entry.path;
     if (!store::isStoredPath(path, analysis.root)) damagedDriveFile(analysis);
@@ -718,15 +753,15 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     std::optional<Listing> listing;
     if (entry.host) listing = analysis.readAhead->take(entry.listing);
     if (!first) {
-      readStoredRecords(analysis, storedRecords(), nullptr);
+      readStoredRecords(analysis, *entry.records, nullptr);
       continue;
     }
     switch (judge(analysis, entry.host, listing)) {
       case StoredDirectory::gone:
-        applyChanges(analysis, path, compareRecords(none, storedRecords(), path));
+        applyChanges(analysis, path, compareRecords(none, *entry.records, path));
         continue;
       case StoredDirectory::carry:
-        readStoredRecords(analysis, storedRecords(), &files);
+        readStoredRecords(analysis, *entry.records, &files);
         analysis.growth.removeStored(path, files);  // carried over as stored: no growth
         writeDirectoryEntry(analysis, files, path);
         ++analysis.pathsSkipped;
@@ -738,7 +773,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     if (store::memoryLow()) {
       takeFiles(listing->entries, files);
       writeDirectoryEntry(analysis, files, path);
-      applyChanges(analysis, path, compareRecords(files, storedRecords(), path));
+      applyChanges(analysis, path, compareRecords(files, *entry.records, path));
     } else {
       writeDirectoryEntry(analysis, listing->encoded, path);
       applyChanges(analysis, path, listing->changes);
