@@ -97,6 +97,10 @@ std::string storedName(std::string_view hostName) {
   return out;
 }
 
+bool namesItself(std::string_view stored) {
+  return !looksShortened(stored) && (stored.find('%') == std::string_view::npos || !hasPercentHex(stored));
+}
+
 std::optional<std::string> hostNameOf(std::string_view stored) {
   if (looksShortened(stored)) return std::nullopt;
   if (stored.find('%') == std::string_view::npos || !hasPercentHex(stored)) return std::string(stored);
@@ -131,7 +135,7 @@ bool isStoredPath(std::string_view path, std::string_view root) {
   for (std::string_view rest = path.substr(root.size()); !rest.empty();) {
     const std::size_t end = rest.find('\\');
     const std::string_view name = rest.substr(0, end);
-    if (!isStoredName(name) || name == "." || name == ".." || !hostNameOf(name)) return false;
+    if (!isStoredName(name) || name == "." || name == ".." || !(namesItself(name) || hostNameOf(name))) return false;
     rest.remove_prefix(end + 1);
   }
   return true;
