@@ -7,6 +7,7 @@
 #include "analysis/drive_totals.h"
 #include "analysis/first_analysis_walk.h"
 #include "analysis/stored_tree_seal.h"
+#include "store/clock.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
@@ -15,6 +16,7 @@
 #include "store/drives.h"
 #include "store/files.h"
 #include "store/notices.h"
+#include "store/run_outcome_file.h"
 
 namespace mura {
 
@@ -121,6 +123,7 @@ void runDrive(DriveAnalysis& analysis, bool writeRootFile, bool rootIsTop) {
   bool compared = false;
   if (store::fileExists(analysis.files.driveFile) && store::fileExists(analysis.files.pathList)) {
     analysis.growth.start();
+    readStoredAliases(analysis);
     compared = compareStoredTree(analysis);
     if (compared) addNewDirectories(analysis);
   }
@@ -132,6 +135,14 @@ void runDrive(DriveAnalysis& analysis, bool writeRootFile, bool rootIsTop) {
   closeDriveFiles(analysis);
 }
 
+// For monitoring: a failure to keep it is told, and changes nothing of the run.
+void keepOutcome(const DriveOutcome& o, const std::string& dataFolder) {
+  const std::string file = driveFilesOf(o.letter, dataFolder).runOutcome;
+  const store::RunOutcome kept{outcomeWord(o), reasonCode(o), o.started, o.milliseconds, o.message};
+  if (!store::writeRunOutcome(file, kept))
+    notices().message("\003Cannot write " + file + ", the outcome of the run", NoticeKind::warning, buttonOk);
+}
+
 std::vector<DriveOutcome> analyzeLetters(std::string_view letters, const std::string& dataFolder,
                                          const AnalyzeOptions& options) {
   std::vector<DriveOutcome> outcomes;
@@ -139,12 +150,45 @@ std::vector<DriveOutcome> analyzeLetters(std::string_view letters, const std::st
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (letter < 'C' || letter > 'Z') continue;
     DriveAnalysis analysis;
-    outcomes.push_back(analyzeDrive(analysis, std::string{letter, ':'}, dataFolder, options));
+    const std::int64_t started = store::nowSeconds();
+    const std::int64_t start = store::steadyMilliseconds();
+    DriveOutcome outcome = analyzeDrive(analysis, std::string{letter, ':'}, dataFolder, options);
+    outcome.started = started;
+    outcome.milliseconds = store::steadyMilliseconds() - start;
+    if (!outcome.hostRoot.empty()) keepOutcome(outcome, dataFolder);
+    outcomes.push_back(std::move(outcome));
   }
   return outcomes;
 }
 
 }  // namespace
+
+const char* outcomeWord(const DriveOutcome& o) {
+  switch (o.result) {
+    case DriveOutcome::Result::analyzed:
+      return "analyzed";
+    case DriveOutcome::Result::fatal:
+      return "failed";
+    default:
+      return "skipped";
+  }
+}
+
+const char* reasonCode(const DriveOutcome& o) {
+  switch (o.result) {
+    case DriveOutcome::Result::analyzed:
+      return "none";
+    case DriveOutcome::Result::notPresent:
+      return "not_present";
+    case DriveOutcome::Result::otherTree:
+      return "other_tree";
+    case DriveOutcome::Result::locked:
+      return "locked";
+    case DriveOutcome::Result::fatal:
+      return "error";
+  }
+  return "error";
+}
 
 int exitStatusOf(const std::vector<DriveOutcome>& outcomes) {
   int status = 0;
@@ -153,6 +197,13 @@ int exitStatusOf(const std::vector<DriveOutcome>& outcomes) {
     if (o.result != DriveOutcome::Result::analyzed) status = 3;
   }
   return status;
+}
+
+bool loggedChanges(const std::vector<DriveOutcome>& outcomes) {
+  for (const auto& o : outcomes)
+    if (o.result == DriveOutcome::Result::analyzed && o.newFiles + o.absentFiles + o.redated + o.resized > 0)
+      return true;
+  return false;
 }
 
 std::optional<std::vector<DriveOutcome>> analyzeDrives(std::string_view letters, const AnalyzeOptions& options) {

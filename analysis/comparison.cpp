@@ -9,6 +9,7 @@
 #include "analysis/directory_listing.h"
 #include "analysis/directory_tree.h"
 #include "analysis/stored_tree_seal.h"
+#include "analysis/subdirectory_path.h"
 #include "store/change_log_format.h"
 #include "store/drive_file_format.h"
 #include "store/drives.h"
@@ -137,19 +138,21 @@ std::string withoutTrailingBackslash(const std::string& path) {
   return path;
 }
 
-// Host paths of the stored paths of the analyzed drive, its root looked up once rather than per path.
+// Host paths of the stored paths of the analyzed drive, its root looked up once rather than per path;
+// an alias stands for the host path its table gives.
 class HostPaths {
  public:
-  explicit HostPaths(const std::string& dosRoot)
-      : drive_(dosRoot.substr(0, 2)), root_(store::driveRoot(dosRoot[0])) {}
+  HostPaths(const std::string& dosRoot, const store::PathAliases& aliases)
+      : drive_(dosRoot.substr(0, 2)), root_(store::driveRoot(dosRoot[0])), aliases_(aliases) {}
   std::optional<std::string> operator()(std::string_view path) const {
     if (!root_ || path.substr(0, 2) != drive_) return store::hostPath(path);
-    return store::hostPathBelow(*root_, path);
+    return aliases_.hostPath(*root_, path);
   }
 
  private:
   std::string drive_;
   std::optional<std::string> root_;
+  const store::PathAliases& aliases_;
 };
 
 std::string parentPath(const std::string& path) {
@@ -275,33 +278,34 @@ void noteListed(DriveAnalysis& analysis, const PathKey& key, const std::string& 
   const std::uint32_t p = storedIndex(t, key);
   if (p == StoredTreeIndex::none || (t.flags[p] & StoredTreeIndex::listed)) return;
   t.flags[p] |= StoredTreeIndex::listed;
-  std::uint32_t skipped = 0;
   for (const auto& entry : entries) {
     if (!isSubdirectory(entry)) continue;
     std::string child = childPath(path, entry.name);
+    std::string childHost;
     if (!pathFits(child)) {
-      ++skipped;
-      continue;
+      childHost = hostChild(host, entry.hostName);
+      child = aliasedPath(analysis, path, childHost);
     }
     std::uint32_t c = storedIndex(t, pathKey(child));
     if (c != StoredTreeIndex::none)
       t.parent[c] = p;
     else
-      t.candidates.push_back({p, std::move(child), hostChild(host, entry.hostName)});
+      t.candidates.push_back({p, std::move(child), childHost.empty() ? hostChild(host, entry.hostName) : childHost});
   }
-  if (skipped) t.skipped.emplace_back(p, skipped);
 }
 
 // A new directory: a new line per file in search order, then its entry in the new files. One that
-// cannot be read is written as it could be read (empty) and counted as skipped.
+// cannot be read is written as it could be read (empty) and counted as skipped. A directory that the
+// stored tree left out for its long path is stored without lines, as a first analysis stores it.
 void writeNewDirectory(DriveAnalysis& analysis, const std::string& path, const std::string& host,
                        std::vector<store::DirEntry>& entries) {
   store::DirectoryInfo info;
   if (!store::readHostDirectory(host, entries, &info) || info.incomplete) ++analysis.pathsSkipped;
+  const bool adopted = analysis.adoptAliases && isAliased(analysis, path);
   FileCollection files;
   for (const auto& entry : entries) {
     if (!isRecordedFile(entry)) continue;
-    writeChange(analysis, entry.attr, path, entry.name, changelog::tagNew);
+    if (!adopted) writeChange(analysis, entry.attr, path, entry.name, changelog::tagNew);
     files.add(fileRecordOf(entry));
     if (store::memoryLow()) {
       lowMemoryWarning();
@@ -312,30 +316,31 @@ void writeNewDirectory(DriveAnalysis& analysis, const std::string& path, const s
   writeDirectoryEntry(analysis, files, path);
 }
 
+// A new directory: its stored path and its host path.
+using NewDirectory = std::pair<std::string, std::string>;
+
 // A new directory and everything below it, in ascending path order: a directory, then its
 // subdirectories ordered by name and backslash, each with its own subtree, is exactly byte order of
-// the whole paths, since no name holds a backslash.
-void addNewTree(DriveAnalysis& analysis, const std::string& path, const std::string& host) {
-  struct Sub {
-    std::string key;  // name and backslash
-    std::string host;
-  };
-  std::vector<Sub> subdirectories;
+// the whole paths, since no name holds a backslash. Subdirectories stored under an alias are left to
+// the caller, in aliased.
+void addNewTree(DriveAnalysis& analysis, const std::string& path, const std::string& host,
+                std::set<NewDirectory>& aliased) {
+  std::vector<NewDirectory> subdirectories;
   {
     std::vector<store::DirEntry> entries;
     writeNewDirectory(analysis, path, host, entries);
     for (const auto& entry : entries) {
       if (!isSubdirectory(entry)) continue;
-      if (!pathFits(childPath(path, entry.name))) {
-        ++analysis.pathsSkipped;
-        continue;
-      }
-      subdirectories.push_back({entry.name + '\\', hostChild(host, entry.hostName)});
+      std::string childHost = hostChild(host, entry.hostName);
+      std::string child = subdirectoryPath(analysis, path, entry.name, childHost);
+      if (store::isAliasPath(child, analysis.root))
+        aliased.emplace(std::move(child), std::move(childHost));
+      else
+        subdirectories.emplace_back(std::move(child), std::move(childHost));
     }
   }
-  std::sort(subdirectories.begin(), subdirectories.end(),
-            [](const Sub& a, const Sub& b) { return a.key < b.key; });
-  for (const Sub& sub : subdirectories) addNewTree(analysis, path + sub.key, sub.host);
+  std::sort(subdirectories.begin(), subdirectories.end());
+  for (const auto& [subPath, subHost] : subdirectories) addNewTree(analysis, subPath, subHost, aliased);
 }
 
 // The second pass from what the first pass saw: the drive's directories are the stored ones reachable
@@ -374,24 +379,28 @@ void addNewDirectoriesFromIndex(DriveAnalysis& analysis) {
     if (i > 0 && t.stored[i] == t.stored[i - 1]) continue;
     isReached(t, i, chain);
   }
-  for (const auto& [p, skipped] : t.skipped)
-    if (t.flags[p] & StoredTreeIndex::reached) analysis.pathsSkipped += skipped;
-  std::vector<const StoredTreeIndex::Candidate*> roots;
-  for (const auto& candidate : t.candidates)
+  // The new subtrees in ascending order of their tops, with those under an alias that they bring.
+  std::set<NewDirectory> roots;
+  for (auto& candidate : t.candidates)
     if ((t.flags[candidate.parent] & StoredTreeIndex::reached) && !t.writtenUnstored.count(pathKey(candidate.path)))
-      roots.push_back(&candidate);
-  std::sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->path < b->path; });
-  roots.erase(std::unique(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->path == b->path; }),
-              roots.end());
-  for (const auto* root : roots) addNewTree(analysis, root->path, root->host);
+      roots.emplace(std::move(candidate.path), std::move(candidate.host));
+  std::set<PathKey> added;
+  while (!roots.empty()) {
+    const NewDirectory root = std::move(roots.extract(roots.begin()).value());
+    const PathKey key = pathKey(root.first);
+    if (!added.insert(key).second || isStored(t, key) || t.writtenUnstored.count(key)) continue;
+    addNewTree(analysis, root.first, root.second, roots);
+  }
 }
 
 // The second pass as a full scan of the drive: for stored files that are not closed under parents or
 // do not agree with each other, and when memory is short.
 void addNewDirectoriesByScan(DriveAnalysis& analysis) {
   const StoredTreeIndex& t = analysis.storedTree;
-  TDirTreeCollection tree(analysis.root, analysis.hostRoot);
-  analysis.pathsSkipped += tree.pathsSkipped();
+  TDirTreeCollection tree(analysis.root, analysis.hostRoot,
+                          [&](const std::string& parent, const std::string& name, const std::string& host) {
+                            return subdirectoryPath(analysis, parent, name, host);
+                          });
   std::vector<store::DirEntry> entries;
   for (std::size_t i = 0; i < tree.count(); ++i) {
     const auto& item = tree.at(i);
@@ -738,7 +747,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   // A saturated count: the entries run up to the closing mark, the last byte of the file.
   const std::uint64_t length = store::fileSize(analysis.files.driveFile).value_or(0);
   if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
-  const HostPaths hosts(analysis.root);
+  const HostPaths hosts(analysis.root, analysis.aliases);
   StoredEntries stored(analysis, *analysis.readAhead, hosts, *count, length, std::move(large));
   stored.askAhead();  // the first directories are read while the path list is indexed
   indexStoredPaths(analysis, storedPaths);
@@ -756,6 +765,10 @@ bool compareStoredTree(DriveAnalysis& analysis) {
       readStoredRecords(analysis, *entry.records, nullptr);
       continue;
     }
+    // An alias with no table to say what it stands for: the table was lost, and the directory is not
+    // gone for that.
+    if (analysis.adoptAliases && store::isAliasPath(path, analysis.root) && (!listing || !listing->ok))
+      fatalError(" 649 ");
     switch (judge(analysis, entry.host, listing)) {
       case StoredDirectory::gone:
         applyChanges(analysis, path, compareRecords(none, *entry.records, path));

@@ -7,6 +7,8 @@ namespace mura {
 
 void writeDirectoryEntry(DriveAnalysis& analysis, const EncodedFiles& files, const std::string& path) {
   ++analysis.directoryCount;
+  // An alias written goes into the new alias table.
+  if (store::isAliasPath(path, analysis.root)) analysis.aliases.keep(path);
   std::uint64_t sum = 0, position = 0;
   if (analysis.newDriveFile.good()) {
     std::ostream& out = analysis.newDriveFile.stream();

@@ -26,7 +26,7 @@ std::string hostChild(const std::string& hostDirectory, const std::string& hostN
 inline std::string childPath(const std::string& path, const std::string& name) {
   return path + name + '\\';
 }
-// A directory whose stored path is longer than a string field holds is left out with its subtree.
+// Whether a stored path fits a string field; a directory whose path does not is stored under an alias.
 bool pathFits(const std::string& path);
 
 // Reads the directory at a host path into entries (empty when it cannot be read) and puts its

@@ -14,7 +14,8 @@ bool byPath(const TDirTreeCollection::Item& a, const TDirTreeCollection::Item& b
 }
 }  // namespace
 
-TDirTreeCollection::TDirTreeCollection(const std::string& root, const std::string& hostRoot) {
+TDirTreeCollection::TDirTreeCollection(const std::string& root, const std::string& hostRoot, ChildPath childPath)
+    : childPath_(std::move(childPath)) {
   std::string top = root;
   if (top.empty() || top.back() != '\\') top += '\\';
   items_.push_back({top, hostRoot});
@@ -48,12 +49,8 @@ void TDirTreeCollection::scanSubdirectories(const std::string& path, const std::
   store::readHostDirectory(host, entries);
   for (const auto& entry : entries) {
     if (!isSubdirectory(entry)) continue;
-    std::string child = childPath(path, entry.name);
-    if (!pathFits(child)) {
-      ++skipped_;
-      continue;
-    }
     std::string childHost = hostChild(host, entry.hostName);
+    std::string child = childPath_(path, entry.name, childHost);
     scanSubdirectories(child, childHost);
     items_.push_back({std::move(child), std::move(childHost)});
     if (store::memoryLow()) {

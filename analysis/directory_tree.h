@@ -2,6 +2,7 @@
 // The sorted set of a drive's directory paths ("C:\", "C:\DOS\", "C:\DOS\UTIL\": ascending byte order,
 // so every directory comes before its subdirectories), each with the host path it names.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@ class TDirTreeCollection {
     std::string host;
   };
 
-  // Fills the set with the root and every directory below it. Directories whose path cannot be stored
-  // are left out with their subtrees and counted in pathsSkipped.
-  TDirTreeCollection(const std::string& root, const std::string& hostRoot);
+  // The stored path of a subdirectory from its parent's path, its stored name and its host path.
+  using ChildPath = std::function<std::string(const std::string&, const std::string&, const std::string&)>;
+
+  // Fills the set with the root and every directory below it.
+  TDirTreeCollection(const std::string& root, const std::string& hostRoot, ChildPath childPath);
   virtual ~TDirTreeCollection() = default;
 
   std::size_t count() const { return items_.size(); }
@@ -25,7 +28,6 @@ class TDirTreeCollection {
   bool search(const std::string& path, std::size_t& index) const;
   // Inserts in order; false when the path is present already.
   bool insert(Item item);
-  std::int64_t pathsSkipped() const { return skipped_; }
 
  protected:
   // The recursive part: adds every directory below the path.
@@ -33,7 +35,7 @@ class TDirTreeCollection {
 
  private:
   std::vector<Item> items_;
-  std::int64_t skipped_ = 0;
+  ChildPath childPath_;
 };
 
 }  // namespace mura

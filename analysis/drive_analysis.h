@@ -17,6 +17,7 @@
 #include "store/drive_file_format.h"
 #include "store/file_digest.h"
 #include "store/notices.h"
+#include "store/path_aliases.h"
 #include "store/path_list_format.h"
 #include "store/tree_seal.h"
 
@@ -39,7 +40,6 @@ struct StoredTreeIndex {
   std::vector<PathKey> stored;        // every path of the stored path list, sorted
   std::vector<std::uint32_t> parent;  // per stored path: the listed stored directory it is a child of
   std::vector<std::uint8_t> flags;    // per stored path
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> skipped;  // listed directory, paths too long
   std::vector<Candidate> candidates;
   std::set<PathKey> writtenUnstored;  // entries of the first pass that the path list does not know
   bool storedIsClosed = false;          // the root and the parent of every stored path are stored
@@ -67,8 +67,8 @@ struct DriveAnalysis {
   // say the same, also when the tree changed while it was walked.
   std::int64_t directoryCount = 0;
   std::int64_t fileCount = 0;
-  // Directories left out because their path cannot be stored, and directories that cannot be read (or
-  // are covered by another file system) whose stored entries are carried over unchanged.
+  // Directories that cannot be read (or are covered by another file system) whose stored entries are
+  // carried over unchanged.
   std::int64_t pathsSkipped = 0;
   ChangeCounts changes;           // the change lines of the record, by kind
   std::int64_t recordTime = 0;    // calendar seconds of the record's "</d>" line
@@ -76,6 +76,11 @@ struct DriveAnalysis {
   std::unique_ptr<ProgressScope> progress;
   std::unique_ptr<ReadAheadPool> readAhead;
   StoredTreeIndex storedTree;
+  // The stored aliases of long directory paths and those this run makes.
+  store::PathAliases aliases;
+  // The stored tree was made before long directory paths had aliases: the directories it left out are
+  // stored now without change lines.
+  bool adoptAliases = false;
 
   std::ostream& log() { return record.stream(); }
 };

@@ -44,7 +44,32 @@ void writeGrowth(DriveAnalysis& analysis) {
   }
 }
 
+// The alias table's work file: the aliases of the new drive file. It is written also when it is empty,
+// so that the next run knows the stored tree left no long path out.
+void writeAliases(DriveAnalysis& analysis) {
+  const auto& side = analysis.files.sideFiles[store::DriveFiles::aliasSide];
+  errno = 0;
+  if (!store::writePathAliases(side.work, analysis.aliases)) {
+    const int error = errno != 0 ? errno : EIO;
+    store::removeFile(side.work);
+    fatalError(std::string("Analysis not stored: ") + std::strerror(error));
+  }
+}
+
 }  // namespace
+
+void readStoredAliases(DriveAnalysis& analysis) {
+  const auto& side = analysis.files.sideFiles[store::DriveFiles::aliasSide];
+  switch (store::readPathAliases(side.final, analysis.root, analysis.aliases)) {
+    case store::AliasFile::none:
+      analysis.adoptAliases = true;
+      break;
+    case store::AliasFile::read:
+      break;
+    case store::AliasFile::damaged:
+      fatalError(" 649 ");
+  }
+}
 
 store::DriveFiles driveFilesOf(char letter, const std::string& dataFolder) {
   std::string log = driveFileSet().nameFor(DriveFileSet::log, letter);
@@ -114,6 +139,7 @@ void closeDriveFiles(DriveAnalysis& analysis) {
   if (!analysis.record.close())
     fatalError(std::string("Analysis not stored: ") + std::strerror(analysis.record.error()));
   writeGrowth(analysis);
+  writeAliases(analysis);
   writeNewSeal(analysis);
 
   // A commit that cannot be made (a full disk) is no success: the run says so and ends with status 1.

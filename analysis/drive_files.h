@@ -11,6 +11,8 @@ namespace mura {
 store::DriveFiles driveFilesOf(char letter, const std::string& dataFolder);
 
 void openDriveFiles(DriveAnalysis& analysis);
+// The stored alias table, before the stored tree is compared: " 649 " when it is damaged.
+void readStoredAliases(DriveAnalysis& analysis);
 void closeDriveFiles(DriveAnalysis& analysis);
 
 }  // namespace mura

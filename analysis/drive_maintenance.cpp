@@ -45,9 +45,12 @@ bool rebindSeal(const store::DriveFiles& files, const std::string& identity) {
 MaintenanceResult forgetStoredTree(char letter, const std::string& dataFolder) {
   letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   return underLock(letter, dataFolder, [](const store::DriveFiles& files) {
-    // The seal last: a forget cut short leaves half a stored tree, which stops the next analysis until
-    // it is run again, never a tree the analysis would trust unsealed.
+    // The path list first: without it the drive file is never read. The alias table belongs to the
+    // stored tree (a damaged one stops every analysis too). The seal last: a forget cut short leaves
+    // half a stored tree, which stops the next analysis until it is run again, never a tree the
+    // analysis would trust unsealed.
     return removed(files.pathList) && removed(files.driveFile) &&
+           removed(files.sideFiles[store::DriveFiles::aliasSide].final) &&
            removed(files.sideFiles[store::DriveFiles::sealSide].final);
   });
 }

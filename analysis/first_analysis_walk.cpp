@@ -2,13 +2,16 @@
 
 #include "analysis/directory_entry_writer.h"
 #include "analysis/directory_listing.h"
+#include "analysis/subdirectory_path.h"
 #include "store/memory.h"
 
 namespace mura {
 
 namespace {
 
-void walk(DriveAnalysis& analysis, const std::string& path, const ReadAheadPool::Handle& directory) {
+// host is the directory's host path, grown and cut back in place as the walk goes down and up.
+void walk(DriveAnalysis& analysis, const std::string& path, std::string& host,
+          const ReadAheadPool::Handle& directory) {
   if (analysis.errorFlag) return;
   std::vector<ReadAheadPool::Handle> subdirectories;
   Listing listing = analysis.readAhead->take(directory, &subdirectories);
@@ -20,11 +23,11 @@ void walk(DriveAnalysis& analysis, const std::string& path, const ReadAheadPool:
     const auto& entry = entries[i];
     if (isSubdirectory(entry)) {
       const auto& handle = subdirectories[next++];
-      std::string child = childPath(path, entry.name);
-      if (pathFits(child))
-        walk(analysis, child, handle);
-      else
-        ++analysis.pathsSkipped;
+      const std::size_t length = host.size();
+      if (host.back() != '/') host += '/';
+      host += entry.hostName;
+      walk(analysis, subdirectoryPath(analysis, path, entry.name, host), host, handle);
+      host.resize(length);
     }
     if (store::memoryLow()) {
       // Only the files up to here are taken, as when they were collected one by one.
@@ -42,7 +45,8 @@ void walk(DriveAnalysis& analysis, const std::string& path, const ReadAheadPool:
 
 void walkFirstAnalysis(DriveAnalysis& analysis, const std::string& path, const std::string& host) {
   if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0);
-  walk(analysis, path, analysis.readAhead->walk(host));
+  std::string walked = host;
+  walk(analysis, path, walked, analysis.readAhead->walk(host));
 }
 
 }  // namespace mura

@@ -10,6 +10,7 @@
 #include "browser/file_list_window.h"
 #include "browser/history_path.h"
 #include "browser/log_detail_window.h"
+#include "reports/log_aliases.h"
 #include "store/notices.h"
 #include "store/temporary_file.h"
 
@@ -20,12 +21,13 @@ void TLogDetailWindow::showFileHistory() {
   std::ofstream history;
   if (historyFile) history.open(historyFile.path(), std::ios::binary | std::ios::trunc);
   if (!history) return;  // no history file, no history: nothing to tell
-  const std::string path = mura::historyPath(list_->itemText(list_->focused));
+  const std::string shown = mura::historyPath(list_->itemText(list_->focused));
   {
     mura::BusyScope busy("Loading");
     // A reader of its own, so the window's reader keeps its place.
     std::unique_ptr<mura::LogReader> reader(new (std::nothrow) mura::LogReader(logName_));
-    if (reader) reader->writeFileHistory(history, path);
+    // An item below an alias shows its directory's path: the log holds the alias.
+    if (reader) reader->writeFileHistory(history, mura::collapsedPath(reader->aliases(), shown));
     history.close();
   }
   setState(sfActive, true);

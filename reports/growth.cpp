@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "reports/directory_paths.h"
+#include "reports/log_aliases.h"
 #include "reports/saturating_sum.h"
 #include "store/growth_file.h"
 
@@ -20,10 +21,10 @@ struct Totals {
 };
 using TotalsByPath = std::unordered_map<std::string, Totals>;
 
-TotalsByPath withSubtrees(const TotalsByPath& own) {
+TotalsByPath withSubtrees(const TotalsByPath& own, const store::PathAliases& aliases) {
   TotalsByPath all;
   for (const auto& [path, t] : own)
-    for (std::string p = path; !p.empty(); p = parentDirectory(p)) {
+    for (std::string p = path; !p.empty(); p = parentDirectoryOf(aliases, p)) {
       Totals& sum = all[p];
       sum.add(t.files, t.bytes);
     }
@@ -114,7 +115,7 @@ Growth computeGrowth(LogReader& reader, unsigned baseline, const GrowthOptions& 
   // Directories whose changes cancelled over the span did not grow.
   std::erase_if(own, [](const auto& item) { return item.second.files == 0 && item.second.bytes == 0; });
 
-  const TotalsByPath& totals = options.subtree ? withSubtrees(own) : own;
+  const TotalsByPath& totals = options.subtree ? withSubtrees(own, reader.aliases()) : own;
   g.grown = ranked(totals, options.by, 1, options.top);
   g.shrunk = ranked(totals, options.by, -1, options.top);
   return g;

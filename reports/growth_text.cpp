@@ -2,6 +2,7 @@
 
 #include "reports/column_text.h"
 #include "reports/human_size.h"
+#include "reports/log_aliases.h"
 #include "reports/log_dates.h"
 #include "reports/text_lines.h"
 
@@ -13,7 +14,8 @@ std::string signedNumber(std::int64_t v) {
   return v > 0 ? "+" + std::to_string(v) : std::to_string(v);
 }
 
-void writeRanking(const char* title, const std::vector<GrowthRow>& rows, std::ostream& out) {
+void writeRanking(const char* title, const std::vector<GrowthRow>& rows, std::ostream& out,
+                  const store::PathAliases& aliases) {
   out << lineEnd << title << lineEnd;
   if (rows.empty()) {
     out << "(none)" << lineEnd;
@@ -26,7 +28,7 @@ void writeRanking(const char* title, const std::vector<GrowthRow>& rows, std::os
     columns::rightNumber(line, signedNumber(r.bytes), 13);
     columns::rightNumber(line, humanChange(r.bytes), 12);
     columns::rightNumber(line, signedNumber(r.files), 11);
-    line.append("  ").append(r.path).append(lineEnd);
+    line.append("  ").append(shownDirectory(aliases, r.path)).append(lineEnd);
     out << line;
   }
 }
@@ -38,7 +40,7 @@ std::string recordText(unsigned number, std::int64_t time) {
 }  // namespace
 
 void writeGrowthText(const Growth& g, const GrowthOptions& options, std::string_view logName,
-                     std::ostream& out) {
+                     std::ostream& out, const store::PathAliases& aliases) {
   const char* key = options.by == GrowthKey::bytes ? "bytes" : "files";
   out << "Growth of " << logName << " by " << key << (options.subtree ? ", with subdirectories" : "")
       << lineEnd;
@@ -53,8 +55,8 @@ void writeGrowthText(const Growth& g, const GrowthOptions& options, std::string_
   if (g.unknown > 0)
     out << "Not known for " << g.unknown << " of the analyses (made before growth was recorded, or first "
         << "analyses" << (g.damaged ? ", or after damage in the growth file" : "") << ")" << lineEnd;
-  writeRanking("Largest growth", g.grown, out);
-  writeRanking("Largest shrinkage", g.shrunk, out);
+  writeRanking("Largest growth", g.grown, out, aliases);
+  writeRanking("Largest shrinkage", g.shrunk, out, aliases);
 }
 
 }  // namespace mura

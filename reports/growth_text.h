@@ -9,10 +9,12 @@
 #include <string_view>
 
 #include "reports/growth.h"
+#include "store/path_aliases.h"
 
 namespace mura {
 
+// Directories below an alias are shown by their path (reports/log_aliases.h).
 void writeGrowthText(const Growth& growth, const GrowthOptions& options, std::string_view logName,
-                     std::ostream& out);
+                     std::ostream& out, const store::PathAliases& aliases = {});
 
 }  // namespace mura

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "reports/external_sort.h"
 #include "reports/line_source.h"
+#include "reports/log_aliases.h"
 #include "reports/little_endian.h"
 #include "reports/log_dates.h"
 #include "reports/log_lines.h"
@@ -68,6 +70,11 @@ void applyTotals(RecordIndexEntry& e, std::string_view line) {
 std::string fileBesideLog(const std::string& logPath, const char* upperExtension) {
   const auto dot = extensionDot(logPath);
   return dot == std::string::npos ? std::string() : besideLog(logPath, dot, upperExtension);
+}
+
+const store::PathAliases& LogReader::aliases() {
+  if (!aliases_) aliases_ = aliasesOfLog(logName_);
+  return *aliases_;
 }
 
 LogReader::LogReader(const std::string& logPath) : logName_(logPath) {
@@ -327,7 +334,10 @@ std::unique_ptr<RecordHeader> LogReader::readRecord(unsigned recordNumber, std::
   while (source.position() < end && source.next(line)) {
     switch (loglines::classify(line)) {
       case loglines::LineKind::change: {
-        const std::string text = loglines::formatChangeLine(line, true);
+        std::string text = loglines::formatChangeLine(line, true);
+        // An item that would be too long to sort keeps its alias.
+        if (std::string expanded = expandedItem(aliases(), text); expanded.size() <= maxRecordLength)
+          text = std::move(expanded);
         if (store::memoryLow()) {
           lowMemoryWarning();
           out << "ERROR" << lineEnd;
@@ -476,7 +486,7 @@ std::uint64_t LogReader::writeFileHistory(std::ostream& out, const std::string& 
                                           const std::function<bool(unsigned record)>& keep,
                                           RecordRange range) {
   if (path.size() < 2) return 0;
-  out << path << lineEnd << "YY/MM/DD  TIME  CHANGE" << lineEnd;
+  out << expandedPath(aliases(), path) << lineEnd << "YY/MM/DD  TIME  CHANGE" << lineEnd;
   std::uint64_t changes = 0;
   forEachChangeOf(
       path,

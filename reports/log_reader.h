@@ -24,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "reports/path_summary_entry.h"
 #include "reports/record_header.h"
 #include "reports/record_index.h"
+#include "store/path_aliases.h"
 
 namespace mura {
 
@@ -63,6 +65,8 @@ class LogReader {
   // The path list head's count; 65535 means "this many or more": entries are then read to the end.
   std::uint64_t pathCount() const { return pathCount_; }
   std::int64_t logSize() const { return logSize_; }
+  // The alias table of long directory paths beside the log (reports/log_aliases.h), read once.
+  const store::PathAliases& aliases();
 
   // Builds the index again, from the wide record index file when it is current, else by a scan.
   void buildIndex();
@@ -82,7 +86,7 @@ class LogReader {
   bool readPathRecord(PathSummaryEntry& e);
 
   // Record extraction for the browser: the record's formatted change lines go to out (each cut at
-  // a CR, ended by CR LF) and its totals are returned. A number at or beyond recordCount() reads the
+  // a CR, ended by CR LF, a path below an alias expanded) and its totals are returned. A number at or beyond recordCount() reads the
   // last record. None when memory runs short (after the low-memory warning) or when the record's
   // stored offset holds no date line.
   std::unique_ptr<RecordHeader> readRecord(unsigned recordNumber, std::ostream& out);
@@ -102,7 +106,7 @@ class LogReader {
   // record (lines before the first record count as record 0, dated 0).
   void forEachChangeOf(const std::string& path, const std::function<void(const FileChange&)>& visit,
                        RecordRange range = {});
-  // The history of one file as text: path, heading, and a line per change of that file (of the
+  // The history of one file as text: path (expanded when it is below an alias), heading, and a line per change of that file (of the
   // records in range that keep accepts, when given). Returns the number of changes of the file in
   // the records of the range.
   std::uint64_t writeFileHistory(std::ostream& out, const std::string& path,
@@ -126,6 +130,7 @@ class LogReader {
   std::string wideIndexName_;
   std::string pathListName_;
   std::string growthName_;
+  std::optional<store::PathAliases> aliases_;
   std::string driveFileName_;
   std::uint64_t pathCount_ = 0;
   unsigned recordCount_ = 0;

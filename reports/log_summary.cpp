@@ -147,7 +147,7 @@ char* writeRecordLine(char* at, const RecordIndexEntry& e, const RecordIndexEntr
 
 }  // namespace logsummary
 
-std::ostream& writeLogSummary(LogReader& reader, std::ostream& out) {
+std::ostream& writeLogSummary(LogReader& reader, std::ostream& out, const std::vector<bool>* selected) {
   const auto& entries = reader.index();
   ProgressScope progress("Scanning log");
   std::string heading;
@@ -166,6 +166,10 @@ std::ostream& writeLogSummary(LogReader& reader, std::ostream& out) {
     if (i > 0) progress.advance();
     // The entries of a head count above the body's records hold no analysis: no line dated 1970.
     if (!holdsRecord(entries[i])) continue;
+    if (selected && !(i < selected->size() && (*selected)[i])) {
+      previous = &entries[i];
+      continue;
+    }
     if (static_cast<std::size_t>(block.get() + blockSize - at) < logsummary::maxLineSize + lineEnd.size()) {
       out.write(block.get(), at - block.get());
       at = block.get();

@@ -7,13 +7,16 @@
 // Lines end with CR LF (text_lines.h).
 #include <cstddef>
 #include <ostream>
+#include <vector>
 
 #include "reports/log_reader.h"
 
 namespace mura {
 
-// Progress "Scanning log", one advance per record line after the first.
-std::ostream& writeLogSummary(LogReader& reader, std::ostream& out);
+// Progress "Scanning log", one advance per record line after the first. With selected (one flag per
+// index entry), only the records selected give a line; a difference is still from the record before.
+std::ostream& writeLogSummary(LogReader& reader, std::ostream& out,
+                              const std::vector<bool>* selected = nullptr);
 
 namespace logsummary {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "reports/column_text.h"
+#include "reports/log_aliases.h"
 #include "reports/text_lines.h"
 #include "store/memory.h"
 #include "store/notices.h"
@@ -46,7 +47,7 @@ void writePathSummary(LogReader& reader, std::ostream& out, PathOrder order) {
       columns::right(line, e.bytes, 9);
       columns::right(line, e.files, 6);
     }
-    line.append("  ").append(e.path).append(lineEnd);
+    line.append("  ").append(shownDirectory(reader.aliases(), e.path)).append(lineEnd);
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
 }

@@ -1,6 +1,7 @@
 #include "reports/print_log.h"
 
 #include "reports/line_source.h"
+#include "reports/log_aliases.h"
 #include "reports/log_dates.h"
 #include "reports/log_lines.h"
 #include "reports/text_lines.h"
@@ -25,7 +26,7 @@ void printRecord(LogReader& reader, std::ostream& out, unsigned recordNumber) {
   while (source.position() < end && source.next(line)) {
     switch (loglines::classify(line)) {
       case loglines::LineKind::change: {
-        auto formatted = loglines::formatChangeLine(line, false);
+        auto formatted = expandedItem(reader.aliases(), loglines::formatChangeLine(line, false));
         if (!formatted.empty()) text.append(formatted).append(lineEnd);
         break;
       }

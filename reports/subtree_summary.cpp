@@ -1,5 +1,7 @@
 #include "reports/subtree_summary.h"
 
+#include "reports/log_aliases.h"
+
 #include <algorithm>
 #include <fstream>
 #include <unordered_map>
@@ -56,7 +58,7 @@ std::vector<PathSummaryEntry> rankedSubtrees(LogReader& reader, PathOrder order)
   std::unordered_map<std::string, Totals> subtree;
   for (const auto& entry : entries) subtree.try_emplace(entry.path);
   for (const auto& entry : entries)
-    for (std::string p = entry.path; !p.empty(); p = parentDirectory(p)) {
+    for (std::string p = entry.path; !p.empty(); p = parentDirectoryOf(reader.aliases(), p)) {
       auto it = subtree.find(p);
       if (it == subtree.end()) continue;  // only directories of the list are shown
       addSaturating(it->second.files, entry.files);
@@ -74,7 +76,8 @@ std::vector<PathSummaryEntry> rankedSubtrees(LogReader& reader, PathOrder order)
   return ranked;
 }
 
-void writeSubtreeSummary(const std::vector<PathSummaryEntry>& ranked, std::ostream& out) {
+void writeSubtreeSummary(const std::vector<PathSummaryEntry>& ranked, std::ostream& out,
+                         const store::PathAliases& aliases) {
   out << "          BYTES       SIZE      FILES  PATH" << lineEnd;
   std::string line;
   for (const auto& e : ranked) {
@@ -82,7 +85,7 @@ void writeSubtreeSummary(const std::vector<PathSummaryEntry>& ranked, std::ostre
     columns::right(line, e.bytes, 15);
     columns::rightNumber(line, humanSize(static_cast<std::uint64_t>(e.bytes)), 11);
     columns::right(line, e.files, 11);
-    line.append("  ").append(e.path).append(lineEnd);
+    line.append("  ").append(shownDirectory(aliases, e.path)).append(lineEnd);
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
 }

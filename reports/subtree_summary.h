@@ -16,6 +16,8 @@ namespace mura {
 
 // Every directory of the reader's remaining path list entries with its subtree's totals, ranked.
 std::vector<PathSummaryEntry> rankedSubtrees(LogReader& reader, PathOrder order);
-void writeSubtreeSummary(const std::vector<PathSummaryEntry>& ranked, std::ostream& out);
+// Directories below an alias are shown by their path (reports/log_aliases.h).
+void writeSubtreeSummary(const std::vector<PathSummaryEntry>& ranked, std::ostream& out,
+                         const store::PathAliases& aliases = {});
 
 }  // namespace mura

@@ -218,9 +218,11 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
   f.newPathList = withExtension(logPath, "$$P");
   f.commitMark = withExtension(logPath, "$$C");
   f.lock = withExtension(logPath, "LCK");
+  f.runOutcome = withExtension(logPath, "RUN");
   f.sideFiles = {{withExtension(logPath, "$$O"), withExtension(logPath, "ROT")},
                  {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")},
-                 {withExtension(logPath, "$$H"), withExtension(logPath, "SUM")}};
+                 {withExtension(logPath, "$$H"), withExtension(logPath, "SUM")},
+                 {withExtension(logPath, "$$A"), withExtension(logPath, "ALS")}};
   return f;
 }
 

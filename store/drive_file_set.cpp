@@ -7,6 +7,10 @@ namespace {
 constexpr int letterIndex = 4;
 constexpr int firstName = DriveFileSet::log, lastName = DriveFileSet::array;
 
+bool isFileName(int index) {
+  return (index >= firstName && index <= lastName) || index == DriveFileSet::aliasTable;
+}
+
 char upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
@@ -15,19 +19,21 @@ char upper(char c) {
 
 DriveFileSet::DriveFileSet()
     : names_{"C:",        "MURAC.LOG", "MURAC.FIL", "MURAC.__S", "MURAC.$$P", "MURAC.PTH", "MURAC.FSK",
-             "MURAC.PSK", "MURAC.GRF", "MURAC.ARY", "*.*",       "MURA Path", "MURA Log",  "MURA Drive"} {}
+             "MURAC.PSK", "MURAC.GRF", "MURAC.ARY", "*.*",       "MURA Path", "MURA Log",  "MURA Drive",
+             "MURAC.ALS"} {}
 
 void DriveFileSet::setDriveLetter(char letter) {
   letter = upper(letter);
   names_[drive][0] = letter;
-  for (int i = firstName; i <= lastName; ++i) names_[i][letterIndex] = letter;
+  for (int i = 0; i < count; ++i)
+    if (isFileName(i)) names_[i][letterIndex] = letter;
 }
 
 std::string DriveFileSet::nameFor(int index, char letter) const {
   std::string name = names_[index];
   if (index == drive)
     name[0] = upper(letter);
-  else if (index >= firstName && index <= lastName)
+  else if (isFileName(index))
     name[letterIndex] = upper(letter);
   return name;
 }

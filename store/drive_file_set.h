@@ -24,11 +24,12 @@ class DriveFileSet {
     pathSignature = 11,   // "MURA Path"
     logSignature = 12,    // "MURA Log"
     driveClassName = 13,  // "MURA Drive"
-    count = 14
+    aliasTable = 14,      // MURAC.ALS   the aliases of long directory paths (store/path_aliases.h)
+    count = 15
   };
 
   DriveFileSet();
-  // Puts the letter (upper case) into the drive string and at index 4 of entries 1 to 9.
+  // Puts the letter (upper case) into the drive string and at index 4 of the file names.
   void setDriveLetter(char letter);
   char driveLetter() const { return names_[drive][0]; }
   const std::string& operator[](int index) const { return names_[index]; }

@@ -190,6 +190,11 @@ StableMap stableDriveMap(const std::vector<DriveMapping>& mounted, std::string_v
   return out;
 }
 
+bool driveMapGiven() {
+  const char* env = std::getenv("MURA_DRIVES");
+  return env != nullptr && *env != '\0';
+}
+
 const std::vector<DriveMapping>& driveMap() {
   // The walks' reader threads may ask first; the map is read once.
   static std::once_flag loaded;

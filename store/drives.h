@@ -18,6 +18,8 @@ struct DriveMapping {
 
 // The map in force (read from MURA_DRIVES or the mount table on first use).
 const std::vector<DriveMapping>& driveMap();
+// Whether MURA_DRIVES gives the map (else the mounts give it, kept stable).
+bool driveMapGiven();
 // Replaces the map (tests, and MURA_DRIVES parsing); letters are upper-cased, A and B dropped.
 void setDriveMap(std::vector<DriveMapping> map);
 // Parses a MURA_DRIVES value; malformed items and repeated letters are skipped (and added to skipped).

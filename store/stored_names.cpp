@@ -30,15 +30,6 @@ bool hasPercentHex(std::string_view s) {
   return false;
 }
 
-std::uint64_t fnv1a(std::string_view s) {
-  std::uint64_t h = 0xcbf29ce484222325ULL;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 0x100000001b3ULL;
-  }
-  return h;
-}
-
 // A stored form of the full length that ends in "~" and 16 hex digits is a shortened one.
 bool looksShortened(std::string_view s) {
   if (s.size() != maxStoredString) return false;
@@ -66,6 +57,15 @@ std::string escaped(std::string_view host) {
 
 }  // namespace
 
+std::uint64_t nameDigest(std::string_view bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
 bool storableAsIs(std::string_view hostName) {
   if (hostName.size() > maxStoredString) return false;
   for (unsigned char c : hostName)
@@ -91,7 +91,7 @@ std::string storedName(std::string_view hostName) {
   }
   for (int back = 0; back < 3 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80; ++back) --cut;
   out.resize(cut);
-  std::uint64_t h = fnv1a(hostName);
+  std::uint64_t h = nameDigest(hostName);
   out += '~';
   for (int shift = 60; shift >= 0; shift -= 4) out += hexDigits[(h >> shift) & 15];
   return out;

@@ -7,6 +7,7 @@
 // form is injective: a name stored as it stands never contains "%HH", an escaped one always does.
 // A stored form still longer than 254 bytes keeps its first bytes and ends in "~" and 16 hex digits
 // of a hash of the whole name, so that it stays unique, visible and within a string's length byte.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ bool namesItself(std::string_view storedName);
 // no broken escape) and end in a backslash.
 bool isStoredName(std::string_view name);
 bool isStoredPath(std::string_view path, std::string_view root);
+
+// The 64-bit digest of a name or path that keeps shortened names and path aliases unique.
+std::uint64_t nameDigest(std::string_view bytes);
 
 // The product word in a name, without regard to case: such entries are never recorded.
 bool containsProductWord(std::string_view name);

@@ -302,3 +302,13 @@ void bell() {
 }
 
 }  // namespace mura::store
+
+namespace mura::store {
+
+std::string hostName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+  return name;
+}
+
+}  // namespace mura::store

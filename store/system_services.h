@@ -1,5 +1,5 @@
 #pragma once
-// The command interpreter, the printer, the speaker.
+// The command interpreter, the printer, the speaker, the machine's name.
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,5 +22,8 @@ bool closePrinter(std::unique_ptr<std::ostream>& printer, std::string& reason);
 
 // The terminal bell (the 440 Hz tone of the original).
 void bell();
+
+// The machine's host name ("localhost" when it has none).
+std::string hostName();
 
 }  // namespace mura::store

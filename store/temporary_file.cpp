@@ -211,4 +211,9 @@ void TemporaryFile::forget() {
   fd_ = -1;
 }
 
+bool replaceFileContents(const std::string& path, std::string_view bytes) {
+  TemporaryFile work = TemporaryFile::create(path + ".tmp");
+  return work && writeDurably(work.path(), bytes) && work.replace(path);
+}
+
 }  // namespace mura::store

@@ -47,6 +47,11 @@ class TemporaryFile {
   int fd_ = -1;    // open, with the file's lock, while the file lives
 };
 
+// Puts a file with these bytes in place of path in one step: written whole into a work file beside it
+// (named after path with ".tmp" added, so that "metrics.prom" is never read half made as one) and
+// renamed. False, with path left as it was, when it cannot be done.
+bool replaceFileContents(const std::string& path, std::string_view bytes);
+
 // Removes every work file of this process that is still listed. The exit and signal paths call it.
 void removeTemporaryFiles();
 

@@ -1,4 +1,4 @@
-// mura-cli analyze LETTERS [--changes] [--quiet] [--format text|tsv|json]: the Analyze command without
+// mura-cli analyze [LETTERS] [--changes] [--quiet] [--format ...]: the Analyze command without
 // the full-screen interface, for cron. The data files are kept in the data folder, as the full-screen
 // program keeps them. A drive that stops on a fatal error ends only its own run: the drives after it
 // are analyzed all the same.
@@ -7,9 +7,8 @@
 //   C: /srv/data: analyzed, 2 new, 1 absent, 0 re-dated, 1 resized, 5120 files, 310 directories
 //   D: /mnt/usb: skipped, not present
 // --changes adds the changes of each new record below its drive's line, by host path; --quiet leaves
-// out the lines of the drives analyzed, so that a run that went well prints nothing.
-#include <algorithm>
-#include <cctype>
+// out the lines of the drives analyzed, so that a run that went well prints nothing. NDJSON gives one
+// object per drive for the run's outcome, after one per change of its new record with --changes.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,26 +17,18 @@
 #include "app/cli/commands.h"
 #include "app/cli/lf_output.h"
 #include "app/cli/log_files.h"
+#include "app/cli/metrics.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "reports/log_dates.h"
 #include "reports/log_reader.h"
 #include "store/drive_file_set.h"
+#include "store/drives.h"
 #include "store/files.h"
 
 namespace mura::cli {
 
 namespace {
-
-const char* outcomeWord(const DriveOutcome& o) {
-  switch (o.result) {
-    case DriveOutcome::Result::analyzed:
-      return "analyzed";
-    case DriveOutcome::Result::fatal:
-      return "failed";
-    default:
-      return "skipped";
-  }
-}
 
 // Why a drive was not analyzed, in a few words; empty for an analyzed drive.
 std::string reasonOf(const DriveOutcome& o) {
@@ -72,11 +63,82 @@ std::string driveLine(const DriveOutcome& o) {
          skippedText(o.pathsSkipped);
 }
 
-// The changes of the drive's newest record.
-void forEachNewChange(char letter, const std::function<void(const loglines::ChangeLine&)>& visit) {
-  // In the data folder, now current.
-  LogReader reader(driveFileSet().nameFor(DriveFileSet::log, letter));
-  if (const unsigned held = reader.recordsHeld(); held > 0) reader.forEachChangeIn(held - 1, visit);
+// The record the run appended to an analyzed drive's log (in the data folder, now current).
+class NewRecord {
+ public:
+  explicit NewRecord(char letter)
+      : reader_(driveFileSet().nameFor(DriveFileSet::log, letter)), held_(reader_.recordsHeld()) {
+    useAliasesBeside(reader_.logName());
+  }
+  // "record" and "date", null when there is none.
+  void put(Json& object) {
+    if (held_ == 0) {
+      object["record"] = nullptr;
+      object["date"] = nullptr;
+    } else {
+      putRecord(object, held_ - 1, time());
+    }
+  }
+  unsigned number() const { return held_ - 1; }
+  std::int64_t time() { return reader_.index()[held_ - 1].time; }
+  void forEachChange(const std::function<void(const loglines::ChangeLine&)>& visit) {
+    if (held_ > 0) reader_.forEachChangeIn(held_ - 1, visit);
+  }
+
+ private:
+  LogReader reader_;
+  unsigned held_;
+};
+
+// "record" and "date" of the drive's new record; null for a drive that was not analyzed.
+void putNewRecord(Json& object, const DriveOutcome& o) {
+  if (o.result == DriveOutcome::Result::analyzed) {
+    NewRecord(o.letter).put(object);
+  } else {
+    object["record"] = nullptr;
+    object["date"] = nullptr;
+  }
+}
+
+// A drive's outcome as an NDJSON object, after the changes of its new record with --changes.
+void writeEvents(std::ostream& out, const DriveOutcome& o, bool changes) {
+  const bool analyzed = o.result == DriveOutcome::Result::analyzed;
+  Json event = eventHead("analysis", o.letter);
+  event["outcome"] = outcomeWord(o);
+  const std::string reason = reasonOf(o);
+  putText(event, "reason", reason.empty() ? std::nullopt : std::optional<std::string>(reason));
+  if (analyzed && changes) {
+    NewRecord record(o.letter);
+    record.put(event);
+    record.forEachChange([&](const loglines::ChangeLine& c) {
+      writeJsonLine(out, changeEvent(o.letter, record.number(), record.time(), c));
+    });
+  } else {
+    putNewRecord(event, o);
+  }
+  event["started"] = formatIsoDate(o.started);
+  event["seconds"] = static_cast<double>(o.milliseconds) / 1000.0;
+  // A drive that was not analyzed has no counts.
+  const auto count = [&](std::int64_t n) { return analyzed ? Json(n) : Json(nullptr); };
+  event["new"] = count(o.newFiles);
+  event["absent"] = count(o.absentFiles);
+  event["redated"] = count(o.redated);
+  event["resized"] = count(o.resized);
+  event["files"] = count(o.files);
+  event["directories"] = count(o.directories);
+  event["skipped"] = count(o.pathsSkipped);
+  writeJsonLine(out, event);
+}
+
+// Without letters: every drive MURA_DRIVES names (one that is missing is skipped, as if named), or
+// of the default map every drive that is present, since there an unplugged disk is no failure.
+std::string mapLetters() {
+  std::string letters;
+  const bool given = store::driveMapGiven();
+  for (const store::DriveMapping& m : store::driveMap())
+    if (given || (m.mounted && store::rootStateOf(m.letter) == store::RootState::present))
+      letters += m.letter;
+  return letters;
 }
 
 std::string changeText(char letter, const loglines::ChangeLine& c) {
@@ -90,7 +152,13 @@ std::string changeText(char letter, const loglines::ChangeLine& c) {
 }  // namespace
 
 int analyze(const ReportOptions& options) {
-  auto outcomes = analyzeDrives(options.letters, AnalyzeOptions{.fatalEndsDrive = true});
+  const std::string metricsFile = fromHere(options.metrics);
+  const std::string letters = options.letters.empty() ? mapLetters() : options.letters;
+  if (letters.empty()) {
+    std::fputs("mura-cli: no drive to analyze: the drive map holds none that is present\n", stderr);
+    return 3;
+  }
+  auto outcomes = analyzeDrives(letters, AnalyzeOptions{.fatalEndsDrive = true});
   if (!outcomes) {
     const std::string folder = store::dataDirectory();
     std::fprintf(stderr, "mura-cli: %s: cannot enter the data folder\n", folder.c_str());
@@ -101,9 +169,14 @@ int analyze(const ReportOptions& options) {
     if (o.result == DriveOutcome::Result::notPresent && o.hostRoot.empty())
       std::fprintf(stderr, "mura-cli: drive %c: is not present, skipped\n", o.letter);
 
+  int status = exitStatusOf(*outcomes);
+  if (!metricsFile.empty()) {
+    bool allRead = true;
+    const auto text = metricsText(allRead);
+    if ((!text || !writeMetricsFile(metricsFile, *text) || !allRead) && status != 1) status = 1;
+  }
   // A quiet run that went well prints nothing at all, not even an empty document or a header row.
-  const int status = exitStatusOf(*outcomes);
-  if (options.quiet && status == 0) return 0;
+  if (options.quiet && status == 0) return options.exitCode && loggedChanges(*outcomes) ? 4 : 0;
 
   std::ostream& out = reportOutput();
   std::optional<TsvWriter> tsv;
@@ -124,11 +197,13 @@ int analyze(const ReportOptions& options) {
     const bool analyzed = o.result == DriveOutcome::Result::analyzed;
     if (options.quiet && analyzed) continue;
     const std::string letter(1, o.letter);
-    if (options.format == Format::text) {
+    if (options.format == Format::ndjson) {
+      writeEvents(out, o, options.changes);
+    } else if (options.format == Format::text) {
       out << driveLine(o) << '\n';
       if (options.changes && analyzed)
-        forEachNewChange(o.letter,
-                         [&](const loglines::ChangeLine& c) { out << changeText(o.letter, c) << '\n'; });
+        NewRecord(o.letter).forEachChange(
+            [&](const loglines::ChangeLine& c) { out << changeText(o.letter, c) << '\n'; });
     } else if (tsv && options.changes) {
       // A drive that was not analyzed has a row of its own, without a change, as it has a line in
       // the text: otherwise a quiet run would print the header alone for it.
@@ -137,7 +212,7 @@ int analyze(const ReportOptions& options) {
         row.resize(3 + changeColumns.size());
         tsv->row(row);
       } else {
-        forEachNewChange(o.letter, [&](const loglines::ChangeLine& c) {
+        NewRecord(o.letter).forEachChange([&](const loglines::ChangeLine& c) {
           std::vector<std::string> row{letter, outcomeWord(o), ""};
           appendChangeFields(row, o.letter, c);
           tsv->row(row);
@@ -154,6 +229,7 @@ int analyze(const ReportOptions& options) {
       d["outcome"] = outcomeWord(o);
       const std::string reason = reasonOf(o);
       putText(d, "reason", reason.empty() ? std::nullopt : std::optional<std::string>(reason));
+      putNewRecord(d, o);
       d["new"] = o.newFiles;
       d["absent"] = o.absentFiles;
       d["redated"] = o.redated;
@@ -167,14 +243,16 @@ int analyze(const ReportOptions& options) {
       }
       json.open(d, "changes");
       if (analyzed)
-        forEachNewChange(o.letter,
-                         [&](const loglines::ChangeLine& c) { json.item(changeJson(o.letter, c)); });
+        NewRecord(o.letter).forEachChange(
+            [&](const loglines::ChangeLine& c) { json.item(changeJson(o.letter, c)); });
       json.close();
     }
   }
   if (options.format == Format::json) json.close();
   const int written = finishReport();
-  return status != 0 ? status : written;
+  if (status != 0 || written != 0) return status != 0 ? status : written;
+  // --exit-code: 4 tells a run that logged changes from one that logged none.
+  return options.exitCode && loggedChanges(*outcomes) ? 4 : 0;
 }
 
 }  // namespace mura::cli

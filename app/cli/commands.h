@@ -16,5 +16,6 @@ int growth(const ReportOptions& call);   // growth LOG
 int drives(const ReportOptions& call);   // drives
 int forget(const ReportOptions& call);   // forget LETTER
 int move(const ReportOptions& call);     // move LETTER
+int metrics(const ReportOptions& call);  // metrics [--output FILE]
 
 }  // namespace mura::cli

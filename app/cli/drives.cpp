@@ -1,6 +1,5 @@
-// mura-cli drives, forget and move: the drive map and the repairs of one drive's stored data. Like
+// mura-cli drives [--format text|tsv|json], forget and move: the drive map and the repairs of one drive's stored data. Like
 // analyze, they work on the data files in the data folder (store::dataDirectory).
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "analysis/drive_maintenance.h"
 #include "app/cli/commands.h"
 #include "app/cli/lf_output.h"
+#include "app/cli/report_output.h"
 #include "reports/log_dates.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
@@ -27,22 +27,39 @@ bool enterDataFolder() {
   return false;
 }
 
-// "12 records, last 24/05/01 14:22" from the log's head and its last record line; no validation
-// beyond that, so that a damaged log is still listed.
-std::string logText(const std::string& log) {
+// A log's head count and its last record's time, without validation beyond that, so that a damaged
+// log is still listed.
+struct LogGlance {
+  enum class State { none, noHead, read } state = State::none;
+  unsigned records = 0;
+  std::optional<std::int64_t> last;
+};
+
+LogGlance glance(const std::string& log) {
+  LogGlance g;
   std::ifstream in(log, std::ios::binary);
-  if (!in) return "no log";
+  if (!in) return g;
   unsigned char head[2] = {0, 0};
-  if (!in.read(reinterpret_cast<char*>(head), 2)) return "log without a head";
-  const unsigned count = head[0] | (head[1] << 8);
+  g.state = LogGlance::State::noHead;
+  if (!in.read(reinterpret_cast<char*>(head), 2)) return g;
+  g.state = LogGlance::State::read;
+  g.records = head[0] | (head[1] << 8);
   std::string line, last;
   while (std::getline(in, line)) {
     std::size_t at = line.find("</d>");
     if (at != std::string::npos) last = line.substr(at + 4);
   }
-  std::string text = std::to_string(count) + (count == 1 ? " record" : " records");
-  if (!last.empty() && last.find_first_not_of("0123456789") == std::string::npos && last.size() <= 19)
-    text += ", last " + formatShortDate(static_cast<std::int64_t>(std::stoull(last)));
+  if (!last.empty() && last.find_first_not_of("0123456789") == std::string::npos && last.size() <= 18)
+    g.last = static_cast<std::int64_t>(std::stoll(last));
+  return g;
+}
+
+// "12 records, last 24/05/01 14:22"
+std::string logText(const LogGlance& g) {
+  if (g.state == LogGlance::State::none) return "no log";
+  if (g.state == LogGlance::State::noHead) return "log without a head";
+  std::string text = std::to_string(g.records) + (g.records == 1 ? " record" : " records");
+  if (g.last) text += ", last " + formatShortDate(*g.last);
   return text;
 }
 
@@ -62,9 +79,14 @@ int report(MaintenanceResult result, char letter, const std::string& doneText) {
 
 }  // namespace
 
-int drives(const ReportOptions&) {
+int drives(const ReportOptions& options) {
   if (!enterDataFolder()) return 1;
   std::ostream& out = reportOutput();
+  std::optional<TsvWriter> tsv;
+  if (options.format == Format::tsv)
+    tsv.emplace(out, std::vector<std::string>{"drive", "root", "state", "records", "last", "made_from"});
+  JsonStream json(out);
+  if (options.format == Format::json) json.open(Json::object(), "drives");
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
     auto root = store::mappedRoot(letter);
     const std::string log = driveFileSet().nameFor(DriveFileSet::log, letter);
@@ -76,12 +98,31 @@ int drives(const ReportOptions&) {
     const bool present = root && store::rootStateOf(letter) == store::RootState::present &&
                          !(madeHere && made.fileSystemTop && !store::isFileSystemTop(*root));
     const char* state = !root ? "not mapped" : present ? "present" : "not present";
-    out << letter << ":  " << padded(root.value_or("-"), 30) << ' ' << padded(state, 12) << ' '
-        << logText(log);
     // A log of another tree than the letter's: an analysis would refuse the drive.
-    if (made.state == store::StoredRoot::State::read && root && !madeHere) out << ", made from " << made.root;
-    out << '\n';
+    const std::optional<std::string> madeFrom =
+        made.state == store::StoredRoot::State::read && root && !madeHere ? std::optional(made.root) : std::nullopt;
+    const LogGlance g = glance(log);
+    const std::optional<std::int64_t> records =
+        g.state == LogGlance::State::read ? std::optional<std::int64_t>(g.records) : std::nullopt;
+    if (options.format == Format::text) {
+      out << letter << ":  " << padded(root.value_or("-"), 30) << ' ' << padded(state, 12) << ' ' << logText(g);
+      if (madeFrom) out << ", made from " << *madeFrom;
+      out << '\n';
+    } else if (tsv) {
+      tsv->row({std::string(1, letter), root ? tsvField(*root) : "", state, tsvField(records),
+                g.last ? formatIsoDate(*g.last) : "", madeFrom ? tsvField(*madeFrom) : ""});
+    } else {
+      Json d;
+      d["drive"] = std::string(1, letter);
+      putText(d, "root", root);
+      d["state"] = state;
+      d["records"] = records ? Json(*records) : Json(nullptr);
+      d["last"] = g.last ? Json(formatIsoDate(*g.last)) : Json(nullptr);
+      putText(d, "made_from", madeFrom);
+      json.item(d);
+    }
   }
+  if (options.format == Format::json) json.close();
   return finishReport();
 }
 

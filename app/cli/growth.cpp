@@ -22,6 +22,20 @@ Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
   return list;
 }
 
+// "from" and "to": the record and date of the span's ends (null without a span).
+void putSpan(Json& object, const Growth& g) {
+  if (g.last > 0) {
+    Json from, to;
+    putRecord(from, g.baseline - 1, g.baselineTime);  // numbers from 0 there
+    putRecord(to, g.last - 1, g.lastTime);
+    object["from"] = std::move(from);
+    object["to"] = std::move(to);
+  } else {
+    object["from"] = nullptr;
+    object["to"] = nullptr;
+  }
+}
+
 }  // namespace
 
 int growth(const ReportOptions& options) {
@@ -44,10 +58,11 @@ int growth(const ReportOptions& options) {
   std::ostream& out = reportOutput();
   const std::string& name = reader->logName();
   if (options.format == Format::text) {
-    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out);
+    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out, reader->aliases());
     return finishReport();
   }
   const char drive = logDrive(name);
+  useAliasesBeside(name);
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"ranking", "rank", "path", "host", "files", "bytes"});
     for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
@@ -59,19 +74,24 @@ int growth(const ReportOptions& options) {
       }
     return finishReport();
   }
+  if (options.format == Format::ndjson) {
+    for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
+      for (std::size_t i = 0; i < rows->size(); ++i) {
+        Json row = eventHead("growth", drive);
+        putSpan(row, g);
+        row["by"] = by;
+        row["subtree"] = options.subtree;
+        row["ranking"] = ranking;
+        row["rank"] = i + 1;
+        row.update(directoryJson(drive, (*rows)[i].path, (*rows)[i].files, (*rows)[i].bytes));
+        writeJsonLine(out, row);
+      }
+    return finishReport();
+  }
   Json document = logDocument(name);
   document["by"] = by;
   document["subtree"] = options.subtree;
-  if (g.last > 0) {
-    Json from, to;
-    putRecord(from, g.baseline - 1, g.baselineTime);  // numbers from 0 there
-    putRecord(to, g.last - 1, g.lastTime);
-    document["from"] = std::move(from);
-    document["to"] = std::move(to);
-  } else {
-    document["from"] = nullptr;
-    document["to"] = nullptr;
-  }
+  putSpan(document, g);
   document["analyses"] = g.analyses;
   document["unknown"] = g.unknown;
   document["files"] = g.files;

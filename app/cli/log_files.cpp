@@ -16,6 +16,15 @@ namespace {
 // The log being opened, and its path list, for the reader's fatal texts.
 std::string currentLog, currentPathList;
 
+// While withLog reads a log, its refusal ends that reading instead of the program.
+bool refusalEndsReading = false;
+struct LogRefused {};
+
+[[noreturn]] void refuse() {
+  if (refusalEndsReading) throw LogRefused{};
+  std::exit(1);
+}
+
 std::string trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\003')) text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -57,6 +66,7 @@ constexpr AnalysisFatal analysisFatals[] = {
     {"445", DriveFileSet::newPathList, "could not be written whole (is the disk full?)"},
     {"643", DriveFileSet::driveFile, "cannot be read"},
     {"647", DriveFileSet::driveFile, "damaged", true},
+    {"649", DriveFileSet::aliasTable, "damaged or missing", true},
     {"726", DriveFileSet::pathList, "cannot be read"},
     {"728", DriveFileSet::pathList, "not a path list, or its head is cut short", true},
     {"729", DriveFileSet::pathList, "not a path list", true},
@@ -107,7 +117,7 @@ class CliNotices : public Notices {
     } else {
       sayAbout(currentLog, code, "");
     }
-    std::exit(1);
+    refuse();
   }
   void outOfMemory() override { say("Very low memory"); }
 };
@@ -148,7 +158,7 @@ std::unique_ptr<LogReader> openLog(const std::string& operand) {
   const std::string problem = store::readProblem(path);
   if (!problem.empty()) {
     sayAbout(path, problem, "QLR log 010");
-    std::exit(1);
+    refuse();
   }
   auto reader = std::make_unique<LogReader>(path);
   // The reports read past a damaged body, which a script must hear of all the same (a head count
@@ -159,13 +169,26 @@ std::unique_ptr<LogReader> openLog(const std::string& operand) {
         path,
         "its head counts " + std::to_string(counted) + " records, its body holds " + std::to_string(held),
         "GoR 003");
-    std::exit(1);
+    refuse();
   }
   if (reader->lastRecordCut()) {
     sayAbout(path, "its last record is cut short", "");
-    std::exit(1);
+    refuse();
   }
   return reader;
+}
+
+bool withLog(const std::string& path, const std::function<void(LogReader&)>& read) {
+  refusalEndsReading = true;
+  bool done = true;
+  try {
+    auto reader = openLog(path);
+    read(*reader);
+  } catch (const LogRefused&) {
+    done = false;
+  }
+  refusalEndsReading = false;
+  return done;
 }
 
 }  // namespace mura::cli

@@ -3,6 +3,7 @@
 // the file and the reason, then the reader's code where it has one:
 //   mura-cli: MURAQ.LOG: no such file (QLR log 010)
 //   mura-cli: MURAC.PTH: not a path list (QLR path 003)
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,5 +26,8 @@ std::string logPath(const std::string& operand);
 // A reader on the log; when the log cannot be read or its body is damaged (a head count above or
 // below its records, a last record cut short), says so and ends with exit status 1.
 std::unique_ptr<LogReader> openLog(const std::string& operand);
+// The same for a command that reads many logs: read runs on the open log; when the log is refused,
+// there or while read runs, the problem is told and the result is false, and the program goes on.
+bool withLog(const std::string& path, const std::function<void(LogReader&)>& read);
 
 }  // namespace mura::cli

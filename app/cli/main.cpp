@@ -33,11 +33,12 @@ constexpr char about[] =
 constexpr char footer[] =
     "Run 'mura-cli COMMAND --help' for a command's options.\n"
     "--format: text is the report as MURA writes it, tsv tab-separated rows under a header row, json\n"
-    "one document. --since DATE takes 2024-03-01 or 2024-03-01T08:00 (local time unless an offset\n"
-    "follows); --last N keeps the last N records.\n"
+    "one document, ndjson one complete JSON object per line. --since DATE takes 2024-03-01 or\n"
+    "2024-03-01T08:00 (local time unless an offset follows); --last N keeps the last N records.\n"
     "\n"
     "Exit status: 0 success, 1 fatal error or unreadable input, 2 wrong call, 3 a drive skipped\n"
-    "(not present, mapped to another tree than its log, or being analyzed by another run).";
+    "(not present, mapped to another tree than its log, or being analyzed by another run), 4 with\n"
+    "analyze --exit-code: every drive analyzed and a change logged (1 and 3 outweigh it).";
 
 // A command's usage from its operands and options: "dirs LOG [--by files|bytes] [--subtree] ...".
 std::string synopsis(const CLI::App& command) {
@@ -108,7 +109,8 @@ CLI::Validator driveLetter() {
   return CLI::Validator(
       [](std::string& value) {
         if (value.size() == 2 && value[1] == ':') value.pop_back();
-        const char c = value.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))) : 0;
+        const char c =
+            value.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))) : 0;
         if (c < 'C' || c > 'Z') return value + ": not a drive letter (C to Z)";
         value = std::string(1, c);
         return std::string();
@@ -206,6 +208,8 @@ class Options {
 
 constexpr std::initializer_list<std::pair<const char*, Format>> textTsvJson = {
     {"text", Format::text}, {"tsv", Format::tsv}, {"json", Format::json}};
+constexpr std::initializer_list<std::pair<const char*, Format>> withNdjson = {
+    {"text", Format::text}, {"tsv", Format::tsv}, {"json", Format::json}, {"ndjson", Format::ndjson}};
 
 // "unknown option --loud" for words the command does not take, the library's text for the rest.
 std::string problemOf(const CLI::App& app, const CLI::ParseError& error) {
@@ -217,8 +221,10 @@ std::string problemOf(const CLI::App& app, const CLI::ParseError& error) {
     if (word.size() > 1 && word[0] == '-') return "unknown option " + word.substr(0, word.find('='));
   if (chosen.empty() && !app.remaining().empty()) return "unknown command " + app.remaining().front();
   const std::string what = error.what();
-  if (dynamic_cast<const CLI::ExtrasError*>(&error)) return "too many arguments: " + what.substr(what.find(':') + 2);
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) return what.substr(0, what.find(':')) + " needs a value";
+  if (dynamic_cast<const CLI::ExtrasError*>(&error))
+    return "too many arguments: " + what.substr(what.find(':') + 2);
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error))
+    return what.substr(0, what.find(':')) + " needs a value";
   return what;
 }
 
@@ -241,20 +247,29 @@ int run(int argc, char** argv) {
   };
 
   CLI::App& analyzeCommand =
-      command("analyze", "analyze the drives named by the letters (as the Analyze command)", analyze);
-  analyzeCommand.add_option("LETTERS", call.letters, "drive letters, such as CD or C:D:")
-      ->required()
+      command("analyze", "analyze the drives named by the letters, or every drive of the map", analyze);
+  analyzeCommand
+      .add_option(
+          "LETTERS", call.letters,
+          "drive letters, such as CD or C:D: (default: the drives of MURA_DRIVES, or the present ones)")
       ->check(driveLetters());
   analyzeCommand.add_flag("--changes", call.changes, "list the changes of each new record");
   analyzeCommand.add_flag("--quiet", call.quiet, "leave out the drives analyzed: a good run prints nothing");
-  shared.format(analyzeCommand, textTsvJson);
+  analyzeCommand
+      .add_option("--metrics", call.metrics, "write the metrics of every drive into FILE at the end")
+      ->type_name("FILE");
+  analyzeCommand.add_flag("--exit-code", call.exitCode,
+                          "exit status 4 when every drive was analyzed and a change was logged");
+  shared.format(analyzeCommand, withNdjson);
 
   CLI::App& summaryCommand = command("summary", "the log summary of a change log", summary);
   shared.log(summaryCommand);
+  shared.last(summaryCommand);
+  shared.since(summaryCommand);
   shared.format(summaryCommand, textTsvJson);
 
-  CLI::App& dirsCommand =
-      command("dirs", "the directories of the last analysis, ranked (--by is needed without --subtree)", dirs);
+  CLI::App& dirsCommand = command(
+      "dirs", "the directories of the last analysis, ranked (--by is needed without --subtree)", dirs);
   shared.log(dirsCommand);
   shared.by(dirsCommand, "rank by files or by bytes");
   shared.subtree(dirsCommand, "rank by subtree totals (default by bytes)");
@@ -267,16 +282,17 @@ int run(int argc, char** argv) {
   shared.log(printCommand);
   shared.last(printCommand);
   shared.since(printCommand);
-  shared.format(printCommand, textTsvJson);
+  shared.format(printCommand, withNdjson);
 
   CLI::App& historyCommand = command(
       "history", "every logged change of one file (PATH as \\dir\\name, or a path under the drive's root)",
       history);
   shared.log(historyCommand);
-  historyCommand.add_option("PATH", call.path, "the file, as \\dir\\name or a path of this machine")->required();
+  historyCommand.add_option("PATH", call.path, "the file, as \\dir\\name or a path of this machine")
+      ->required();
   shared.last(historyCommand);
   shared.since(historyCommand);
-  shared.format(historyCommand, textTsvJson);
+  shared.format(historyCommand, withNdjson);
 
   CLI::App& graphCommand =
       command("graph", "the trend graph as a character grid (default 78 by 15), or its series", graph);
@@ -297,15 +313,20 @@ int run(int argc, char** argv) {
   shared.by(growthCommand, "rank by bytes (the default) or by files");
   shared.subtree(growthCommand, "add each directory's change to every directory above it");
   shared.top(growthCommand);
-  shared.format(growthCommand, textTsvJson);
+  shared.format(growthCommand, withNdjson);
 
-  command("drives", "each drive letter with its tree, and its log's records", drives);
+  shared.format(command("drives", "each drive letter with its tree, and its log's records", drives),
+                textTsvJson);
   shared.letter(command("forget",
                         "forget the stored tree (the log stays): the next analysis is a first one, for a "
                         "damaged drive file or path list",
                         forget));
-  shared.letter(
-      command("move", "the drive's history goes on from the tree the letter maps to now (see: drives)", move));
+  shared.letter(command(
+      "move", "the drive's history goes on from the tree the letter maps to now (see: drives)", move));
+
+  command("metrics", "gauges of every drive for Prometheus (node_exporter's textfile collector)", metrics)
+      .add_option("--output", call.output, "write them into FILE, put in place in one step")
+      ->type_name("FILE");
 
   if (argc < 2) {
     std::fputs(app.help().c_str(), stderr);

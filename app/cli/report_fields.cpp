@@ -1,9 +1,12 @@
 #include "app/cli/report_fields.h"
 
 #include "reports/directory_paths.h"
+#include "reports/log_aliases.h"
 #include "reports/log_dates.h"
 #include "store/change_log_format.h"
 #include "store/drives.h"
+#include "store/path_aliases.h"
+#include "store/system_services.h"
 
 namespace mura::cli {
 
@@ -30,15 +33,25 @@ std::string_view changeKind(const loglines::ChangeLine& change) {
 }
 
 char logDrive(const std::string& logName) {
-  const auto slash = logName.rfind('/');
-  const std::string_view name = std::string_view(logName).substr(slash == std::string::npos ? 0 : slash + 1);
-  // MURAX.LOG: a log kept under another name (backup.LOG) names no drive.
-  if (name.size() < 5) return 0;
-  for (std::size_t i = 0; i < 4; ++i)
-    if ((name[i] & ~0x20) != "MURA"[i]) return 0;
-  char c = name[4];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return c >= 'C' && c <= 'Z' ? c : 0;
+  return driveOfLogName(logName);
+}
+
+namespace {
+store::PathAliases reportAliases;
+}  // namespace
+
+void useAliasesBeside(const std::string& logName) {
+  reportAliases = aliasesOfLog(logName);
+}
+
+std::optional<std::string> storedBelowAlias(char drive, const std::string& hostPath) {
+  const auto root = store::driveRoot(drive);
+  if (reportAliases.empty() || !root) return std::nullopt;
+  const std::string top = root->back() == '/' ? *root : *root + '/';
+  if (!hostPath.starts_with(top)) return std::nullopt;
+  auto stored = reportAliases.storedPathBelowAlias(std::string_view(hostPath).substr(top.size()));
+  if (!stored) return std::nullopt;
+  return stored->substr(2);
 }
 
 std::optional<std::string> hostOf(char drive, std::string_view storedPath) {
@@ -51,7 +64,7 @@ std::optional<std::string> hostOf(char drive, std::string_view storedPath) {
     cachedDrive = drive;
   }
   if (!cachedRoot) return std::nullopt;
-  return store::hostPathBelow(*cachedRoot, std::string(1, drive) + ":" + std::string(storedPath));
+  return reportAliases.hostPath(*cachedRoot, std::string(1, drive) + ":" + std::string(storedPath));
 }
 
 Json logDocument(const std::string& logName) {
@@ -111,6 +124,23 @@ void appendChangeFields(std::vector<std::string>& row, char drive, const logline
   row.push_back(tsvField(attributeLetters(change.attributes)));
   row.push_back(tsvField(sizeChange(change)));
   for (auto& field : pathFields(drive, change.path)) row.push_back(std::move(field));
+}
+
+Json eventHead(std::string_view event, char drive) {
+  static const std::string host = store::hostName();
+  Json object;
+  object["event"] = event;
+  putText(object, "hostname", std::string_view(host));
+  object["drive"] = drive ? Json(std::string(1, drive)) : Json(nullptr);
+  putText(object, "root", drive ? store::mappedRoot(drive) : std::nullopt);
+  return object;
+}
+
+Json changeEvent(char drive, unsigned recordNumber, std::int64_t time, const loglines::ChangeLine& change) {
+  Json object = eventHead("change", drive);
+  putRecord(object, recordNumber, time);
+  object.update(changeJson(drive, change));
+  return object;
 }
 
 Json directoryJson(char drive, std::string_view directory, std::int64_t files, std::int64_t bytes) {

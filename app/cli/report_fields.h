@@ -9,7 +9,12 @@
 //   size_change  the signed size difference of a resized file; null (empty) for other kinds
 //   path         the stored path without drive, "\dir\name", names in their stored form
 //   host         the host path under the drive's root as mapped now, with the stored escapes of
-//                names undone; null (empty) when the drive is not mapped or a name is shortened
+//                names undone and the aliases of long directory paths replaced by the paths they
+//                stand for; null (empty) when the drive is not mapped or a name is shortened
+// NDJSON objects stand alone: each opens with
+//   event        "change", "analysis" (analyze: the outcome of one drive's run) or "growth"
+//   hostname     the machine's name, so that lines shipped from many machines stay apart
+//   drive, root  the drive letter and the tree it maps to now (null when none)
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,8 +28,13 @@ namespace mura::cli {
 
 // The drive letter of a log's name (the fifth character of MURAC.LOG), upper case; 0 when none.
 char logDrive(const std::string& logName);
-// The host path of a stored path without drive ("\src\" or "\src\new.c").
+// The host path of a stored path without drive ("\src\" or "\src\new.c"). A path below an alias of a
+// long directory path gives the host path the alias stands for, from the table beside the log last
+// named to useAliasesBeside.
 std::optional<std::string> hostOf(char drive, std::string_view storedPath);
+void useAliasesBeside(const std::string& logName);
+// The stored path without drive of a host path that lies below an alias of that table, or nullopt.
+std::optional<std::string> storedBelowAlias(char drive, const std::string& hostPath);
 
 // A document's head: "log" (the file read) and "drive" (its letter, or null).
 Json logDocument(const std::string& logName);
@@ -45,6 +55,11 @@ std::optional<std::int64_t> sizeChange(const loglines::ChangeLine& change);
 Json changeJson(char drive, const loglines::ChangeLine& change);
 inline const std::vector<std::string> changeColumns{"kind", "attributes", "size_change", "path", "host"};
 void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change);
+
+// The head of an NDJSON object.
+Json eventHead(std::string_view event, char drive);
+// A change as an NDJSON object: the head, record and date, and the fields of changeJson.
+Json changeEvent(char drive, unsigned recordNumber, std::int64_t time, const loglines::ChangeLine& change);
 
 // A directory of a ranking: path, host, files, bytes. The directory is given as the path list holds
 // it ("C:\dir\"); the path is written without its drive, as change lines give it.

@@ -31,10 +31,13 @@ struct ReportOptions {
   std::optional<std::int64_t> since;
   std::optional<std::uint64_t> last;
   std::optional<std::uint64_t> top;
-  std::string by;        // dirs, growth: files or bytes ("" when not given)
-  bool changes = false;  // analyze
-  bool quiet = false;    // analyze
-  bool subtree = false;  // dirs, growth
+  std::string by;         // dirs, growth: files or bytes ("" when not given)
+  bool changes = false;   // analyze
+  bool quiet = false;     // analyze
+  bool exitCode = false;  // analyze: exit status 4 when a change was logged
+  std::string metrics;    // analyze: the metrics file written at the end of the run
+  std::string output;     // metrics: the file written in place of standard output
+  bool subtree = false;   // dirs, growth
 };
 
 // Whether each record of the index is selected by --since and --last.

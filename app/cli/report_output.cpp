@@ -81,6 +81,10 @@ void writeJson(std::ostream& out, const Json& document) {
   out << document.dump(2) << '\n';
 }
 
+void writeJsonLine(std::ostream& out, const Json& object) {
+  out << object.dump() << '\n';
+}
+
 namespace {
 
 // The library's indented text of a value, moved right by indent blanks after its first line.

@@ -3,6 +3,7 @@
 //   JSON  a text that is valid UTF-8 is the string itself (the library escapes control characters);
 //         otherwise the string has U+FFFD for each invalid byte, and a field KEY_hex beside it holds
 //         every byte of the text as two lower-case hex digits, so nothing is lost.
+//   NDJSON  the same texts, each object on one line of its own.
 //   TSV   every byte as it is, except control bytes (below 0x20 and 0x7F) and "%", which are written
 //         as "%" and two upper-case hex digits: a tab or line end never splits a row, and decoding
 //         every "%HH" gives the bytes back.
@@ -27,6 +28,8 @@ void putText(Json& object, const std::string& key, std::string_view bytes);
 void putText(Json& object, const std::string& key, const std::optional<std::string>& bytes);
 // The document and a line end.
 void writeJson(std::ostream& out, const Json& document);
+// The object on one line (NDJSON).
+void writeJsonLine(std::ostream& out, const Json& object);
 
 // A JSON document written as it goes, for reports of any length: objects whose last field is an
 // array, the array's items one at a time, so that memory holds one item and not the whole log. The

@@ -62,11 +62,12 @@ std::optional<std::int64_t> change(std::optional<std::int64_t> now, std::optiona
 int summary(const ReportOptions& options) {
   auto reader = openLog(options.log);
   std::ostream& out = reportOutput();
+  const auto& index = reader->index();
+  const std::vector<bool> selected = selectedRecords(index, options);
   if (options.format == Format::text) {
-    writeLogSummary(*reader, out);
+    writeLogSummary(*reader, out, &selected);
     return finishReport();
   }
-  const auto& index = reader->index();
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
@@ -77,6 +78,10 @@ int summary(const ReportOptions& options) {
   for (unsigned i = 0; i < index.size(); ++i) {
     const RecordIndexEntry& e = index[i];
     if (!holdsRecord(e)) continue;
+    if (!selected[i]) {
+      previous = &e;  // the differences stay those from the record before
+      continue;
+    }
     const auto freeChange = previous ? change(bytesFree(e), bytesFree(*previous)) : std::nullopt;
     const auto filesChange = previous ? std::optional<std::int64_t>(e.files - previous->files) : std::nullopt;
     if (tsv) {
@@ -111,10 +116,11 @@ int dirs(const ReportOptions& options) {
   const std::vector<PathSummaryEntry> entries =
       options.subtree ? rankedSubtrees(*reader, order) : rankedPaths(*reader, order);
   if (options.format == Format::text) {
-    writeSubtreeSummary(entries, out);
+    writeSubtreeSummary(entries, out, reader->aliases());
     return finishReport();
   }
   const char drive = logDrive(reader->logName());
+  useAliasesBeside(reader->logName());
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"path", "host", "files", "bytes"});
     for (const auto& e : entries) {
@@ -125,6 +131,13 @@ int dirs(const ReportOptions& options) {
     return finishReport();
   }
   Json head = logDocument(reader->logName());
+  // The analysis ranked: the last record, whose path list this is.
+  if (const unsigned held = reader->recordsHeld(); held > 0) {
+    putRecord(head, held - 1, reader->index()[held - 1].time);
+  } else {
+    head["record"] = nullptr;
+    head["date"] = nullptr;
+  }
   head["by"] = by;
   head["subtree"] = options.subtree;
   JsonStream json(out);
@@ -140,6 +153,7 @@ int print(const ReportOptions& options) {
   const auto& index = reader->index();
   const std::vector<bool> selected = selectedRecords(index, options);
   const char drive = logDrive(reader->logName());
+  useAliasesBeside(reader->logName());
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
@@ -159,6 +173,9 @@ int print(const ReportOptions& options) {
         appendChangeFields(row, drive, c);
         tsv->row(row);
       });
+    } else if (options.format == Format::ndjson) {
+      reader->forEachChangeIn(
+          i, [&](const loglines::ChangeLine& c) { writeJsonLine(out, changeEvent(drive, i, e.time, c)); });
     } else {
       json.open(recordTotals(i, e), "changes");
       reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) { json.item(changeJson(drive, c)); });
@@ -172,6 +189,7 @@ int print(const ReportOptions& options) {
 int history(const ReportOptions& options) {
   auto reader = openLog(options.log);
   const char drive = logDrive(reader->logName());
+  useAliasesBeside(reader->logName());
   const std::string& asked = options.path;
   // "\dir\name" (or "C:\dir\name") is the stored form; anything else is a path of the host.
   std::string path = asked;
@@ -182,7 +200,8 @@ int history(const ReportOptions& options) {
     return 1;
   }
   if (path.empty() || path.front() != '\\') {
-    const auto stored = store::storedPath(drive, asked);
+    auto stored = storedBelowAlias(drive, asked);
+    if (!stored) stored = store::storedPath(drive, asked);
     if (!stored) {
       const auto root = store::driveRoot(drive);
       std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(), drive,
@@ -213,7 +232,7 @@ int history(const ReportOptions& options) {
       std::vector<std::string> columns{"record", "date"};
       columns.insert(columns.end(), changeColumns.begin(), changeColumns.end());
       tsv.emplace(buffer, columns);
-    } else {
+    } else if (options.format == Format::json) {
       Json head = logDocument(reader->logName());
       putPath(head, drive, path);
       json.open(head, "changes");
@@ -227,6 +246,8 @@ int history(const ReportOptions& options) {
             auto row = recordFields(c.record, c.time);
             appendChangeFields(row, drive, c.change);
             tsv->row(row);
+          } else if (options.format == Format::ndjson) {
+            writeJsonLine(buffer, changeEvent(drive, c.record, c.time, c.change));
           } else {
             Json j;
             putRecord(j, c.record, c.time);
@@ -235,7 +256,7 @@ int history(const ReportOptions& options) {
           }
         },
         range);
-    if (!tsv) json.close();
+    if (options.format == Format::json) json.close();
   }
   // Changes outside the searched records count too before the file is said never to have been logged.
   const auto countOutside = [&](RecordRange outside) {

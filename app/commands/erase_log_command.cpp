@@ -42,6 +42,7 @@ void eraseLogCommand() {
   store::removeFile(wideRecordIndexNameFor(letter));
   // Its blocks name records of the erased log only.
   store::removeFile(files.sideFiles[store::DriveFiles::growthSide].final);
+  store::removeFile(files.sideFiles[store::DriveFiles::aliasSide].final);
   // The seal of the erased drive file and path list.
   store::removeFile(files.sideFiles[store::DriveFiles::sealSide].final);
 }

@@ -120,7 +120,7 @@ void growthCommand() {
     growth = computeGrowth(reader, baseline, options);
   }
   if (auto file = writeTemporary("growth.tmp", [&](std::ostream& out) {
-        writeGrowthText(growth, options, title, out);
+        writeGrowthText(growth, options, title, out, reader.aliases());
       }))
     show(file, title);
 }

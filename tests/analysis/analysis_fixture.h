@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,16 @@ class AnalysisTest : public ::testing::Test {
   }
 
   std::string dataFile(const std::string& name) const { return temp.readFile("data/" + name); }
+  // The data folder's files by name, but the locks and the run outcomes (MURAX.RUN), which every run
+  // leaves, skipped or not.
+  std::map<std::string, std::string> dataFiles() const {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(data)) {
+      const std::string name = e.path().filename().string();
+      if (!name.ends_with(".LCK") && !name.ends_with(".RUN")) out[name] = dataFile(name);
+    }
+    return out;
+  }
   // The stored tree as a drive from before its seal has it, to edit by hand: then the readers' own
   // checks are what stands between a damaged file and the log.
   void unseal(const std::string& folder = "data") const { fs::remove(temp / (folder + "/MURAC.SUM")); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string_view>
 
 #include "cli_fixture.h"
 
@@ -24,8 +25,8 @@ std::string projectVersion() {
 TEST_F(Cli, EveryCommandHasItsHelpAndTheListingNamesEveryOption) {
   ASSERT_EQ(run("--help"), 0);
   const std::string listing = output();
-  for (const std::string command :
-       {"analyze", "summary", "dirs", "print", "history", "graph", "growth", "drives", "forget", "move"}) {
+  for (const std::string command : {"analyze", "summary", "dirs", "print", "history", "graph", "growth",
+                                    "drives", "forget", "move", "metrics"}) {
     SCOPED_TRACE(command);
     ASSERT_EQ(run(command + " --help"), 0) << errors();
     const std::string help = output();
@@ -35,7 +36,8 @@ TEST_F(Cli, EveryCommandHasItsHelpAndTheListingNamesEveryOption) {
     const std::string usage = help.substr(at + 16, help.find('\n', at) - at - 16);
     EXPECT_NE(listing.find("\n  " + usage + "\n"), std::string::npos) << usage;
   }
-  for (const std::string option : {"--changes", "--quiet", "--subtree", "--since DATE", "--top N"})
+  for (const std::string option : {"--changes", "--quiet", "--exit-code", "--metrics FILE", "--output FILE",
+                                   "--subtree", "--since DATE", "--top N"})
     EXPECT_NE(listing.find(option), std::string::npos) << option;
   // Without a command: the listing on standard error, a wrong call.
   EXPECT_EQ(run(""), 2);
@@ -73,7 +75,8 @@ TEST_F(Cli, WrongCallsNameTheProblemAndTheUsage) {
       {"graph A.LOG free 0", "mura-cli: WIDTH: Value 0 not in range 1 to 10000\n"},
       {"graph A.LOG load", "mura-cli: SERIES: load: not free, files or dirs\n"},
       {"forget CD", "mura-cli: LETTER: CD: not a drive letter (C to Z)\n"},
-      {"analyze C --format xml", "mura-cli: --format: xml: not text, tsv or json\n"},
+      {"analyze C --format xml", "mura-cli: --format: xml: not text, tsv, json or ndjson\n"},
+      {"summary A.LOG --format ndjson", "mura-cli: --format: ndjson: not text, tsv or json\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <sstream>
 #include <set>
 
 #include "cli_fixture.h"
@@ -112,6 +113,85 @@ TEST_F(CliReports, JsonAndTsvHoldEveryChangeWithBothPathForms) {
   }
 }
 
+// Every line one object that stands alone: for a log shipper the lines of many machines mix.
+TEST_F(CliReports, NdjsonLinesStandAloneAndHoldWhatTheJsonHolds) {
+  makeTwoRecords();
+  const auto lines = [&] {
+    std::vector<json> objects;
+    std::istringstream in(output());
+    for (std::string line; std::getline(in, line);) objects.push_back(json::parse(line));
+    return objects;
+  };
+  const auto expectHead = [&](const json& o, const std::string& event) {
+    EXPECT_EQ(o["event"], event);
+    EXPECT_FALSE(o["hostname"].get<std::string>().empty());
+    EXPECT_EQ(o["drive"], "C");
+    EXPECT_EQ(o["root"], tree);
+  };
+  ASSERT_EQ(run("print MURAC.LOG --format json"), 0) << errors();
+  const json document = json::parse(output());
+  const json& second = document["records"][1];
+  for (const std::string command : {"print MURAC.LOG --format ndjson", "print MURAC.LOG --last 1 --format ndjson"}) {
+    SCOPED_TRACE(command);
+    ASSERT_EQ(run(command), 0) << errors();
+    const auto objects = lines();  // names with a line feed in them stay on their line
+    ASSERT_EQ(objects.size(), second["changes"].size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      expectHead(objects[i], "change");
+      EXPECT_EQ(objects[i]["record"], 2);
+      EXPECT_EQ(objects[i]["date"], second["date"]);
+      for (const auto& [key, value] : second["changes"][i].items()) EXPECT_EQ(objects[i][key], value) << key;
+    }
+  }
+  ASSERT_EQ(run("history MURAC.LOG '\\src\\grow.txt' --format ndjson"), 0) << errors();
+  auto objects = lines();
+  ASSERT_EQ(objects.size(), 1u);
+  expectHead(objects[0], "change");
+  EXPECT_EQ(objects[0]["kind"], "resized");
+  EXPECT_EQ(objects[0]["record"], 2);
+
+  ASSERT_EQ(run("growth MURAC.LOG --format ndjson"), 0) << errors();
+  objects = lines();
+  ASSERT_FALSE(objects.empty());
+  for (const json& o : objects) {
+    expectHead(o, "growth");
+    EXPECT_EQ(o["from"]["record"], 1);
+    EXPECT_EQ(o["to"]["record"], 2);
+  }
+  EXPECT_EQ(objects[0]["ranking"], "growth");
+  EXPECT_EQ(objects[0]["path"], "\\src\\");
+
+  // analyze: the changes of the new record, then the drive's outcome; a skipped drive has no counts.
+  file("src/later.txt", 1);
+  ASSERT_EQ(run("analyze CD --changes --format ndjson", "MURA_DRIVES=C=" + tree + ",D=" + tree + "/gone "), 3);
+  objects = lines();
+  ASSERT_EQ(objects.size(), 3u);
+  expectHead(objects[0], "change");
+  EXPECT_EQ(objects[0]["kind"], "new");
+  EXPECT_EQ(objects[0]["record"], 3);
+  expectHead(objects[1], "analysis");
+  EXPECT_EQ(objects[1]["outcome"], "analyzed");
+  EXPECT_TRUE(objects[1]["reason"].is_null());
+  EXPECT_EQ(objects[1]["record"], 3);
+  EXPECT_EQ(objects[1]["date"], objects[0]["date"]);
+  EXPECT_EQ(objects[1]["new"], 1);
+  EXPECT_EQ(objects[1]["files"], std::stoll(lastTotal("</nf>")));
+  EXPECT_GE(objects[1]["seconds"].get<double>(), 0.0);
+  EXPECT_EQ(objects[1]["started"].get<std::string>().size(), 25u);
+  EXPECT_EQ(objects[2]["drive"], "D");
+  EXPECT_EQ(objects[2]["outcome"], "skipped");
+  EXPECT_EQ(objects[2]["reason"], "not present");
+  EXPECT_TRUE(objects[2]["record"].is_null());
+  EXPECT_TRUE(objects[2]["new"].is_null());
+
+  // The JSON document names each drive's new record as well.
+  ASSERT_EQ(run("analyze CD --format json", "MURA_DRIVES=C=" + tree + ",D=" + tree + "/gone "), 3);
+  const json analyzed = json::parse(output());
+  EXPECT_EQ(analyzed["drives"][0]["record"], 4);
+  EXPECT_EQ(analyzed["drives"][0]["date"].get<std::string>().size(), 25u);
+  EXPECT_TRUE(analyzed["drives"][1]["record"].is_null());
+}
+
 TEST_F(CliReports, SummaryFieldsMatchTheLogAndEveryRowIsAsWide) {
   makeTwoRecords();
   auto all = records(log());
@@ -157,11 +237,33 @@ TEST_F(CliReports, SummaryFieldsMatchTheLogAndEveryRowIsAsWide) {
   }
 }
 
+// --last and --since as in the other reports; a difference is still from the record before.
+TEST_F(CliReports, SummaryOfTheRecordsAskedFor) {
+  makeTwoRecords();
+  ASSERT_EQ(run("summary MURAC.LOG --format json"), 0) << errors();
+  const json whole = json::parse(output());
+  ASSERT_EQ(run("summary MURAC.LOG --last 1 --format json"), 0) << errors();
+  const json last = json::parse(output());
+  ASSERT_EQ(last["records"].size(), 1u);
+  EXPECT_EQ(last["records"][0], whole["records"][1]);
+  ASSERT_EQ(run("summary MURAC.LOG --since 2999-01-01 --format tsv"), 0) << errors();
+  EXPECT_EQ(tsvRows(output()).size(), 1u);  // the header alone
+  ASSERT_EQ(run("summary MURAC.LOG"), 0);
+  const std::string text = output();
+  ASSERT_EQ(run("summary MURAC.LOG --last 1"), 0);
+  // The heading and the last line of the whole summary, its differences kept.
+  EXPECT_EQ(output(), text.substr(0, text.find('\n') + 1) + text.substr(text.rfind('\n', text.size() - 2) + 1));
+}
+
 TEST_F(CliReports, DirsAndGraphInTheMachineForms) {
   makeTwoRecords();
   ASSERT_EQ(run("dirs MURAC.LOG --by files --format json"), 0) << errors();
   const json dirs = json::parse(output());
   EXPECT_EQ(dirs["by"], "files");
+  // The analysis it ranks: the last one.
+  ASSERT_EQ(run("summary MURAC.LOG --format json"), 0) << errors();
+  EXPECT_EQ(dirs["record"], 2);
+  EXPECT_EQ(dirs["date"], json::parse(output())["records"][1]["date"]);
   ASSERT_EQ(dirs["directories"].size(), 2u);
   EXPECT_EQ(dirs["directories"][0]["path"], "\\src\\");
   EXPECT_EQ(dirs["directories"][0]["host"], tree + "/src/");
@@ -269,7 +371,7 @@ TEST_F(CliReports, ErrorsNameTheFileAndTheReason) {
                                   "history MURAC.LOG \\\\a --since yesterday", "dirs MURAC.LOG --by size"})
     EXPECT_EQ(run(wrong), 2) << wrong;
   // An option the command does not take is named, whether a word follows it or not.
-  for (const std::string wrong : {"summary MURAC.LOG --changes", "summary MURAC.LOG --last 2", "graph --quiet"}) {
+  for (const std::string wrong : {"summary MURAC.LOG --changes", "summary MURAC.LOG --top 2", "graph --quiet"}) {
     EXPECT_EQ(run(wrong), 2) << wrong;
     EXPECT_NE(errors().find("unknown option --"), std::string::npos) << wrong << ": " << errors();
   }

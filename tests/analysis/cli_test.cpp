@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 #include "cli_fixture.h"
+#include "support/tmpfs_mount.h"
 
 namespace mura::testing {
 namespace {
@@ -16,7 +18,12 @@ TEST_F(Cli, AnalyzesInTheProgramFolderAndReportsThroughItsExitStatus) {
   EXPECT_EQ(run("analyze cq"), 3);
   EXPECT_EQ(errors(), "mura-cli: drive Q: is not present, skipped\n");
   EXPECT_EQ(log()[0], 1);
-  EXPECT_EQ(run("analyze"), 2);
+  // Without letters: every drive of MURA_DRIVES, one that is missing skipped as if named.
+  EXPECT_EQ(run("analyze"), 0) << errors();
+  EXPECT_EQ(log()[0], 2);
+  EXPECT_EQ(run("analyze", "MURA_DRIVES=C=" + tree + ",E=" + tree + "/gone "), 3);
+  EXPECT_EQ(output(), "C: " + tree + ": analyzed, 0 new, 0 absent, 0 re-dated, 0 resized, 1 files, 2 directories\n" +
+                          "E: " + tree + "/gone: skipped, not present\n");
   // A word that names no drive analyzes nothing: a wrong call, not a quiet success for cron.
   for (const std::string word : {"1", "AB", "C-D", ":"}) {
     SCOPED_TRACE(word);
@@ -80,11 +87,23 @@ TEST_F(Cli, EachDriveIsAnalyzedWhateverHappensToTheOthers) {
   EXPECT_NE(listed.find("C:  " + tree), std::string::npos) << listed;
   EXPECT_NE(listed.find("present      3 records, last "), std::string::npos) << listed;
   EXPECT_NE(listed.find("D:  " + other), std::string::npos) << listed;
+  ASSERT_EQ(run("drives --format tsv", both), 0);
+  const auto rows = tsvRows(output());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"drive", "root", "state", "records", "last", "made_from"}));
+  EXPECT_EQ(rows[1][0], "C");
+  EXPECT_EQ(rows[1][1], tree);
+  EXPECT_EQ(rows[1][2], "present");
+  EXPECT_EQ(rows[1][3], "3");
+  EXPECT_EQ(rows[1][4].size(), 25u);  // ISO 8601 with its offset
+  EXPECT_EQ(rows[1][5], "");
 
   // The letter mapped to another tree: listed with the tree of its log, refused until the drive is moved.
   EXPECT_EQ(run("drives", "MURA_DRIVES=C=" + other + " "), 0);
   EXPECT_NE(output().find("3 records, last "), std::string::npos) << output();
   EXPECT_NE(output().find(", made from " + tree + "\n"), std::string::npos) << output();
+  EXPECT_EQ(run("drives --format json", "MURA_DRIVES=C=" + other + " "), 0);
+  EXPECT_NE(output().find("\"made_from\": \"" + tree + "\""), std::string::npos) << output();
   EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + other + " "), 3);
   EXPECT_EQ(run("move C", "MURA_DRIVES=C=" + other + " "), 0);
   EXPECT_EQ(run("analyze C", "MURA_DRIVES=C=" + other + " "), 0);
@@ -153,14 +172,66 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
   EXPECT_EQ(output(), changesHeader + "C\tanalyzed\t\tabsent\tA\t\t\\a\\keep\t" + tree + "/a/keep\n");
   EXPECT_EQ(run("analyze C --changes --loud"), 2);
 
+  // A file below a long directory path is told by its host path, and found by it.
+  const std::string longDirectory = std::string(200, 'x') + "/" + std::string(60, 'y');
+  file(longDirectory + "/deep", 1);
+  ASSERT_EQ(run("analyze C --changes --format tsv"), 0);
+  const std::string row = output();
+  EXPECT_TRUE(row.starts_with(changesHeader + "C\tanalyzed\t\tnew\tA\t\t\\~")) << row;
+  EXPECT_TRUE(row.ends_with("\\deep\t" + tree + "/" + longDirectory + "/deep\n")) << row;
+  EXPECT_EQ(run("history MURAC.LOG " + tree + "/" + longDirectory + "/deep --format tsv"), 0);
+  EXPECT_NE(output().find("\tnew\tA\t"), std::string::npos) << output();
+  // The text reports show its directory by its path, and count it in its real parent's subtree.
+  ASSERT_EQ(run("dirs MURAC.LOG --by files --subtree"), 0);
+  const std::string x(200, 'x');
+  EXPECT_NE(output().find("          1  C:\\" + x + "\\\n"), std::string::npos) << output();
+  EXPECT_NE(output().find("          1  C:\\" + x + "\\" + std::string(60, 'y') + "\\\n"), std::string::npos)
+      << output();
+
   // Directories the analysis could not look into are told, not only counted in the record.
-  file(std::string(200, 'x') + "/" + std::string(60, 'y') + "/deep", 1);
+  TmpfsMount mount(tree + "/a", "1m");
+  if (!mount.mounted()) return;
   ASSERT_EQ(run("analyze C"), 0);
   EXPECT_EQ(output(), "C: " + tree +
-                          ": analyzed, 0 new, 0 absent, 0 re-dated, 0 resized, 2 files, 3 directories, "
+                          ": analyzed, 0 new, 0 absent, 0 re-dated, 0 resized, 3 files, 4 directories, "
                           "1 path skipped\n");
   ASSERT_EQ(run("analyze C --format json"), 0);
   EXPECT_NE(output().find("\"skipped\": 1"), std::string::npos) << output();
+}
+
+// For alerts: 4 when a change was logged, 0 when none; a skip or an error outweighs it.
+TEST_F(Cli, ExitCodeTellsAChangeFromNone) {
+  const std::string withMissing = "MURA_DRIVES=C=" + tree + ",D=" + tree + "/missing ";
+  file("a", 1);
+  EXPECT_EQ(run("analyze C --exit-code"), 0);  // a first analysis is no change
+  EXPECT_EQ(run("analyze C --exit-code"), 0);
+  const struct {
+    const char* step;
+    std::function<void()> change;
+    std::string arguments, prefix;
+    int status;
+  } cases[] = {
+      {"new file", [&] { file("b", 1); }, "analyze C --exit-code", "", 4},
+      {"absent file, quiet", [&] { remove("b"); }, "analyze C --exit-code --quiet", "", 4},
+      {"re-dated", [&] { setTime("a", baseTime + 100); }, "analyze C --exit-code --format ndjson", "", 4},
+      {"resized", [&] { file("a", 7, baseTime + 100); }, "analyze C --exit-code --format json", "", 4},
+      {"nothing", [] {}, "analyze C --exit-code", "", 0},
+      {"change without the option", [&] { file("c", 1); }, "analyze C", "", 0},
+      {"change and a skip", [&] { file("d", 1); }, "analyze CD --exit-code", withMissing, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    c.change();
+    EXPECT_EQ(run(c.arguments, c.prefix), c.status) << errors();
+  }
+  EXPECT_EQ(output(), "C: " + tree +
+                          ": analyzed, 1 new, 0 absent, 0 re-dated, 0 resized, 3 files, 1 directories\n"
+                          "D: " + tree + "/missing: skipped, not present\n");
+  // An error outweighs it too.
+  file("e", 1);
+  temp.writeFile("data/MURAD.LOG", std::string("\0\0MURA Log\0", 11));
+  EXPECT_EQ(run("analyze CD --exit-code", "MURA_DRIVES=C=" + tree + ",D=" + tree + " "), 1);
+  EXPECT_EQ(output().rfind("C: " + tree + ": analyzed, 1 new", 0), 0u) << output();
 }
 
 TEST_F(Cli, OutputThatCannotBeWrittenIsNoSuccess) {

@@ -9,15 +9,7 @@
 namespace mura::testing {
 namespace {
 
-class ConcurrentRuns : public AnalysisTest {
- public:
-  std::map<std::string, std::string> dataFiles() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(data))
-      files[entry.path().filename().string()] = temp.readFile("data/" + entry.path().filename().string());
-    return files;
-  }
-};
+using ConcurrentRuns = AnalysisTest;
 
 TEST_F(ConcurrentRuns, ALockedDriveIsSkippedWithAWarningAndTheOthersGoOn) {
   file("a", 1);

@@ -19,12 +19,17 @@ class Crash : public AnalysisTest {
 TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
   for (int i = 0; i < 6; ++i) file("D" + std::to_string(i) + "/f", 1);
   file("root", 1);
+  // A directory stored under an alias, whose table is a side file of the commit.
+  const std::string longDirectory = std::string(200, 'l') + "/" + std::string(60, 'm');
+  file(longDirectory + "/old", 1);
   analyze();
   // Changes that the killed run sees.
   file("D1/f", 2, baseTime + 2);
   remove("D2");
   file("NEW/x", 1);
   file("root2", 1);
+  file(longDirectory + "/evil.so", 1);
+  file(longDirectory + "/new/x", 1);
   const std::string before = temp / "before";
   copyData(before);
 
@@ -35,6 +40,7 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
   const std::string refLog = temp.readFile("reference/MURAC.LOG");
   const std::string refFil = temp.readFile("reference/MURAC.FIL");
   const std::string refPth = temp.readFile("reference/MURAC.PTH");
+  const std::string refAls = temp.readFile("reference/MURAC.ALS");
   const std::string refSum = temp.readFile("reference/MURAC.SUM");
   const auto refRecords = summary(refLog);
   ASSERT_EQ(refRecords.size(), 2u);
@@ -48,7 +54,7 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
       {"directory", 1, false}, {"directory", 4, false}, {"directory", 7, false},
       {"begin", 1, false},     {"marked", 1, true},     {"log", 1, true},
       {"drive file", 1, true}, {"path list", 1, true},  {"side file", 1, true},
-      {"side file", 3, true},  {"done", 1, true},
+      {"side file", 3, true},  {"side file", 4, true},  {"done", 1, true},
   };
   for (const auto& p : points) {
     SCOPED_TRACE(std::string(p.name) + " " + std::to_string(p.nth));
@@ -77,8 +83,9 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
     }
     EXPECT_EQ(dataFile("MURAC.FIL"), refFil);
     EXPECT_EQ(dataFile("MURAC.PTH"), refPth);
+    EXPECT_EQ(dataFile("MURAC.ALS"), refAls);
     EXPECT_EQ(dataFile("MURAC.SUM"), refSum);
-    for (const char* work : {"MURAC.$$C", "MURAC.$$R", "MURAC.$$H"})
+    for (const char* work : {"MURAC.$$C", "MURAC.$$R", "MURAC.$$H", "MURAC.$$A"})
       EXPECT_FALSE(temp.exists(std::string("data/") + work));
   }
 }

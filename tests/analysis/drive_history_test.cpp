@@ -22,13 +22,6 @@ using Lines = std::vector<std::string>;
 
 class DriveHistory : public AnalysisTest {
  public:
-  std::map<std::string, std::string> dataFiles() const {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(data))
-      if (e.path().filename() != "MURAC.LCK" && e.path().filename() != "MURAD.LCK")
-        out[e.path().filename().string()] = dataFile(e.path().filename().string());
-    return out;
-  }
   Lines messageTexts() const { return notices.texts(); }
 };
 

@@ -32,11 +32,15 @@ bool injectFault(const char* operation) {
 class FullDisk : public AnalysisTest {
  public:
   // Twenty folders of forty files, analyzed once, then every time stamp changed and one file grown:
-  // 800 change lines and one directory of growth.
+  // 800 change lines and one directory of growth; and a new file below a directory stored under an
+  // alias, so that the alias table is written too.
   void SetUp() override {
     for (int d = 0; d < 20; ++d)
       for (int f = 0; f < 40; ++f) file("dir" + std::to_string(d) + "/file" + std::to_string(f) + ".txt", 10);
+    const std::string longDirectory = std::string(200, 'l') + "/" + std::string(60, 'm');
+    file(longDirectory + "/new/x", 0);
     analyze();
+    file(longDirectory + "/evil.so", 0);
     for (int d = 0; d < 20; ++d)
       for (int f = 0; f < 40; ++f)
         setTime("dir" + std::to_string(d) + "/file" + std::to_string(f) + ".txt", baseTime + 600);
@@ -50,6 +54,7 @@ class FullDisk : public AnalysisTest {
     ASSERT_EQ(refRecords.size(), 2u);
     refFil = temp.readFile("reference/MURAC.FIL");
     refPth = temp.readFile("reference/MURAC.PTH");
+    refAls = temp.readFile("reference/MURAC.ALS");
     refSum = temp.readFile("reference/MURAC.SUM");
   }
 
@@ -110,7 +115,8 @@ class FullDisk : public AnalysisTest {
     if (status == 0) {
       EXPECT_EQ(growthBlocks, 1u) << "status 0 without the growth stored";
       EXPECT_TRUE(summary(log) == refRecords && whole(log)) << "status 0 without the record stored";
-      EXPECT_TRUE(read(folder + "/MURAC.FIL") == refFil && read(folder + "/MURAC.PTH") == refPth);
+      EXPECT_TRUE(read(folder + "/MURAC.FIL") == refFil && read(folder + "/MURAC.PTH") == refPth &&
+                  read(folder + "/MURAC.ALS") == refAls);
       EXPECT_TRUE(read(folder + "/MURAC.SUM") == refSum);
       return;
     }
@@ -134,8 +140,9 @@ class FullDisk : public AnalysisTest {
     }
     EXPECT_EQ(read(folder + "/MURAC.FIL"), refFil);
     EXPECT_EQ(read(folder + "/MURAC.PTH"), refPth);
+    EXPECT_EQ(read(folder + "/MURAC.ALS"), refAls);
     EXPECT_EQ(read(folder + "/MURAC.SUM"), refSum);
-    for (const char* work : {"/MURAC.$$C", "/MURAC.$$R", "/MURAC.$$H"}) EXPECT_FALSE(fs::exists(folder + work)) << work;
+    for (const char* work : {"/MURAC.$$C", "/MURAC.$$R", "/MURAC.$$H", "/MURAC.$$A"}) EXPECT_FALSE(fs::exists(folder + work)) << work;
     // Each compared analysis has its growth, once, and over the log it is what changed.
     EXPECT_EQ(growthBlocksInStep(folder), got.size() - 1);
     LogReader reader(folder + "/MURAC.LOG");
@@ -152,7 +159,7 @@ class FullDisk : public AnalysisTest {
     for (const auto& entry : fs::directory_iterator(before)) fs::copy(entry.path(), fs::path(folder) / entry.path().filename());
   }
 
-  std::string before, refFil, refPth, refSum;
+  std::string before, refFil, refPth, refAls, refSum;
   std::vector<std::string> refRecords;
 };
 

@@ -43,7 +43,7 @@ class ReadAhead : public AnalysisTest {
     setReadAheadThreads(threads);
     auto outcomes = analyzeDrives("C", threaded);
     ASSERT_TRUE(outcomes && exitStatusOf(*outcomes) == 0);
-    for (const char* name : {"MURAC.FIL", "MURAC.PTH"}) {
+    for (const char* name : {"MURAC.FIL", "MURAC.PTH", "MURAC.ALS"}) {
       std::string alone = dataFile(name), many = temp.readFile(std::string("threaded/") + name);
       ASSERT_FALSE(alone.empty()) << name;
       EXPECT_TRUE(alone == many) << name << " differs with " << threads << " threads";
@@ -114,6 +114,10 @@ class ReadAhead : public AnalysisTest {
     file("d1/Mura.dat");
     file(std::string("d2/line\nbreak"));
     file("d2/back\\slash");
+    // Directories stored under aliases for their long paths, one of them below another.
+    const std::string longName(130, 'p');
+    for (int k = 0; k < 3; ++k) file("d3/" + longName + "/" + longName + std::to_string(k) + "/f", k);
+    file("d3/" + longName + "/" + longName + "0/" + longName + "/" + longName + "/g", 1);
     fs::create_directory_symlink(tree + "/d1", tree + "/link-to-d1");
   }
 

@@ -2,7 +2,11 @@
 // over 4 GiB, long names. Every line stays one line of the grammar and the files stay monitored.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "analysis/drive_maintenance.h"
 #include "analysis_fixture.h"
+#include "store/path_aliases.h"
 
 namespace mura::testing {
 namespace {
@@ -39,28 +43,133 @@ TEST_F(StrangeNames, ControlBytesBackslashAndTagsAreStoredEscapedAndStayMonitore
   expectGrammar(log());
 }
 
-TEST_F(StrangeNames, DirectoriesWhosePathCannotBeStoredAreCounted) {
-  const std::string part(60, 'd');  // "C:\" + 4 such levels is 247 bytes, a fifth gives 308
-  const std::string deep = part + "/" + part + "/" + part + "/" + part;
+// "C:\" and four levels of 60 bytes make 247 bytes; a fifth level passes what a string field holds.
+const std::string part(60, 'd');
+const std::string deep = part + "/" + part + "/" + part + "/" + part;
+const std::string dosDeep = part + "\\" + part + "\\" + part + "\\" + part;
+
+// The alias a change line's path begins with, "" when none.
+std::string aliasIn(const std::string& line) {
+  const std::size_t at = line.find("\\~");
+  return at == 5 ? "C:" + line.substr(at, 19) : std::string();
+}
+
+store::PathAliases storedAliases(const std::string& data) {
+  store::PathAliases table;
+  EXPECT_EQ(store::readPathAliases(data + "/MURAC.ALS", "C:\\", table), store::AliasFile::read);
+  return table;
+}
+
+TEST_F(StrangeNames, FilesBelowLongDirectoryPathsAreMonitoredUnderAnAlias) {
   file(deep + "/kept", 1);
-  file(deep + "/" + part + "/lost", 1);
+  file(deep + "/" + part + "/lib.so", 1);
   analyze();
-  EXPECT_EQ(lastTotal("</ps>"), "1");
-  EXPECT_EQ(lastTotal("</nd>"), "5");
-  EXPECT_EQ(lastTotal("</nf>"), "1");
+  EXPECT_EQ(lastTotal("</ps>"), "(none)");
+  EXPECT_EQ(lastTotal("</nd>"), "6");
+  EXPECT_EQ(lastTotal("</nf>"), "2");
+  expectStoredCountsMatch();
+
+  // A new file below the long path, a new long directory elsewhere, and one long again below an alias.
+  file(deep + "/" + part + "/evil.so", 1);
   file(deep + "/kept", 2, baseTime + 4);
-  dir("n/" + deep + "/" + part);  // new, and its deepest level too long
+  file("n/" + deep + "/" + part + "/x", 1);
+  file(deep + "/" + part + "/" + deep + "/" + part + "/y", 1);
   analyze();
-  const std::string dosDeep = part + "\\" + part + "\\" + part + "\\" + part;
-  EXPECT_EQ(lastChanges(), (Lines{"A    \\" + dosDeep + "\\kept </b>+1"}));
-  EXPECT_EQ(lastTotal("</ps>"), "2");
-  EXPECT_EQ(lastTotal("</nd>"), "10");
+  Lines changes = lastChanges();
+  ASSERT_EQ(changes.size(), 4u) << ::testing::PrintToString(changes);
+  EXPECT_EQ(std::count(changes.begin(), changes.end(), "A    \\" + dosDeep + "\\kept </b>+1"), 1);
+  auto evil = std::find_if(changes.begin(), changes.end(), [](auto& l) { return l.ends_with("\\evil.so </n>"); });
+  ASSERT_NE(evil, changes.end());
+  const std::string alias = aliasIn(*evil);
+  ASSERT_FALSE(alias.empty()) << *evil;
+  EXPECT_EQ(*evil, "A    " + alias.substr(2) + "evil.so </n>");
+  std::set<std::string> aliases;
+  for (const auto& line : changes) aliases.insert(aliasIn(line));
+  EXPECT_EQ(aliases.size(), 4u);  // none for kept, and three aliases
+  EXPECT_EQ(lastTotal("</ps>"), "(none)");
   expectGrammar(log());
+  expectStoredCountsMatch();
+
+  // The table names each alias's real parent and host path; the nested one's parent is below an alias.
+  const store::PathAliases table = storedAliases(data);
+  ASSERT_EQ(table.entries().size(), 3u);
+  const store::PathAlias* first = table.find(alias);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->parent, "C:\\" + dosDeep + "\\");
+  EXPECT_EQ(first->host, deep + "/" + part);
+  EXPECT_EQ(table.hostPath(tree, alias + "evil.so"), tree + "/" + deep + "/" + part + "/evil.so");
+  bool nested = false;
+  for (const auto& [name, entry] : table.entries())
+    nested = nested || (entry.parent.starts_with(alias) && entry.host.starts_with(deep + "/" + part + "/" + part));
+  EXPECT_TRUE(nested);
+
   analyze();
   EXPECT_TRUE(lastChanges().empty());
-  EXPECT_EQ(lastTotal("</ps>"), "2");
-  auto all = records(log());
-  EXPECT_EQ(all.back()[all.back().size() - 3], "</ps>2");  // after the changes, before the counts
+  remove(deep + "/" + part + "/lib.so");
+  remove("n");
+  analyze();
+  changes = lastChanges();
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(std::count(changes.begin(), changes.end(), "A    " + alias.substr(2) + "lib.so </a>"), 1);
+  EXPECT_TRUE(changes[0].ends_with("\\x </a>") || changes[1].ends_with("\\x </a>"));
+  EXPECT_EQ(storedAliases(data).entries().size(), 2u);  // the gone one is dropped
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+}
+
+TEST_F(StrangeNames, DirectoriesLeftOutBeforeAliasesAreStoredWithoutLines) {
+  file(deep + "/kept", 1);
+  analyze();
+  // What an analysis before aliases left: no alias table, the long directory out of the stored tree.
+  file(deep + "/" + part + "/old.so", 1);
+  file(deep + "/" + part + "/" + part + "/older.so", 1);
+  fs::remove(data + "/MURAC.ALS");
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  EXPECT_EQ(lastTotal("</nf>"), "3");
+  EXPECT_EQ(storedAliases(data).entries().size(), 1u);
+  // From then on its files are compared like any other.
+  file(deep + "/" + part + "/" + part + "/evil.so", 1);
+  analyze();
+  Lines changes = lastChanges();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_TRUE(changes[0].ends_with("\\" + part + "\\evil.so </n>")) << changes[0];
+}
+
+TEST_F(StrangeNames, ADriveMovedToAnotherTreeKeepsItsAliases) {
+  file(deep + "/" + part + "/lib.so", 1);
+  analyze();
+  const std::string table = dataFile("MURAC.ALS");
+  const std::string moved = temp.path() + "/moved";
+  fs::rename(tree, moved);
+  tree = moved;
+  store::setDriveMap({{'C', tree}});
+  ASSERT_EQ(moveDriveRoot('C', data), MaintenanceResult::done);
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  EXPECT_EQ(dataFile("MURAC.ALS"), table);
+}
+
+TEST_F(StrangeNames, ADamagedOrLostAliasTableStopsTheDriveAndForgetGoesOn) {
+  file(deep + "/" + part + "/lib.so", 1);
+  analyze();
+  const std::string good = dataFile("MURAC.ALS");
+  std::string damaged = good;
+  damaged[damaged.size() - 12] ^= 1;
+  for (const bool lost : {false, true}) {
+    SCOPED_TRACE(lost ? "lost" : "damaged");
+    if (lost)
+      fs::remove(data + "/MURAC.ALS");
+    else
+      temp.writeFile("data/MURAC.ALS", damaged);
+    const Stored before = stored();
+    EXPECT_EQ(status("C", {.fatalEndsDrive = true}), 1);  // and not "absent" for lib.so
+    EXPECT_EQ(stored(), before);
+  }
+  ASSERT_EQ(forgetStoredTree('C', data), MaintenanceResult::done);
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  EXPECT_EQ(dataFile("MURAC.ALS"), good);
 }
 
 TEST_F(StrangeNames, LongNamesAreShortenedUniquelyAndStayMonitored) {

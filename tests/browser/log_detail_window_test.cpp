@@ -15,6 +15,7 @@
 #include "log_fixture.h"
 #include "reports/log_dates.h"
 #include "store/memory.h"
+#include "store/path_aliases.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"
 #include "tv/tv.h"
@@ -439,6 +440,29 @@ TEST_F(LogDetailScreen, HistoryOfOneFileAcrossTheLog) {
   run(w);
   EXPECT_TRUE(shown);
   EXPECT_EQ(workFiles(), std::vector<std::string>{});
+}
+
+// A directory stored under an alias for its long path shows its path below the root, in the list and
+// in its history, which is found by the alias the log holds.
+TEST_F(LogDetailScreen, ItemsBelowAnAliasShowTheirDirectoryAndKeepTheirHistory) {
+  mura::store::PathAliases table;
+  const std::string alias = table.aliasFor("C:\\", "C:\\SRC\\", "SRC/node_modules");
+  table.keep(alias);
+  ASSERT_TRUE(mura::store::writePathAliases(dir.path() + "/MURAC.ALS", table));
+  auto recs = records(2);
+  recs[0].changes = {changeLine("A", alias.substr(2) + "evil.so", "</n>")};
+  recs[1].changes = {changeLine("A", alias.substr(2) + "evil.so", "</b>+5")};
+  TLogDetailWindow* w = open(writeLog(dir, "MURAC.LOG", recs));
+  ASSERT_NE(w, nullptr);
+  check([&] { EXPECT_TRUE(screenShows("\\SRC\\node_modules\\evil.so")) << row(6); });
+  screen.pushKey(kbEnter);
+  check([&] {
+    EXPECT_EQ(dir.readFile(workFile("dhist", ".tmp")),
+              "\\SRC\\node_modules\\evil.so\r\nYY/MM/DD  TIME  CHANGE\r\n" + mura::formatShortDate(recs[0].time) +
+                  "  new\r\n" + mura::formatShortDate(recs[1].time) + " +5 bytes\r\n");
+  });
+  screen.pushKey(kbEsc);
+  run(w);
 }
 
 TEST_F(LogDetailScreen, HistoryOfTheBlankItemIsEmpty) {

@@ -85,7 +85,7 @@ TEST(DriveFileSet, LetterChangesOnlyTheFifthCharacter) {
   EXPECT_EQ(set.driveLetter(), 'E');
   const char* expected[] = {"E:",        "MURAE.LOG", "MURAE.FIL", "MURAE.__S", "MURAE.$$P",
                             "MURAE.PTH", "MURAE.FSK", "MURAE.PSK", "MURAE.GRF", "MURAE.ARY",
-                            "*.*",       "MURA Path", "MURA Log",  "MURA Drive"};
+                            "*.*",       "MURA Path", "MURA Log",  "MURA Drive", "MURAE.ALS"};
   for (int i = 0; i < DriveFileSet::count; ++i) EXPECT_EQ(set[i], expected[i]);
   EXPECT_EQ(set.nameFor(DriveFileSet::log, 'd'), "MURAD.LOG");
   EXPECT_EQ(set.nameFor(DriveFileSet::drive, 'D'), "D:");
