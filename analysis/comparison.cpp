@@ -125,10 +125,15 @@ class StoredRecords {
   std::string_view rest_;
 };
 
-void applyChanges(DriveAnalysis& analysis, const std::string& path, const DirectoryChanges& changes) {
+// The change lines and counts of a directory, its growth counted where its entry is written.
+void logChanges(DriveAnalysis& analysis, const DirectoryChanges& changes) {
   if (changes.damaged) damagedDriveFile(analysis);
   analysis.log() << changes.lines;
   analysis.changes += changes.counts;
+}
+
+void applyChanges(DriveAnalysis& analysis, const std::string& path, const DirectoryChanges& changes) {
+  logChanges(analysis, changes);
   analysis.growth.add(path, -changes.storedFiles, -changes.storedBytes);
 }
 
@@ -788,8 +793,9 @@ bool compareStoredTree(DriveAnalysis& analysis) {
       writeDirectoryEntry(analysis, files, path);
       applyChanges(analysis, path, compareRecords(files, *entry.records, path));
     } else {
-      writeDirectoryEntry(analysis, listing->encoded, path);
-      applyChanges(analysis, path, listing->changes);
+      const DirectoryChanges& changes = listing->changes;
+      writeDirectoryEntry(analysis, listing->encoded, path, changes.storedFiles, changes.storedBytes);
+      logChanges(analysis, changes);
     }
     noteListed(analysis, key, path, *entry.host, listing->entries);
     analysis.readAhead->discard(std::move(*listing));
