@@ -159,6 +159,27 @@ void BM_IndexLines(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexLines)->Unit(benchmark::kMillisecond);
 
+// The same index over change lines of ASCII names (arg 0) and of Japanese ones (arg 1), whose widths
+// in cells are measured as the list shows them.
+void BM_IndexLinesByCells(benchmark::State& state) {
+  const fs::path file = logFolder("mura-bench-cells") / "cells.REC";
+  const std::string name = state.range(0) != 0 ? "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E" : "nihongo-x";
+  {
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < changeLines; ++i)
+      out << "A    \\docs\\" << name << "\\" << name << i << ".txt   new\r\n";
+  }
+  std::size_t widest = 0;
+  for (auto _ : state) {
+    mura::LineIndexedFile f;
+    f.open(file.string());
+    widest = f.longestLine();
+    benchmark::DoNotOptimize(widest);
+  }
+  state.counters["cells"] = static_cast<double>(widest);
+}
+BENCHMARK(BM_IndexLinesByCells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A log of one record of 2,000 change lines beside a skip list of the given number of lines, in a
 // folder of its own; the window is opened on it.
 TLogDetailWindow* windowBesideSkipList(int skipLines) {

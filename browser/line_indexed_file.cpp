@@ -1,10 +1,12 @@
 #include "browser/line_indexed_file.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "reports/offset_table.h"
 #include "store/memory.h"
+#include "text/shown_text.h"
 
 namespace mura {
 
@@ -60,28 +62,61 @@ void LineIndexedFile::index() {
   std::int64_t position = 0;
   std::int64_t lineStart = 0;
   std::int64_t lineEnd = -1;  // the first carriage return of the line, when there is one
+  bool plain = true;          // the line so far is printable ASCII: one cell a byte
+  std::int64_t blockStart = 0;
+  // The line's width in cells as the list shows it (text/shown_text.h), for a line that is not plain
+  // ASCII. Its bytes in earlier blocks are carried; one too long to carry is taken at the most its
+  // bytes can take, three cells each.
+  constexpr std::size_t maxCarry = 64 * 1024;
+  std::string carry;
+  bool carryCut = false;
+  const auto cellsOf = [&](std::int64_t end, std::int64_t lineFeed) -> std::size_t {
+    const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(0, end - lineStart));
+    if (plain) return bytes;
+    if (carryCut) return 3 * bytes;
+    const std::int64_t from = std::max(lineStart, blockStart);
+    const std::string_view rest(buffer.data() + (from - blockStart),
+                                static_cast<std::size_t>(lineFeed - from));
+    if (carry.empty()) return static_cast<std::size_t>(text::shownWidth(rest.substr(0, bytes)));
+    carry.append(rest);
+    return static_cast<std::size_t>(text::shownWidth(std::string_view(carry).substr(0, bytes)));
+  };
   bool complete = table_->add(0);
   while (complete && stream_) {
     stream_.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const std::streamsize got = stream_.gcount();
+    blockStart = position;
     for (std::streamsize i = 0; i < got && complete; ++i, ++position) {
       const char c = buffer[static_cast<std::size_t>(i)];
       if (c == '\r') {
         if (lineEnd < 0) lineEnd = position;
       } else if (c == '\n') {
         const std::int64_t end = lineEnd < 0 ? position : lineEnd;
-        longestLine_ = std::max(longestLine_, static_cast<std::size_t>(end - lineStart));
+        longestLine_ = std::max(longestLine_, cellsOf(end, position));
         lineStart = position + 1;
         lineEnd = -1;
+        plain = true;
+        carry.clear();
+        carryCut = false;
         complete = table_->add(lineStart);
+      } else if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+        plain = false;
       }
     }
     if (got == 0) break;
+    // The part of the line that this block holds, for when it ends in a later one.
+    const std::int64_t from = std::max(lineStart, blockStart);
+    if (!carryCut && from < position) {
+      carryCut = carry.size() + static_cast<std::size_t>(position - from) > maxCarry;
+      if (carryCut)
+        carry.clear();
+      else
+        carry.append(buffer.data() + (from - blockStart), static_cast<std::size_t>(position - from));
+    }
   }
   if (complete) {
     const std::int64_t end = lineEnd < 0 ? fileSize_ : lineEnd;
-    longestLine_ =
-        std::max(longestLine_, static_cast<std::size_t>(std::max<std::int64_t>(0, end - lineStart)));
+    longestLine_ = std::max(longestLine_, cellsOf(end, position));
   } else {
     ok_ = false;  // the table could not grow: the lines indexed so far are shown
   }

@@ -34,7 +34,7 @@ class LineIndexedFile {
   // Lines indexed (0 without a table).
   std::size_t lineCount() const;
   std::int64_t fileSize() const { return fileSize_; }
-  // Characters of the longest line up to its first carriage return.
+  // Cells of the widest line (up to its first carriage return) as a list shows it.
   std::size_t longestLine() const { return longestLine_; }
 
   // Clears the stream's state and puts it at the start of line n; nothing for n below 0 or beyond

@@ -104,6 +104,11 @@ TRect TLogDetailWindow::buttonArea(const TRect& extent, std::size_t i) {
   return TRect(mid + lefts[i], top, mid + lefts[i] + 8, top + 2);
 }
 
+void TLogDetailWindow::sizeLimits(TPoint& min, TPoint& max) {
+  TDialog::sizeLimits(min, max);
+  min = {76, 14};
+}
+
 void TLogDetailWindow::changeBounds(const TRect& bounds) {
   lock();
   TDialog::changeBounds(bounds);
@@ -232,6 +237,8 @@ void TLogDetailWindow::gotoRecord() {
 
 void TLogDetailWindow::loadRecord() {
   if (!reuseSortedRecord() && !sortRecord()) return;
+  // A message or busy box shown before may have left the window inactive, from the cache or not.
+  setState(sfActive, true);
   if (mura::store::memoryLow())
     mura::lowMemoryWarning();
   else
@@ -267,7 +274,6 @@ bool TLogDetailWindow::sortRecord() {
     messageBox("Cannot read files", mfWarning | mfOKButton);
     return false;
   }
-  setState(sfActive, true);
   const auto written = static_cast<std::int64_t>(temp.tellp());
   temp.close();
 

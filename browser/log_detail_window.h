@@ -35,6 +35,8 @@ class TLogDetailWindow : public TDialog {
   ~TLogDetailWindow() override;
 
   void changeBounds(const TRect& bounds) override;
+  // The least size of its layout: the row of buttons inside the frame, the header and one list row.
+  void sizeLimits(TPoint& min, TPoint& max) override;
   void handleEvent(TEvent& event) override;
   bool valid(ushort command) override;
 

@@ -5,7 +5,6 @@
 #include "graphs/graph_labels.h"
 #include "store/notices.h"
 #include "tv/static_text.h"
-#include "tv/text_units.h"
 
 namespace mura {
 
@@ -60,8 +59,7 @@ void TGraphView::draw() {
   for (int y = 0; y < size.y; ++y) {
     TDrawBuffer b;
     b.moveChar(0, ' ', color, size.x);
-    if (y < static_cast<int>(rows_.size()))
-      b.moveStr(0, textCells(rows_[static_cast<std::size_t>(y)], 0, size.x), color);
+    if (y < static_cast<int>(rows_.size())) b.moveStr(0, rows_[static_cast<std::size_t>(y)], color, size.x);
     writeLine(0, y, size.x, 1, b);
   }
   // The up-triangle marks the lowest point, the down-triangle the highest; drawn last, it wins where
@@ -81,6 +79,11 @@ TGraphWindow::TGraphWindow(const TRect& bounds, const char* title, const std::st
   graph_ = new TGraphView(graphArea(getExtent()), logName, series);
   insert(graph_);
   showLabels();
+}
+
+void TGraphWindow::sizeLimits(TPoint& min, TPoint& max) {
+  TDialog::sizeLimits(min, max);
+  min = {52, 12};
 }
 
 void TGraphWindow::changeBounds(const TRect& bounds) {

@@ -54,6 +54,8 @@ class TGraphWindow : public TDialog {
   TGraphWindow(const TRect& bounds, const char* title, const std::string& logName, int series);
 
   TGraphView* graph() const { return graph_; }
+  // The least size of its layout: the two columns of texts side by side under a grid of a row.
+  void sizeLimits(TPoint& min, TPoint& max) override;
   // The dates and values under the graph follow its new size.
   void changeBounds(const TRect& bounds) override;
 

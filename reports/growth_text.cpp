@@ -5,6 +5,7 @@
 #include "reports/log_aliases.h"
 #include "reports/log_dates.h"
 #include "reports/text_lines.h"
+#include "text/shown_text.h"
 
 namespace mura {
 
@@ -28,7 +29,7 @@ void writeRanking(const char* title, const std::vector<GrowthRow>& rows, std::os
     columns::rightNumber(line, signedNumber(r.bytes), 13);
     columns::rightNumber(line, humanChange(r.bytes), 12);
     columns::rightNumber(line, signedNumber(r.files), 11);
-    line.append("  ").append(shownDirectory(aliases, r.path)).append(lineEnd);
+    line.append("  ").append(text::escapedText(shownDirectory(aliases, r.path))).append(lineEnd);
     out << line;
   }
 }

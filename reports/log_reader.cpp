@@ -20,6 +20,7 @@
 #include "store/notices.h"
 #include "store/stored_fields.h"
 #include "store/temporary_file.h"
+#include "text/shown_text.h"
 
 namespace mura {
 
@@ -486,7 +487,7 @@ std::uint64_t LogReader::writeFileHistory(std::ostream& out, const std::string& 
                                           const std::function<bool(unsigned record)>& keep,
                                           RecordRange range) {
   if (path.size() < 2) return 0;
-  out << expandedPath(aliases(), path) << lineEnd << "YY/MM/DD  TIME  CHANGE" << lineEnd;
+  out << text::escapedText(expandedPath(aliases(), path)) << lineEnd << "YY/MM/DD  TIME  CHANGE" << lineEnd;
   std::uint64_t changes = 0;
   forEachChangeOf(
       path,

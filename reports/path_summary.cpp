@@ -9,6 +9,7 @@
 #include "reports/text_lines.h"
 #include "store/memory.h"
 #include "store/notices.h"
+#include "text/shown_text.h"
 
 namespace mura {
 
@@ -47,7 +48,7 @@ void writePathSummary(LogReader& reader, std::ostream& out, PathOrder order) {
       columns::right(line, e.bytes, 9);
       columns::right(line, e.files, 6);
     }
-    line.append("  ").append(shownDirectory(reader.aliases(), e.path)).append(lineEnd);
+    line.append("  ").append(text::escapedText(shownDirectory(reader.aliases(), e.path))).append(lineEnd);
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
 }

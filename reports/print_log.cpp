@@ -7,6 +7,7 @@
 #include "reports/text_lines.h"
 #include "store/change_log_format.h"
 #include "store/notices.h"
+#include "text/shown_text.h"
 
 namespace mura {
 
@@ -27,7 +28,7 @@ void printRecord(LogReader& reader, std::ostream& out, unsigned recordNumber) {
     switch (loglines::classify(line)) {
       case loglines::LineKind::change: {
         auto formatted = expandedItem(reader.aliases(), loglines::formatChangeLine(line, false));
-        if (!formatted.empty()) text.append(formatted).append(lineEnd);
+        if (!formatted.empty()) text.append(mura::text::escapedText(formatted)).append(lineEnd);
         break;
       }
       case loglines::LineKind::tag: {

@@ -14,6 +14,7 @@
 #include "reports/saturating_sum.h"
 #include "reports/text_lines.h"
 #include "store/drive_file_format.h"
+#include "text/shown_text.h"
 
 namespace mura {
 
@@ -85,7 +86,7 @@ void writeSubtreeSummary(const std::vector<PathSummaryEntry>& ranked, std::ostre
     columns::right(line, e.bytes, 15);
     columns::rightNumber(line, humanSize(static_cast<std::uint64_t>(e.bytes)), 11);
     columns::right(line, e.files, 11);
-    line.append("  ").append(shownDirectory(aliases, e.path)).append(lineEnd);
+    line.append("  ").append(text::escapedText(shownDirectory(aliases, e.path))).append(lineEnd);
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
 }

@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/shown_text.h"
+#include "text/utf8.h"
+
 namespace mura::store {
 
 namespace {
 
-constexpr char hexDigits[] = "0123456789ABCDEF";
-constexpr std::size_t hashSuffix = 17;  // "~" and 16 hex digits
+constexpr char hexDigits[] = "0123456789ABCDEF";  // of the hash suffix
+constexpr std::size_t hashSuffix = 17;            // "~" and 16 hex digits
 
 bool isHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -83,9 +86,7 @@ std::string escaped(std::string_view host) {
   out.reserve(host.size() + 8);
   for (unsigned char c : host) {
     if (forbidden(c) || c == '%') {
-      out += '%';
-      out += hexDigits[c >> 4];
-      out += hexDigits[c & 15];
+      text::appendHexEscape(out, c);
     } else {
       out += static_cast<char>(c);
     }
@@ -126,7 +127,8 @@ std::string storedName(std::string_view hostName) {
     else if (out[cut - 2] == '%')
       cut -= 2;
   }
-  for (int back = 0; back < 3 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80; ++back) --cut;
+  for (int back = 0; back < 3 && text::isContinuationByte(static_cast<unsigned char>(out[cut])); ++back)
+    --cut;
   out.resize(cut);
   std::uint64_t h = nameDigest(hostName);
   out += '~';

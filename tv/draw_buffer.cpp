@@ -1,60 +1,26 @@
 #include "tv/draw_buffer.h"
 
+#include <algorithm>
 #include <string>
 
+#include "text/cell_width.h"
+#include "text/shown_text.h"
+#include "text/utf8.h"
 #include "tv/cp437.h"
 #include "tv/palette.h"
 
 char32_t decodeTextChar(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    ++i;
-    return (b0 < 0x20 || b0 == 0x7F) ? cp437ToUnicode(b0) : b0;
-  }
-  int len = 0;
-  char32_t cp = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    cp = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    cp = b0 & 0x07;
-  }
-  if (len != 0 && i + len <= s.size()) {
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      const auto bk = static_cast<unsigned char>(s[i + k]);
-      if ((bk & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (bk & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond Unicode are not text.
-    if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-               (cp >= 0xD800 && cp <= 0xDFFF)))
-      ok = false;
-    if (ok) {
-      i += len;
-      // C1 controls are never sent to the terminal; show them as the PC characters of those bytes.
-      if (cp >= 0x80 && cp < 0xA0) return cp437ToUnicode(static_cast<uint8_t>(cp));
-      return cp;
-    }
-  }
-  ++i;
-  return cp437ToUnicode(b0);
+  const std::size_t n = mura::text::sequenceLength(s, i);
+  if (n == 0) return cp437ToUnicode(static_cast<uint8_t>(s[i++]));
+  const char32_t cp = mura::text::codePointAt(s, i, n);
+  i += n;
+  // Control characters are never sent to the terminal; show them as the PC characters of those bytes.
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return cp437ToUnicode(static_cast<uint8_t>(cp));
+  return cp;
 }
 
-int strwidth(std::string_view s) {
-  int n = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    decodeTextChar(s, i);
-    ++n;
-  }
-  return n;
+bool isWideChar(char32_t ch) {
+  return ch != cellContinuation && mura::text::cellWidth(ch) == 2;
 }
 
 int cstrlen(std::string_view s) {
@@ -64,31 +30,26 @@ int cstrlen(std::string_view s) {
       ++i;
       continue;
     }
-    decodeTextChar(s, i);
-    ++n;
+    n += isWideChar(decodeTextChar(s, i)) ? 2 : 1;
   }
   return n;
 }
 
-void appendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
+TDrawBuffer::TDrawBuffer() = default;
+
+void TDrawBuffer::put(int x, char32_t ch, uchar attr, int limit) {
+  limit = std::min(limit, maxViewWidth);
+  const bool wide = isWideChar(ch);
+  if (wide && x + 1 >= limit) ch = U' ';  // half a character is never drawn
+  if (x >= 0 && x < limit) {
+    data_[x].ch = ch;
+    if (attr != 0) data_[x].attr = attr;
+  }
+  if (wide && ch != U' ' && x + 1 >= 0 && x + 1 < limit) {
+    data_[x + 1].ch = cellContinuation;
+    if (attr != 0) data_[x + 1].attr = attr;
   }
 }
-
-TDrawBuffer::TDrawBuffer() = default;
 
 void TDrawBuffer::moveChar(int indent, char c, uchar attr, int count) {
   const char32_t ch = cp437ToUnicode(static_cast<uint8_t>(c));
@@ -104,23 +65,51 @@ int TDrawBuffer::moveStr(int indent, std::string_view str, uchar attr) {
 }
 
 int TDrawBuffer::moveStr(int indent, std::string_view str, uchar attr, int maxWidth, int begin) {
-  int x = indent;
-  int n = 0, skipped = 0;
-  for (std::size_t i = 0; i < str.size() && n < maxWidth;) {
+  int x = indent, skipped = 0;
+  const int limit = indent + maxWidth;
+  for (std::size_t i = 0; i < str.size() && x < limit && x < maxViewWidth;) {
     const char32_t ch = decodeTextChar(str, i);
     if (skipped < begin) {
       ++skipped;
       continue;
     }
-    if (x >= maxViewWidth) break;
-    if (x >= 0) {
-      data_[x].ch = ch;
-      if (attr != 0) data_[x].attr = attr;
-    }
-    ++x;
-    ++n;
+    put(x, ch, attr, limit);
+    x += isWideChar(ch) ? 2 : 1;
   }
-  return n;
+  return std::min(x, limit) - indent;
+}
+
+int TDrawBuffer::moveText(int indent, std::string_view str, uchar attr, int maxWidth, int begin) {
+  const int end = begin + maxWidth;  // in cells of the shown text
+  const int limit = indent + maxWidth;
+  int cell = 0;
+  const auto at = [&](int c) { return indent + c - begin; };
+  const auto single = [&](char32_t ch, uchar a) {
+    if (cell >= begin && cell < end) put(at(cell), ch, a, limit);
+    ++cell;
+  };
+  mura::text::GlyphReader reader(str);
+  for (mura::text::Glyph g; cell < end && reader.next(g);) {
+    if (g.escaped) {
+      std::string escape;
+      for (std::size_t k = g.begin; k < g.end; ++k)
+        mura::text::appendHexEscape(escape, static_cast<unsigned char>(str[k]));
+      for (char c : escape) {
+        const int x = at(cell);
+        const uchar kept = x >= 0 && x < maxViewWidth ? data_[x].attr : 0x07;
+        single(static_cast<unsigned char>(c), escapeAttr(attr != 0 ? attr : kept));
+      }
+    } else if (g.width == 2 && (cell < begin || cell + 1 >= end)) {
+      single(U' ', attr);  // a wide character cut by an edge
+      single(U' ', attr);
+    } else if (g.width == 2) {
+      put(at(cell), g.ch, attr, limit);
+      cell += 2;
+    } else {
+      single(g.ch, attr);
+    }
+  }
+  return std::max(0, std::min(cell, end) - begin);
 }
 
 int TDrawBuffer::moveCStr(int indent, std::string_view str, ushort attrs) {
@@ -134,12 +123,8 @@ int TDrawBuffer::moveCStr(int indent, std::string_view str, ushort attrs) {
     }
     const char32_t ch = decodeTextChar(str, i);
     if (x >= maxViewWidth) break;
-    if (x >= 0) {
-      data_[x].ch = ch;
-      const uchar a = static_cast<uchar>(hot ? (attrs >> 8) : (attrs & 0xFF));
-      if (a != 0) data_[x].attr = a;
-    }
-    ++x;
+    put(x, ch, static_cast<uchar>(hot ? (attrs >> 8) : (attrs & 0xFF)), maxViewWidth);
+    x += isWideChar(ch) ? 2 : 1;
   }
   return x - indent;
 }

@@ -7,24 +7,26 @@
 #include "tv/types.h"
 
 // A screen cell: one Unicode code point and a PC colour attribute (low nibble foreground, high nibble
-// background).
+// background). A wide character takes its cell and the next, which holds cellContinuation.
 struct TCell {
   char32_t ch = U' ';
   uint8_t attr = 0x07;
   friend bool operator==(const TCell&, const TCell&) = default;
 };
 
+// The right half of a wide character (beyond Unicode, so no text can hold it).
+inline constexpr char32_t cellContinuation = 0x110000;
+
 constexpr int maxViewWidth = 1024;
 
-// Decodes one character of text at s[i], advancing i: valid UTF-8 gives its code point; any other byte
-// is taken as a PC character; control characters become their PC glyphs.
+// Decodes one character of the program's own text at s[i], advancing i: valid UTF-8 gives its code
+// point; any other byte is taken as a PC character; control characters become their PC glyphs.
 char32_t decodeTextChar(std::string_view s, std::size_t& i);
-// Number of cells a text takes (one per character).
-int strwidth(std::string_view s);
-// Number of cells a text with ~hot~ markers takes (the markers take none).
+// Number of cells the program's own text with ~hot~ markers takes (the markers take none, a wide
+// character two).
 int cstrlen(std::string_view s);
-// Encodes a code point as UTF-8.
-void appendUtf8(std::string& out, char32_t ch);
+// Whether a code point takes two cells.
+bool isWideChar(char32_t ch);
 
 class TDrawBuffer {
  public:
@@ -33,10 +35,14 @@ class TDrawBuffer {
   // Fills count cells from indent with PC character c (0 keeps the characters) in attr (0 keeps
   // the attributes).
   void moveChar(int indent, char c, uchar attr, int count);
-  // Text in UTF-8; attr 0 keeps the attributes. Returns the number of cells written.
+  // The program's own text in UTF-8; attr 0 keeps the attributes. Returns the number of cells written.
   int moveStr(int indent, std::string_view str, uchar attr);
   // As moveStr, at most maxWidth cells, starting after the first `begin` characters of str.
   int moveStr(int indent, std::string_view str, uchar attr, int maxWidth, int begin = 0);
+  // Outside text (names, paths, file contents), shown as text/shown_text.h says, with its escapes in
+  // escapeAttr: at most maxWidth cells of it from cell `begin` on. A wide character cut by either
+  // edge is drawn as a blank. Returns the number of cells written.
+  int moveText(int indent, std::string_view str, uchar attr, int maxWidth = maxViewWidth, int begin = 0);
   // Text with ~hot~ markers: low byte of attrs for plain text, high byte for text between markers.
   int moveCStr(int indent, std::string_view str, ushort attrs);
   // count PC characters from source (attr 0 keeps the attributes).
@@ -52,5 +58,7 @@ class TDrawBuffer {
   const TCell& operator[](int i) const { return data_[i]; }
 
  private:
+  // Writes ch at x (and its continuation when wide); false when it does not fit before limit.
+  void put(int x, char32_t ch, uchar attr, int limit);
   TCell data_[maxViewWidth];
 };

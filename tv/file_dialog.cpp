@@ -274,7 +274,7 @@ void TFileInfoPane::draw() {
     // A long path shows its end, where the folder's own name is.
     std::string path = d->directory + d->wildCard;
     int w = textWidth(path);
-    b.moveStr(1, w > width ? textCells(path, w - width, width) : std::string_view(path), color);
+    b.moveText(1, path, color, width, std::max(0, w - width));
   }
   writeLine(0, 0, size.x, 1, b);
 
@@ -295,7 +295,7 @@ void TFileInfoPane::draw() {
                   hour % 12 == 0 ? 12 : hour % 12, (time >> 5) & 0x3F, hour < 12 ? "am" : "pm");
     const int factsWidth = static_cast<int>(std::strlen(facts));
     const int nameWidth = std::max(0, width - factsWidth - 1);
-    b.moveStr(1, textCells(fileBlock.name, 0, nameWidth), color);
+    b.moveText(1, fileBlock.name, color, nameWidth);
     b.moveStr(std::max(1, size.x - 1 - factsWidth), facts, color);
   }
   writeLine(0, 1, size.x, 1, b);

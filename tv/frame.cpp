@@ -1,5 +1,6 @@
 #include "tv/frame.h"
 
+#include "tv/text_units.h"
 #include "tv/window.h"
 
 namespace {
@@ -45,10 +46,10 @@ void TFrame::draw() {
     if ((flags & (wfClose | wfZoom)) != 0) l -= 6;
     const char* title = w->getTitle(static_cast<short>(l));
     if (title != nullptr && *title != 0 && l > 0) {
-      l = std::min(strwidth(title), l);
+      l = std::min(textWidth(title), l);
       const int i = (width - l) / 2;
       b.putChar(i - 1, ' ');
-      b.moveStr(i, title, static_cast<uchar>(cTitle & 0xFF), l);
+      b.moveText(i, title, static_cast<uchar>(cTitle & 0xFF), l);
       b.putChar(i + l, ' ');
     }
     if (w->number != wnNoNumber && w->number > 0 && w->number < 10) {

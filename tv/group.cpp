@@ -62,6 +62,21 @@ void TGroup::shutDown() {
   TView::shutDown();
 }
 
+namespace {
+
+// Groups that the code opening a modal view holds locked wait for it in its loop; meanwhile they are
+// drawn as they stand, so that a resize or a view moved over them shows them whole.
+void releaseLocks(TGroup* g, std::vector<std::pair<TGroup*, uchar>>& held) {
+  if (g->lockFlag != 0) {
+    held.emplace_back(g, g->lockFlag);
+    g->lockFlag = 0;
+  }
+  for (TView* p = g->first(); p != nullptr; p = p->nextView())
+    if (auto* sub = dynamic_cast<TGroup*>(p)) releaseLocks(sub, held);
+}
+
+}  // namespace
+
 ushort TGroup::execView(TView* p) {
   if (p == nullptr) return cmCancel;
   const ushort saveOptions = p->options;
@@ -72,8 +87,11 @@ ushort TGroup::execView(TView* p) {
   p->options &= static_cast<ushort>(~ofSelectable);
   p->setState(sfModal, true);
   setCurrent(p, enterSelect);
+  std::vector<std::pair<TGroup*, uchar>> held;
+  if (TProgram::application != nullptr) releaseLocks(TProgram::application, held);
   if (saveOwner == nullptr) insert(p);
   const ushort retval = p->execute();
+  for (auto [g, flag] : held) g->lockFlag = flag;
   if (saveOwner == nullptr) remove(p);
   setCurrent(saveCurrent, leaveSelect);
   p->setState(sfModal, false);
@@ -461,6 +479,6 @@ void TGroup::writeFrom(TView* child, int x, int y, int count, const TCell* cells
 void TGroup::forward(int x, int y, int count, const TCell* cells) {
   if (owner != nullptr)
     owner->writeFrom(this, x + origin.x, y + origin.y, count, cells);
-  else if (this == TProgram::application)
+  else if (this == TProgram::application && !TProgram::application->screenTooSmall())
     TBackend::current()->writeCells(x + origin.x, y + origin.y, cells, count);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "text/utf8.h"
 #include "tv/commands.h"
 #include "tv/keys.h"
 
@@ -14,6 +15,17 @@ void THeadlessBackend::writeCells(int x, int y, const TCell* cells, int count) {
   for (int k = 0; k < count; ++k) {
     const int cx = x + k;
     if (cx >= 0 && cx < width_) cells_[y * width_ + cx] = cells[k];
+  }
+  // As a terminal does: a wide character whose other half was written over is blanked.
+  TCell* row = &cells_[y * width_];
+  for (const int edge : {std::max(0, x), std::min(width_, x + count)}) {
+    for (int cx = std::max(0, edge - 1); cx <= edge && cx < width_; ++cx) {
+      const bool lead = isWideChar(row[cx].ch);
+      const bool tail = row[cx].ch == cellContinuation;
+      const bool nextIsTail = cx + 1 < width_ && row[cx + 1].ch == cellContinuation;
+      const bool prevIsLead = cx > 0 && isWideChar(row[cx - 1].ch);
+      if ((lead && !nextIsTail) || (tail && !prevIsLead)) row[cx].ch = U' ';
+    }
   }
 }
 
@@ -29,7 +41,8 @@ TCell THeadlessBackend::cell(int x, int y) const {
 
 std::string THeadlessBackend::text(int x, int y, int len) const {
   std::string out;
-  for (int k = 0; k < len; ++k) appendUtf8(out, cell(x + k, y).ch);
+  for (int k = 0; k < len; ++k)
+    if (cell(x + k, y).ch != cellContinuation) mura::text::appendUtf8(out, cell(x + k, y).ch);
   return out;
 }
 
@@ -49,14 +62,9 @@ void THeadlessBackend::pushKey(ushort keyCode, ushort controlKeyState) {
 
 void THeadlessBackend::pushText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    char32_t ch = b;
-    if (b >= 0x80) {
-      ch = decodeTextChar(text, i);
-    } else {
-      ++i;
-    }
-    script_.push_back({makeCharEvent(ch), {}});
+    const std::size_t n = std::max<std::size_t>(1, mura::text::sequenceLength(text, i));
+    script_.push_back({makeCharEvent(mura::text::codePointAt(text, i, n)), {}});
+    i += n;
   }
 }
 

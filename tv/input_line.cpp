@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/utf8.h"
 #include "tv/draw_buffer.h"
 #include "tv/event.h"
 #include "tv/keys.h"
@@ -14,10 +15,6 @@ namespace {
 constexpr char leftArrow = '\x11';
 constexpr char rightArrow = '\x10';
 constexpr uchar ctrlY = 25;
-
-bool isContinuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 }  // namespace
 
@@ -51,9 +48,7 @@ void TInputLine::setText(std::string_view s) {
   std::size_t limit = static_cast<std::size_t>(maxLen - 1);
   if (s.size() > limit) {
     // Cut at a character boundary.
-    std::size_t n = limit;
-    while (n > 0 && isContinuation(s[n])) --n;
-    s = s.substr(0, n);
+    s = s.substr(0, mura::text::sequenceBoundary(s, limit));
   }
   data.assign(s);
   selectAll(true);
@@ -61,10 +56,10 @@ void TInputLine::setText(std::string_view s) {
 
 int TInputLine::prevUnit(int pos) const {
   if (pos <= 0) return 0;
-  // The earliest start within reach whose character ends exactly here.
-  for (int q = std::max(0, pos - 4); q < pos; ++q)
-    if (q + static_cast<int>(unitLength(data, static_cast<std::size_t>(q))) == pos) return q;
-  return pos - 1;
+  // A unit (a character with its marks) has no fixed length: walk from the start.
+  int q = 0;
+  for (int next = nextUnit(q); next < pos; next = nextUnit(q)) q = next;
+  return q;
 }
 
 int TInputLine::nextUnit(int pos) const {
@@ -79,9 +74,8 @@ int TInputLine::cellsBetween(int from, int to) const {
 }
 
 int TInputLine::byteAtCell(int cell) const {
-  int p = firstPos;
-  for (int k = 0; k < cell && p < static_cast<int>(data.size()); ++k) p = nextUnit(p);
-  return p;
+  const std::string_view shown = std::string_view(data).substr(static_cast<std::size_t>(firstPos));
+  return firstPos + static_cast<int>(::byteAtCell(shown, cell));
 }
 
 bool TInputLine::canScroll(int delta) const {
@@ -98,9 +92,7 @@ void TInputLine::draw() {
   ushort color = (state & sfFocused) ? getColor(2) : getColor(1);
   TDrawBuffer b;
   b.moveChar(0, ' ', color, size.x);
-  std::string_view shown =
-      textCells(std::string_view(data).substr(static_cast<std::size_t>(firstPos)), 0, size.x - 2);
-  b.moveStr(1, shown, color);
+  b.moveText(1, std::string_view(data).substr(static_cast<std::size_t>(firstPos)), color, size.x - 2);
   if (canScroll(1)) b.moveChar(size.x - 1, rightArrow, getColor(4), 1);
   if (state & sfSelected) {
     if (canScroll(-1)) b.moveChar(0, leftArrow, getColor(4), 1);

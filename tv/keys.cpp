@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "text/utf8.h"
 #include "tv/cp437.h"
 #include "tv/draw_buffer.h"
 #include "tv/event.h"
@@ -73,7 +74,7 @@ TEvent makeKeyEvent(ushort keyCode, ushort controlKeyState) {
   const uchar ch = static_cast<uchar>(keyCode & 0xFF);
   if (ch >= 0x20 && ch != 0x7F) {
     std::string s;
-    appendUtf8(s, cp437ToUnicode(ch));
+    mura::text::appendUtf8(s, cp437ToUnicode(ch));
     std::memcpy(e.keyDown.text, s.data(), s.size());
     e.keyDown.textLength = static_cast<uchar>(s.size());
   }
@@ -87,7 +88,7 @@ TEvent makeCharEvent(char32_t ch) {
   const uint8_t pc = unicodeToCp437(ch);
   e.keyDown.charScan.charCode = pc != 0 ? pc : '?';
   std::string s;
-  appendUtf8(s, ch);
+  mura::text::appendUtf8(s, ch);
   std::memcpy(e.keyDown.text, s.data(), s.size());
   e.keyDown.textLength = static_cast<uchar>(s.size());
   return e;

@@ -12,7 +12,6 @@
 #include "tv/keys.h"
 #include "tv/palette.h"
 #include "tv/scroll_bar.h"
-#include "tv/text_units.h"
 
 namespace {
 
@@ -109,7 +108,7 @@ void TListViewer::draw() {
         text[0] = '\0';
         getText(text.data(), item, maxLen);
         text[static_cast<std::size_t>(maxLen)] = '\0';
-        b.moveStr(curCol + 1, textCells(text.data(), indent, colWidth), textColor(item, color));
+        b.moveText(curCol + 1, text.data(), textColor(item, color), colWidth - 2, indent);
       } else if (i == 0 && j == 0) {
         b.moveStr(curCol + 1, emptyText, getColor(1));
       }

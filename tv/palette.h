@@ -22,6 +22,17 @@ constexpr uchar errorAttr = 0xCF;
 // Attribute of shadows: dark gray on black.
 constexpr uchar shadowAttr = 0x08;
 
+// The colour of escaped bytes ("%E9") in outside text drawn in attr: the same background, and a
+// foreground that no text of the palettes uses on it (yellow on dark backgrounds, red on light ones,
+// blue where the text is red already), so an escape never reads as the name's own letters.
+constexpr uchar escapeAttr(uchar attr) {
+  const uchar bg = attr & 0xF0;
+  const bool light = (bg >> 4) == 2 || (bg >> 4) == 3 || (bg >> 4) >= 6;
+  uchar fg = light ? 0x04 : 0x0E;
+  if ((attr & 0x0F) == fg) fg = light ? 0x01 : 0x0F;
+  return static_cast<uchar>(bg | fg);
+}
+
 // The application's colour palette.
 //  1      desktop
 //  2- 7   menus and status line: normal, disabled, shortcut, selected, selected disabled, selected

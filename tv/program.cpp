@@ -3,9 +3,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "tv/backend.h"
+#include "tv/desktop.h"
+#include "tv/keys.h"
 #include "tv/memory.h"
+#include "tv/menu_view.h"
+#include "tv/status_line.h"
 #include "tv/window.h"
 
 TProgram* TProgram::application = nullptr;
@@ -80,6 +86,11 @@ void TProgram::getEvent(TEvent& event) {
     const bool got = backend_->getEvent(event, idleWaitMs);
     const TPoint s = backend_->screenSize();
     if (s.x != size.x || s.y != size.y) setScreenSize(s.x, s.y);
+    // Nothing the user cannot see may be pressed or clicked; Esc, which only backs out, still
+    // closes what is open.
+    if (got && tooSmall_ && (event.what & (evKeyDown | evMouse)) != 0 &&
+        !(event.what == evKeyDown && event.keyDown.keyCode == kbEsc))
+      event.what = evNothing;
     if (!got) {
       event.what = evNothing;
       idle();
@@ -160,7 +171,53 @@ void TProgram::run() {
 
 void TProgram::setScreenSize(int width, int height) {
   TRect r(0, 0, std::max(1, width), std::max(1, height));
+  const TPoint need = neededSize();
+  tooSmall_ = r.b.x < need.x || r.b.y < need.y;
+  // The views are laid out for every size, so that they take their places again when it grows.
   changeBounds(r);
+  updateFit(true);
+}
+
+TPoint TProgram::neededSize() {
+  TPoint need{0, 0};
+  const auto take = [&need](TView* v, int rowsAround) {
+    if ((v->state & sfVisible) == 0) return;
+    TPoint least, most;
+    v->sizeLimits(least, most);
+    const TPoint n = v->growMode == 0 ? v->size : least;
+    need.x = std::max(need.x, n.x);
+    need.y = std::max(need.y, n.y + rowsAround);
+  };
+  const int bars =
+      (menuBar != nullptr ? menuBar->size.y : 0) + (statusLine != nullptr ? statusLine->size.y : 0);
+  if (deskTop != nullptr)
+    for (TView* p = deskTop->first(); p != nullptr; p = p->nextView())
+      if (dynamic_cast<TWindow*>(p) != nullptr) take(p, bars);
+  // Menu boxes and other views over the whole screen, below the menu bar.
+  for (TView* p = first(); p != nullptr; p = p->nextView())
+    if (p != deskTop && p != menuBar && p != statusLine) take(p, menuBar != nullptr ? menuBar->size.y : 0);
+  return need;
+}
+
+void TProgram::updateFit(bool force) {
+  const TPoint need = neededSize();
+  const bool small = size.x < need.x || size.y < need.y;
+  if (!small) {
+    if (tooSmall_) {
+      tooSmall_ = false;
+      redraw();
+    }
+    return;
+  }
+  if (tooSmall_ && !force) return;
+  tooSmall_ = true;
+  std::vector<TCell> blank(static_cast<std::size_t>(size.x), TCell{U' ', 0x07});
+  for (int y = 0; y < size.y; ++y) backend_->writeCells(0, y, blank.data(), size.x);
+  const std::string text =
+      "Terminal too small (" + std::to_string(size.x) + "x" + std::to_string(size.y) + ")";
+  TDrawBuffer b;
+  const int n = b.moveStr(0, text, 0x07, size.x);
+  backend_->writeCells(std::max(0, (size.x - n) / 2), size.y / 2, b.cells(), n);
 }
 
 void TProgram::shutDown() {
@@ -182,6 +239,7 @@ void TProgram::resume() {
 
 void TProgram::redrawScreen() {
   redraw();
+  updateFit(true);
   updateScreen();
 }
 
@@ -215,6 +273,7 @@ bool pointShown(const TView* v, TPoint p) {
 }  // namespace
 
 void TProgram::updateScreen() {
+  updateFit(false);
   TView* v = this;
   while (auto* g = dynamic_cast<TGroup*>(v)) {
     if (g->current == nullptr) break;
@@ -230,7 +289,7 @@ void TProgram::updateScreen() {
       at = v->makeGlobal(v->cursor);
     }
   }
-  backend_->setCursor(at.x, at.y, shown, (v->state & sfCursorIns) != 0);
+  backend_->setCursor(at.x, at.y, shown && !tooSmall_, (v->state & sfCursorIns) != 0);
   backend_->flush();
 }
 

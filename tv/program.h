@@ -47,6 +47,11 @@ class TProgram : public TGroup, public virtual TProgInit {
   virtual void resume();
   // Draws the whole screen again.
   void redrawScreen();
+  // The least screen that the open views' layout needs: every window at its least size (a view that
+  // does not grow at its size) with the menu bar and the status line. Below it the screen shows only
+  // "Terminal too small (WxH)", and only Esc of the keys and the mouse works, until it grows.
+  TPoint neededSize();
+  bool screenTooSmall() const { return tooSmall_; }
   // Makes what was drawn visible, with the cursor of the focused view. The loop does so whenever it
   // waits for input; code that draws before slow work (an indicator) calls it itself.
   void flushScreen() { updateScreen(); }
@@ -66,7 +71,11 @@ class TProgram : public TGroup, public virtual TProgInit {
  private:
   void build();
   void updateScreen();
+  // Shows the message instead of the views while the screen is too small, and the views once it
+  // is large enough again; force draws the message anew (after a resize).
+  void updateFit(bool force);
   TEvent pending_{};
+  bool tooSmall_ = false;
   TBackend* backend_ = nullptr;
 };
 

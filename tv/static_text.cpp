@@ -31,11 +31,16 @@ void TStaticText::getText(char* dest, int maxLen) const {
 std::vector<TTextRow> wrapStaticText(std::string_view s, int width) {
   std::vector<TTextRow> rows;
   if (width <= 0) return rows;
-  // Work in display units (one code point, or one stray byte, per cell) so UTF-8 names wrap right.
+  // Work in the units the screen shows (a character of one or two cells, or an escape) and measure
+  // by cells, so that names of any script wrap right. The centring mark and line ends take none.
   std::vector<std::string_view> u = textUnits(s);
   const int len = static_cast<int>(u.size());
   auto isSpace = [&](int i) { return u[i] == " "; };
   auto isBreak = [&](int i) { return u[i] == "\n"; };
+  std::vector<int> cells(static_cast<std::size_t>(len) + 1, 0);  // cells before unit i
+  for (int i = 0; i < len; ++i)
+    cells[i + 1] = cells[i] + (u[i] == "\x03" || isBreak(i) ? 0 : textWidth(u[i]));
+  auto between = [&](int from, int to) { return cells[to] - cells[from]; };
   int p = 0;
   bool center = false;
   while (p < len) {
@@ -50,19 +55,21 @@ std::vector<TTextRow> wrapStaticText(std::string_view s, int width) {
       int q = p;
       while (q < len && isSpace(q)) ++q;
       while (q < len && !isSpace(q) && !isBreak(q)) ++q;
-      if (q - start > width) break;
+      if (between(start, q) > width) break;
       p = q;
       lastWordEnd = p;
     }
     if (p == start && !(p < len && isBreak(p))) {
-      // A word longer than the row is cut at the width (an empty line stays empty).
-      p = std::min(len, start + width);
+      // A word longer than the row is cut at the width (an empty line stays empty); a unit wider
+      // than the whole row still takes one.
+      p = start + 1;
+      while (p < len && !isBreak(p) && between(start, p + 1) <= width) ++p;
       lastWordEnd = p;
     }
     int end = lastWordEnd;
     while (end > start && isSpace(end - 1)) --end;
     TTextRow row;
-    row.indent = center ? std::max(0, (width - (end - start)) / 2) : 0;
+    row.indent = center ? std::max(0, (width - between(start, end)) / 2) : 0;
     for (int i = start; i < end; ++i) row.text += u[i];
     rows.push_back(std::move(row));
     while (p < len && isSpace(p)) ++p;
@@ -82,7 +89,8 @@ void TStaticText::draw() {
   for (int y = 0; y < size.y; ++y) {
     TDrawBuffer b;
     b.moveChar(0, ' ', color, size.x);
-    if (y < static_cast<int>(rows.size())) b.moveStr(rows[y].indent, rows[y].text, color);
+    if (y < static_cast<int>(rows.size()))
+      b.moveText(rows[y].indent, rows[y].text, color, size.x - rows[y].indent);
     writeLine(0, y, size.x, 1, b);
   }
 }

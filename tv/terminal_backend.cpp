@@ -334,10 +334,20 @@ void TTerminalBackend::writeCells(int x, int y, const TCell* cells, int count) {
   }
   count = std::min(count, sz.x - x);
   if (count <= 0) return;
-  std::vector<cchar_t> line(count + 1);
   for (int k = 0; k < count; ++k) {
     char32_t ch = cells[k].ch;
-    // Only characters one column wide keep the grid; control characters are never sent raw.
+    // The right half of a wide character is drawn with its left half; an orphan (its left half
+    // clipped off) becomes a blank, as does a left half whose right half is not there.
+    if (ch == cellContinuation) {
+      if (k > 0 && isWideChar(cells[k - 1].ch)) continue;
+      ch = U' ';
+    }
+    bool wide = isWideChar(ch);
+    if (wide && (k + 1 >= count || cells[k + 1].ch != cellContinuation)) {
+      ch = U' ';
+      wide = false;
+    }
+    // Control characters are never sent raw.
     attr_t attrs = A_NORMAL;
     if (ch < 0x20) ch = cp437ToUnicode(static_cast<uint8_t>(ch));
     if (!s_->keys.utf8) {
@@ -347,7 +357,8 @@ void TTerminalBackend::writeCells(int x, int y, const TCell* cells, int count) {
         if (acs != 0) attrs |= A_ALTCHARSET;
         ch = acs != 0 ? static_cast<char32_t>(acs) : U'?';
       }
-    } else if ((ch >= 0x7F && ch < 0xA0) || wcwidth(static_cast<wchar_t>(ch)) != 1) {
+    } else if ((ch >= 0x7F && ch < 0xA0) || wcwidth(static_cast<wchar_t>(ch)) != (wide ? 2 : 1)) {
+      // The terminal's own idea of the width must match the cells, or the grid would slip.
       ch = U'?';
     }
     const uint8_t a = cells[k].attr;
@@ -365,10 +376,17 @@ void TTerminalBackend::writeCells(int x, int y, const TCell* cells, int count) {
     } else if (bg >= 7) {
       attrs |= A_REVERSE;
     }
+    cchar_t cell{};
     wchar_t wch[2] = {static_cast<wchar_t>(ch), L'\0'};
-    setcchar(&line[k], wch, attrs, pair, nullptr);
+    setcchar(&cell, wch, attrs, pair, nullptr);
+    if (wide && ch != U'?') {
+      mvwadd_wch(stdscr, y, x + k, &cell);  // a wide character takes its two cells in curses too
+    } else {
+      mvwadd_wchnstr(stdscr, y, x + k, &cell, 1);
+      if (wide) mvwadd_wchnstr(stdscr, y, x + k + 1, &cell, 1);  // one the terminal cannot draw: "??"
+    }
+    if (wide) ++k;
   }
-  mvwadd_wchnstr(stdscr, y, x, line.data(), count);
 }
 
 void TTerminalBackend::setCursor(int x, int y, bool visible, bool insertMode) {

@@ -1,19 +1,20 @@
 #pragma once
-// Text as the screen shows it: one cell per UTF-8 code point, and one cell for every byte that is not
-// part of a valid sequence (shown as its PC character). Widgets measure, cut and scroll text by these
-// units so that names from the file system never split a character or run past their field.
+// Outside text (names, paths, file contents) as the screen shows it (text/shown_text.h): one unit per
+// glyph, a character composed with its marks (one or two cells) or an escape of bytes ("%E9", three
+// cells a byte). Widgets measure, cut and scroll such text by these cells, so that a name never splits
+// a character or runs past its field.
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The units of s, each a view into s.
 std::vector<std::string_view> textUnits(std::string_view s);
-// Length of the valid UTF-8 sequence starting at s[i] (1 for a stray byte).
+// Bytes of the unit that starts at s[i].
 std::size_t unitLength(std::string_view s, std::size_t i);
 // Number of cells s takes.
 int textWidth(std::string_view s);
-// The part of s from cell `from` on, at most `count` cells.
-std::string_view textCells(std::string_view s, int from, int count);
+// The byte offset of the first unit of s that starts at or after cell `cell`.
+std::size_t byteAtCell(std::string_view s, int cell);
 // "~" marks removed: the width of a title with a hot letter.
 int cstrWidth(std::string_view s);
 // The hot letter of "~x~" text, upper case, or 0.

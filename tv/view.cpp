@@ -459,7 +459,8 @@ void TView::writeCells(int x, int y, int count, const TCell* cells) {
   // A group writing itself paints over its own subviews (a window writes inside its frame); only
   // views in front of it in its owners hide what it writes.
   if (owner == nullptr) {
-    TBackend::current()->writeCells(x + origin.x, y + origin.y, cells, count);
+    if (!TProgram::application->screenTooSmall())
+      TBackend::current()->writeCells(x + origin.x, y + origin.y, cells, count);
     return;
   }
   owner->writeFrom(this, x + origin.x, y + origin.y, count, cells);

@@ -7,6 +7,7 @@
 
 #include "store/files.h"
 #include "store/notices.h"
+#include "text/utf8.h"
 #include "tv/dialog.h"
 #include "tv/draw_buffer.h"
 #include "tv/message_box.h"
@@ -119,7 +120,8 @@ bool TTextFileScroller::readLine(std::string* dest) {
         unit[n++] = static_cast<char>(d);
         if ((d & 0xC0) != 0x80) break;
       }
-      const std::size_t len = unitLength(std::string_view(unit, n), 0);
+      const std::size_t len =
+          std::max<std::size_t>(1, mura::text::sequenceLength(std::string_view(unit, n), 0));
       unget(n - len);
       n = len;
     }
@@ -183,7 +185,7 @@ void TTextFileScroller::draw() {
     if (hasText()) {
       line.clear();
       readLine(&line);
-      b.moveStr(0, textCells(line, delta.x, size.x), color);
+      b.moveText(0, line, color, size.x, delta.x);
     }
     if (match_ && match_->row == delta.y + y) {
       const int from = std::max(0, match_->column - delta.x);
@@ -252,7 +254,7 @@ bool TTextFileScroller::findNext() {
     if (!readLine(&line)) break;
     const std::string lower = asciiLower(line);
     // The cells before fromCell span the bytes the search skips.
-    const std::size_t at = lower.find(needle, textCells(lower, 0, fromCell).size());
+    const std::size_t at = lower.find(needle, byteAtCell(lower, fromCell));
     if (at == std::string::npos) continue;
     const std::string_view found(line.data() + at, needle.size());
     match_ = Match{row, textWidth(std::string_view(line).substr(0, at)), textWidth(found)};

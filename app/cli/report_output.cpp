@@ -3,47 +3,19 @@
 #include <algorithm>
 #include <cassert>
 
+#include "text/shown_text.h"
+#include "text/utf8.h"
+
 namespace mura::cli {
 
 namespace {
 
 constexpr char hexDigits[] = "0123456789abcdef";
 
-// The length of the valid UTF-8 sequence at text[at], 0 when none starts there.
-std::size_t sequenceAt(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char b = byte(at);
-  if (b < 0x80) return 1;
-  std::size_t n;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-    if (b == 0xE0) low = 0xA0;   // no overlong forms
-    if (b == 0xED) high = 0x9F;  // no surrogates
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (at + n > text.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
-  for (std::size_t i = 2; i < n; ++i)
-    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-  return n;
-}
-
 }  // namespace
 
 bool validUtf8(std::string_view bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t n = sequenceAt(bytes, at);
-    if (n == 0) return false;
-    at += n;
-  }
-  return true;
+  return text::validUtf8(bytes);
 }
 
 void putText(Json& object, const std::string& key, std::string_view bytes) {
@@ -53,7 +25,7 @@ void putText(Json& object, const std::string& key, std::string_view bytes) {
   }
   std::string text, hex;
   for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t n = sequenceAt(bytes, at);
+    const std::size_t n = text::sequenceLength(bytes, at);
     if (n == 0) {
       text += "\xEF\xBF\xBD";  // U+FFFD
       ++at;
@@ -135,21 +107,7 @@ void JsonStream::close() {
 }
 
 std::string tsvField(std::string_view bytes) {
-  static constexpr char upper[] = "0123456789ABCDEF";
-  auto escaped = [](unsigned char c) { return c < 0x20 || c == 0x7F || c == '%'; };
-  if (std::none_of(bytes.begin(), bytes.end(), escaped)) return std::string(bytes);
-  std::string field;
-  field.reserve(bytes.size());
-  for (unsigned char c : bytes) {
-    if (escaped(c)) {
-      field.push_back('%');
-      field.push_back(upper[c >> 4]);
-      field.push_back(upper[c & 15]);
-    } else {
-      field.push_back(static_cast<char>(c));
-    }
-  }
-  return field;
+  return text::reversibleText(bytes);
 }
 
 std::string tsvField(std::optional<std::int64_t> number) {

@@ -4,9 +4,10 @@
 //         otherwise the string has U+FFFD for each invalid byte, and a field KEY_hex beside it holds
 //         every byte of the text as two lower-case hex digits, so nothing is lost.
 //   NDJSON  the same texts, each object on one line of its own.
-//   TSV   every byte as it is, except control bytes (below 0x20 and 0x7F) and "%", which are written
-//         as "%" and two upper-case hex digits: a tab or line end never splits a row, and decoding
-//         every "%HH" gives the bytes back.
+//   TSV   the text as it is, except bytes that are not valid UTF-8, control characters (C0, DEL, C1)
+//         and "%", which are written as "%" and two upper-case hex digits of each byte: a tab or line
+//         end never splits a row, a name reads as it does on the screen and in the text reports, and
+//         decoding every "%HH" gives the bytes back.
 // Numbers are plain numbers; a value the log does not have is JSON null and an empty TSV field.
 #include <cstdint>
 #include <optional>

@@ -12,7 +12,7 @@ namespace mura {
 void shellCommand() {
   TProgram::application->suspend();
   store::clearTerminal();
-  std::cout << "Type EXIT to return..." << std::flush;
+  std::cout << "Type exit to return..." << std::flush;
   store::runInteractiveShell();
   TProgram::application->resume();
   TProgram::application->redrawScreen();

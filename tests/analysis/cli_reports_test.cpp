@@ -111,6 +111,11 @@ TEST_F(CliReports, JsonAndTsvHoldEveryChangeWithBothPathForms) {
     EXPECT_EQ(unescapeTsv(rows[i][5]), bytesOf(second["changes"][i - 1], "path"));
     EXPECT_EQ(unescapeTsv(rows[i][6]), bytesOf(second["changes"][i - 1], "host"));
   }
+  // A byte that is not UTF-8 reads as %E9 in TSV and in the text printout alike, never raw.
+  EXPECT_NE(output().find("caf%E9 100%2541.txt"), std::string::npos) << output();
+  ASSERT_EQ(run("print MURAC.LOG"), 0) << errors();
+  EXPECT_NE(output().find("\\src\\caf%E9 100%2541.txt"), std::string::npos) << output();
+  EXPECT_EQ(output().find('\xe9'), std::string::npos);
 }
 
 // Every line one object that stands alone: for a log shipper the lines of many machines mix.

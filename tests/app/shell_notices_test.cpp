@@ -234,7 +234,7 @@ TEST_F(ShellNotices, ShellComesBackToTheSameScreenAndFolder) {
   run();
   const std::string out = ::testing::internal::GetCapturedStdout();
   ::unsetenv("COMSPEC");
-  EXPECT_NE(out.find("Type EXIT to return..."), std::string::npos);
+  EXPECT_NE(out.find("Type exit to return..."), std::string::npos);
   for (int y = 0; y < 25; ++y) EXPECT_EQ(after[y], before[y]) << y;
   EXPECT_EQ(store::currentDirectory(), store::programDirectory());
 }

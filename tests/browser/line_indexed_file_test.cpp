@@ -48,6 +48,34 @@ TEST(LineIndexedFile, CountsLinesLikeTheListShowsThem) {
   }
 }
 
+// The widest line is measured as the list shows it: a CJK name takes two cells a character, an
+// escaped byte three, so sideways scrolling reaches the end of either.
+TEST(LineIndexedFile, LongestLineIsMeasuredInCells) {
+  TempDir dir;
+  struct Case {
+    std::string lines;
+    std::size_t cells;
+  } cases[] = {
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt\r\nab", 10},  // 13 bytes
+      {"new\xE9.txt\r\nab", 10},                               // 8 bytes
+      {"e\xCC\x81\r\nab", 2},
+  };
+  for (const Case& c : cases) {
+    LineIndexedFile f;
+    ASSERT_TRUE(f.open(dir.writeFile("w.txt", c.lines)));
+    EXPECT_EQ(f.longestLine(), c.cells) << c.lines;
+  }
+  // A line that begins in one block of the index's reads (64 KiB) and ends in the next, cut inside
+  // a character: still 12 cells, not three a byte.
+  std::string lines;
+  while (lines.size() < 64 * 1024 - 5) lines += "ab\n";
+  lines.resize(64 * 1024 - 5);
+  lines += "\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\r\nab";
+  LineIndexedFile f;
+  ASSERT_TRUE(f.open(dir.writeFile("blocks.txt", lines)));
+  EXPECT_EQ(f.longestLine(), 12u);
+}
+
 TEST(LineIndexedFile, LongestLineIgnoresLineEnds) {
   TempDir dir;
   LineIndexedFile f;

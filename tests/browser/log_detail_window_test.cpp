@@ -210,14 +210,22 @@ TEST_F(LogDetailScreen, OneRecordLogHasNoPriorDataAndLastReloads) {
     afterOpen = busyCount();
     EXPECT_NE(row(2).find("RECORD: 1 of 1"), std::string::npos);
   });
-  screen.pushCommand(cmLastRecord);
+  // As a box closed under another window would leave it.
+  check([&] { w->setState(sfActive, false); });
+  screen.pushKey(kbAltL);
   check([&] { boxAtLast = screenShows("No prior data to compare"); });
   screen.pushKey(kbEnter);
-  check([&] { afterLast = busyCount(); });
+  // The record comes from the cache of sorted records: the frame is active again all the same.
+  std::string corner;
+  check([&] {
+    afterLast = busyCount();
+    corner = cells(0, 0, 1);
+  });
   run(w);
   EXPECT_TRUE(boxAtOpen);
   EXPECT_TRUE(boxAtLast);
   EXPECT_GT(afterLast, afterOpen);
+  EXPECT_EQ(corner, "\u2554");
 }
 
 TEST_F(LogDetailScreen, MovesReloadOnlyWhenTheRecordChanges) {
@@ -549,4 +557,32 @@ TEST_F(LogDetailScreen, RecordCutShortByLowMemoryKeepsTheList) {
   EXPECT_TRUE(told);
 }
 
+// Goto's prompt is open while the window waits for it: a resize lays out and draws the window
+// behind for the new size, and the prompt once, in the new centre.
+TEST_F(LogDetailScreen, ResizeWithThePromptOpenLaysOutTheWindowAndCentresThePromptOnce) {
+  const std::string log = writeLog(dir, "MURAC.LOG", records(3));
+  TLogDetailWindow* w = open(log);
+  ASSERT_NE(w, nullptr);
+  screen.pushKey(kbAltG);
+  check([&] { screen.resize(120, 40); });
+  std::vector<std::string> rows;
+  check([&] {
+    for (int y = 0; y < 40; ++y) rows.push_back(screen.rowText(y));
+  });
+  screen.pushKey(kbEsc);
+  run(w);
+  ASSERT_EQ(rows.size(), 40u);
+  std::vector<int> promptRows;
+  for (int y = 0; y < 40; ++y)
+    if (rows[y].find("Chooose Reco") != std::string::npos) promptRows.push_back(y);
+  // 8 rows high in a desktop of rows 1 to 38.
+  EXPECT_EQ(promptRows, std::vector<int>{1 + (38 - 8) / 2});
+  // Column 46 of 120 for 28 wide: after the window's frame (three bytes) and 45 blanks.
+  EXPECT_EQ(rows[promptRows.empty() ? 0 : promptRows[0]].find("\u2554"), 3u + (120 - 28) / 2 - 1);
+  EXPECT_NE(rows[3].find("RECORD: 3 of 3"), std::string::npos);
+  EXPECT_EQ(rows[1].find("\u2554"), 0u);  // the window's frame, 120 wide
+  EXPECT_NE(rows[1].find("\u2557"), std::string::npos);
+  EXPECT_NE(rows[36].find("Cancel"), std::string::npos);  // its buttons at its new bottom
+  EXPECT_EQ(rows[38].find("\u255A"), 0u);
+}
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(ShellEndToEnd, HelpManualShellAndAbout) {
   // The shell: the screen is given back, cd elsewhere, exit, and the same screen returns.
   const std::string desk = session->screen();
   session->keys("M-o");
-  ASSERT_TRUE(session->waitFor("Type EXIT to return...")) << session->screen();
+  ASSERT_TRUE(session->waitFor("Type exit to return...")) << session->screen();
   session->line("cd /tmp");
   session->line("exit");
   ASSERT_TRUE(session->waitFor("F10 Menu")) << session->screen();

@@ -1,6 +1,7 @@
 // The real program in a terminal that is resized, and the keys that reach what lies beyond the
 // screen: the manual follows the terminal and finds a word, a graph is drawn again for a smaller
-// terminal, and Log Detail scrolls a long change item sideways.
+// terminal, Log Detail scrolls a long change item sideways and is laid out anew behind an open prompt,
+// and a wide name takes its cells.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,7 +36,8 @@ class TerminalSizeEndToEnd : public ::testing::Test {
   void SetUp() override {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_TRUE(program.complete()) << "the program folder is not built";
-    session = std::make_unique<TmuxSession>(std::vector<std::string>{"MURA_DRIVES=C=" + (drives / "c")});
+    session = std::make_unique<TmuxSession>(
+        std::vector<std::string>{"MURA_DRIVES=C=" + (drives / "c"), "LC_ALL=C.UTF-8"});
     session->line("cd " + shellQuoted(program.path()));
   }
   void start() {
@@ -67,6 +69,14 @@ class TerminalSizeEndToEnd : public ::testing::Test {
   std::u32string cells(int y) {
     const auto r = session->rows();
     return y < static_cast<int>(r.size()) ? cellsOf(r[static_cast<std::size_t>(y)]) : std::u32string();
+  }
+  // The rows that show the text.
+  std::vector<int> rowsWith(const std::string& text) {
+    std::vector<int> out;
+    const auto r = session->rows();
+    for (std::size_t y = 0; y < r.size(); ++y)
+      if (r[y].find(text) != std::string::npos) out.push_back(static_cast<int>(y));
+    return out;
   }
   // Waits until row y shows the text (the program redraws after a resize in its own time).
   bool waitForRow(int y, const std::string& text) {
@@ -161,6 +171,39 @@ TEST_F(TerminalSizeEndToEnd, RightScrollsALongChangeItem) {
   session->keys("Left");
   EXPECT_TRUE(session->waitGone("new.txt   new")) << session->screen();
   EXPECT_NE(session->screen().find("new.txt   ne"), std::string::npos) << session->screen();
+  quit();
+}
+
+// The real ncurses resize path with Goto's prompt open over Log Detail: the window is laid out for
+// the new size behind the prompt, the prompt is drawn once in the new centre, and a terminal too
+// small says so until it grows again.
+TEST_F(TerminalSizeEndToEnd, ResizeWithThePromptOpenOverLogDetail) {
+  twoRecords("docs/\u65E5\u672C\u8A9E.txt");
+  start();
+  session->keys("M-l");
+  session->keys("Enter");  // Log Detail
+  chooseLog();
+  ASSERT_TRUE(session->waitFor("2 of 2")) << session->screen();
+  // The wide name in its cells, not as question marks.
+  ASSERT_TRUE(session->waitFor("\\docs\\\u65E5\u672C\u8A9E.txt   new")) << session->screen();
+  session->keys("M-g");
+  ASSERT_TRUE(session->waitFor("Chooose Reco")) << session->screen();
+  session->resize(120, 40);
+  ASSERT_TRUE(waitForRow(38, "\u255A")) << session->screen();  // the window's new bottom
+  EXPECT_EQ(rowsWith("Chooose Reco"), std::vector<int>{16}) << session->screen();
+  const std::u32string top = cells(1);
+  ASSERT_EQ(top.size(), 120u) << session->screen();
+  EXPECT_EQ(top[119], U'\u2557');
+  EXPECT_EQ(cells(16)[46], U'\u2554') << session->screen();  // the prompt, centred
+  session->resize(30, 10);
+  ASSERT_TRUE(session->waitFor("Terminal too small (30x10)")) << session->screen();
+  EXPECT_EQ(rowsWith("Chooose Reco"), std::vector<int>{}) << session->screen();
+  session->resize(80, 25);
+  ASSERT_TRUE(session->waitFor("2 of 2")) << session->screen();
+  EXPECT_EQ(rowsWith("Chooose Reco"), std::vector<int>{8}) << session->screen();
+  EXPECT_TRUE(session->waitGone("Terminal too small")) << session->screen();
+  session->keys("Escape");
+  ASSERT_TRUE(session->waitGone("Chooose Reco")) << session->screen();
   quit();
 }
 

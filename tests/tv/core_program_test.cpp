@@ -222,12 +222,13 @@ TEST(CoreProgram, TextCellsTakeUtf8AndShowPcCharactersAndControls) {
     std::u32string cells;
   } cases[] = {
       {"abc", U"abc"},
-      {"\xC3\xA9t\xC3\xA9", U"été"},          // UTF-8
-      {"\xB1\xB2", U"▒▓"},                    // bytes that are not UTF-8: PC characters
-      {"a\x01\x1E\x7F", U"a☺▲⌂"},             // control bytes: their PC glyphs
-      {"\xC2\x85", U"à"},                     // a C1 control is never sent raw
-      {"\xE2\x82", U"Γé"},                    // a cut sequence: each byte on its own
-      {"\xF0\x9F\x98\x80x", U"\U0001F600x"},  // one cell per code point
+      {"\xC3\xA9t\xC3\xA9", U"été"},  // UTF-8
+      {"\xB1\xB2", U"▒▓"},            // bytes that are not UTF-8: PC characters
+      {"a\x01\x1E\x7F", U"a☺▲⌂"},     // control bytes: their PC glyphs
+      {"\xC2\x85", U"à"},             // a C1 control is never sent raw
+      {"\xE2\x82", U"Γé"},            // a cut sequence: each byte on its own
+      {"\xF0\x9F\x98\x80x", {U'\U0001F600', cellContinuation, U'x'}},  // a wide character: two cells
+      {"\xE6\x97\xA5", {U'\u65E5', cellContinuation}},
   };
   for (const Case& c : cases) {
     TDrawBuffer b;
@@ -243,6 +244,57 @@ TEST(CoreProgram, TextCellsTakeUtf8AndShowPcCharactersAndControls) {
   EXPECT_EQ(cp437ToUnicode(0xB3), U'│');
   EXPECT_EQ(cp437ToUnicode(0), U' ');
   EXPECT_EQ(unicodeToCp437(U'▒'), 0xB1);
+}
+
+// Outside text: every glyph takes whole cells, escapes stand out, and no edge splits a wide character.
+TEST(CoreProgram, OutsideTextIsEscapedAndCutByCells) {
+  const auto shown = [](const TDrawBuffer& b, int n) {
+    std::u32string out;
+    for (int i = 0; i < n; ++i) out += b[i].ch == cellContinuation ? U'+' : b[i].ch;
+    return out;
+  };
+  struct Case {
+    std::string in;
+    int width, begin;
+    std::u32string cells;  // '+' for the right half of a wide character
+  } cases[] = {
+      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", 20, 0, U"\u65E5+\u672C+.txt"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", 3, 0, U"\u65E5+ "},   // the right edge cuts the second
+      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", 4, 1, U" \u672C+."},  // sideways by one: half is blank
+      {"new\xE9.txt", 20, 0, U"new%E9.txt"},
+      {"a\x01\x1B[2J", 20, 0, U"a%01%1B[2J"},
+      {"e\xCC\x81", 20, 0, U"\u00E9"},
+  };
+  for (const Case& c : cases) {
+    TDrawBuffer b;
+    b.moveChar(0, ' ', 0x1F, 30);
+    const int n = b.moveText(0, c.in, 0x1F, c.width, c.begin);
+    EXPECT_EQ(n, static_cast<int>(c.cells.size())) << c.in;
+    EXPECT_EQ(shown(b, n), c.cells) << c.in;
+  }
+  TDrawBuffer b;
+  b.moveText(0, "new\xE9", 0x1F);
+  EXPECT_EQ(b[0].attr, 0x1F);
+  EXPECT_EQ(b[3].attr, escapeAttr(0x1F));
+  EXPECT_NE(escapeAttr(0x1F) & 0x0F, 0x0F);
+  EXPECT_EQ(b[5].attr, escapeAttr(0x1F));
+  // The program's own glyphs stay as they were.
+  b.moveStr(0, "\x1E\xB1", 0x07);
+  EXPECT_EQ(b[0].ch, U'\u25B2');
+  EXPECT_EQ(b[1].ch, U'\u2592');
+}
+
+// A view in front that covers half of a wide character leaves a blank, never half a glyph.
+TEST(CoreProgram, TheScreenNeverKeepsHalfAWideCharacter) {
+  THeadlessBackend screen(10, 1);
+  TDrawBuffer b;
+  b.moveText(0, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 0x07);
+  screen.writeCells(0, 0, b.cells(), 6);
+  EXPECT_EQ(screen.rowText(0), "\u65E5\u672C\u8A9E    ");
+  const TCell frame[] = {{U'\u2502', 0x07}};
+  screen.writeCells(3, 0, frame, 1);  // over the right half of the second
+  screen.writeCells(4, 0, frame, 1);  // over the left half of the third
+  EXPECT_EQ(screen.rowText(0), "\u65E5 \u2502\u2502     ");
 }
 
 TEST(CoreProgramDeathTest, HeadlessScriptAbortsALoopThatNeverEnds) {

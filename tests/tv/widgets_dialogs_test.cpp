@@ -170,10 +170,38 @@ TEST_F(Widgets, InputLineEditing) {
        "\xC3\xA9"
        "b"},
       {"UTF-8 typed", "", {}, "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {"a letter and its combining mark are one character",
+       "e\xCC\x81x",
+       {{kbEnd, 0}, {kbLeft, 0}, {kbBack, 0}},
+       nullptr,
+       "x"},
   };
   for (const Case& c : cases) EXPECT_EQ(edit(screen, 40, c.start, c.keys, c.typed), c.expected) << c.what;
   // maxLen 6 holds 5 characters.
   EXPECT_EQ(edit(screen, 6, "", {}, "1234567"), "12345");
+}
+
+// Wide characters take two cells in the line, escapes three, and the cursor follows the cells.
+TEST_F(Widgets, InputLineMeasuresByCells) {
+  auto* d = new TDialog(TRect(0, 0, 40, 7), "Edit");
+  auto* line = new TInputLine(TRect(2, 2, 12, 3), 40);
+  d->insert(line);
+  line->setText("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
+  std::string shown;
+  int cursorAfterEnd = -1, cursorAfterScroll = -1;
+  screen.pushKey(kbEnd);
+  screen.pushCallback([&] {
+    shown = at(2 + 1, 2, 8);
+    cursorAfterEnd = screen.cursorPos().x;
+  });
+  screen.pushText("\xE6\x97\xA5\xE6\x9C\xAC");  // past the 8 cells there are: the line scrolls
+  screen.pushCallback([&] { cursorAfterScroll = screen.cursorPos().x; });
+  screen.pushKey(kbEsc);
+  TProgram::application->execView(d);
+  TObject::destroy(d);
+  EXPECT_EQ(shown, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E  ");
+  EXPECT_EQ(cursorAfterEnd, 2 + 1 + 6);
+  EXPECT_EQ(cursorAfterScroll, 2 + 1 + 8);
 }
 
 TEST(InputLine, DataTransferUsesABufferOfMaxLen) {
@@ -201,6 +229,13 @@ TEST_F(Widgets, StaticTextWrapsWordsBreaksLinesAndCentres) {
   std::vector<std::string> expected = {"one two     ", "three four  ", "five        ", "            ",
                                        "    mid     ", "sixseveneigh", "tnine       "};
   EXPECT_EQ(rows, expected);
+  // Wide characters wrap by their cells, and a word wider than the row is cut between characters.
+  const std::string jp = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+  std::vector<std::string> wide;
+  for (const TTextRow& r : wrapStaticText(jp + " " + jp + "\n" + jp + jp + "\n\x03" + jp, 8))
+    wide.push_back(std::string(static_cast<std::size_t>(r.indent), ' ') + r.text);
+  EXPECT_EQ(wide,
+            (std::vector<std::string>{jp, jp, jp + "\xE6\x97\xA5", "\xE6\x9C\xAC\xE8\xAA\x9E", " " + jp}));
 }
 
 TEST_F(Widgets, LabelFocusesItsLinkByHotLetter) {

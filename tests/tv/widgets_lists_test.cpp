@@ -93,6 +93,47 @@ TEST_F(Lists, ColoursFollowFocusSelectionAndDivider) {
   TObject::destroy(r.dialog);
 }
 
+// Names from outside: a wide name takes two cells a character and is never cut in half at the
+// column's edge; a byte that is not UTF-8 shows as %HH in the escape colour.
+class NameList : public TListViewer {
+ public:
+  NameList(const TRect& r, std::vector<std::string> names)
+      : TListViewer(r, 1, nullptr, nullptr), names_(names) {
+    setRange(static_cast<int>(names_.size()));
+  }
+  void getText(char* dest, int item, int maxLen) override {
+    std::snprintf(dest, static_cast<std::size_t>(maxLen) + 1, "%s",
+                  names_[static_cast<std::size_t>(item)].c_str());
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+TEST_F(Lists, NamesAreShownByCellsWithTheirEscapes) {
+  auto* d = new ListDialog;
+  auto* list = new NameList(TRect(2, 2, 12, 8),
+                            {"new\xE9.txt", "xx\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5.txt"});
+  d->insert(list);
+  std::vector<std::string> rows;
+  std::vector<TCell> cells;
+  screen.pushKey(kbDown);  // the focus off the first row, whose colours are the focused ones
+  screen.pushCallback([&] {
+    for (int y = 0; y < 2; ++y) rows.push_back(at(listX, listY + y, 10));
+    for (int x : {1, 4, 5, 6, 7}) cells.push_back(screen.cell(listX + x, listY));
+  });
+  screen.pushKey(kbEsc);
+  TProgram::application->execView(d);
+  TObject::destroy(d);
+  // Nine cells of text after the first column; the fourth wide character would need the tenth.
+  EXPECT_EQ(rows, (std::vector<std::string>{" new%E9.tx", " xx\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E "}));
+  ASSERT_EQ(cells.size(), 5u);
+  EXPECT_EQ(cells[1].ch, U'%');
+  EXPECT_EQ(cells[1].attr, escapeAttr(cells[0].attr));
+  EXPECT_EQ(cells[3].attr, escapeAttr(cells[0].attr));
+  EXPECT_EQ(cells[4].attr, cells[0].attr);
+}
+
 TEST_F(Lists, KeysMoveTheFocusAcrossMoreThan32767Items) {
   struct Case {
     std::vector<ushort> keys;

@@ -134,17 +134,18 @@ TEST_F(TextViewerTest, LongLinesContinueInTheNextRow) {
   EXPECT_TRUE(view("long"));
 }
 
-TEST_F(TextViewerTest, ControlBytesAreShownAsTheirPcCharacters) {
+TEST_F(TextViewerTest, ControlAndInvalidBytesAreShownEscapedAndWideCharactersTakeTwoCells) {
   folder.writeFile("ctl", std::string("a\x01"
                                       "b\tc\x1b[2Jd\x7f\xff",
                                       12) +
-                              "\n");
+                              "\n\xE6\x97\xA5\xE6\x9C\xAC|\n");
   check([&](TTextFileScroller&) {
-    const std::string r = shown(0);
-    EXPECT_EQ(r.find('\x1b'), std::string::npos);
-    EXPECT_EQ(r.find('\t'), std::string::npos);
-    EXPECT_EQ(r.substr(0, 1), "a");
-    EXPECT_NE(r.find("\u263A"), std::string::npos);  // 1 is the smiling face
+    EXPECT_EQ(shown(0).substr(0, 26), "a%01b%09c%1B[2Jd%7F%FF    ");
+    // The escapes stand out from the text in their own colour.
+    EXPECT_NE(cell(2, firstRow).attr, cell(1, firstRow).attr);
+    EXPECT_EQ(cell(2, firstRow).attr, cell(6, firstRow).attr);
+    EXPECT_EQ(shown(1).substr(0, 8), "\u65E5\u672C| ");
+    EXPECT_EQ(cell(5, firstRow + 1).ch, U'|');
   });
   EXPECT_TRUE(view("ctl"));
 }

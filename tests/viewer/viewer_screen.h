@@ -29,6 +29,7 @@ class ViewerScreen : public ::testing::Test {
   void later(std::function<void()> f) { screen->pushCallback(std::move(f)); }
   std::string row(int y) const { return screen->rowText(y); }
   std::string text(int x, int y, int len) const { return screen->text(x, y, len); }
+  TCell cell(int x, int y) const { return screen->cell(x, y); }
   // The modal view now running (the dialog of the viewer or the help window).
   static TGroup* topGroup() { return dynamic_cast<TGroup*>(TView::TheTopView); }
   template <class T>
