@@ -8,13 +8,14 @@
 #include "analysis/first_analysis_walk.h"
 #include "analysis/stored_tree_seal.h"
 #include "store/clock.h"
+#include "store/directory_search.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
-#include "store/directory_search.h"
 #include "store/drive_root_file.h"
 #include "store/drives.h"
 #include "store/files.h"
+#include "store/log_check.h"
 #include "store/notices.h"
 #include "store/run_outcome_file.h"
 
@@ -58,6 +59,16 @@ DriveOutcome stopped(DriveOutcome outcome, const AnalyzeOptions& options, const 
   outcome.result = DriveOutcome::Result::fatal;
   outcome.message = text;
   notices().message(text, NoticeKind::error, buttonOk);
+  return outcome;
+}
+
+// The drive's change log or stored tree must not be used: the drive stops before anything is written,
+// and the user is told the way on. The other drives go on, in the full-screen program too. A long text
+// is shown whole in a larger box, uncentred.
+DriveOutcome driveRefused(DriveOutcome outcome, const std::string& text, bool centred) {
+  outcome.result = DriveOutcome::Result::fatal;
+  outcome.message = text;
+  notices().message(centred ? "\003" + text : text, NoticeKind::error, buttonOk);
   return outcome;
 }
 
@@ -262,6 +273,12 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
           checkSameTree(files, storedRoot, letterColon, *mapped, rootIsTop, writeRootFile, refused);
       !refusal.empty())
     return skipped(outcome, refused, refusal);
+  if (std::string damage = store::logDamage(files.log, files.wideIndex); !damage.empty())
+    return driveRefused(outcome,
+                        "The change log " + files.log + " of drive " + letterColon + " is damaged: " + damage +
+                            ". Nothing was analyzed. To keep every whole record and go on: mura-cli repair " +
+                            files.log,
+                        true);
   // The stored tree is bound to the root as the root file records it: now (or, without one, as it is
   // about to), and after the commit.
   const store::StoredRoot presentRoot{store::StoredRoot::State::read, *mapped, rootIsTop};
@@ -269,7 +286,7 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   if (std::string problem = checkStoredTree(
           files, letterColon, store::rootIdentity(recorded ? storedRoot : presentRoot), analysis.seal);
       !problem.empty())
-    return stopped(outcome, options, problem);
+    return driveRefused(outcome, problem, false);
   analysis.rootIdentity = store::rootIdentity(writeRootFile ? presentRoot : storedRoot);
 
   analysis.recordCount = 0;

@@ -92,9 +92,8 @@ void openDriveFiles(DriveAnalysis& analysis) {
       fatalError("Invalid log");
     existing.close();
     // The record is appended at the commit; the log must take it then.
-    std::ofstream append(f.log, std::ios::binary | std::ios::app);
-    if (!append) fatalError("Can't open log");
-    append.close();
+    store::WritableFile append;
+    if (!append.open(f.log, false) || !append.close()) fatalError("Can't open log");
     analysis.plan.newLog = false;
     analysis.plan.logLength = store::fileSize(f.log).value_or(0);
     analysis.plan.recordCount = analysis.recordCount == 0xFFFF

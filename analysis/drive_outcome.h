@@ -14,7 +14,7 @@ struct DriveOutcome {
     notPresent,   // the letter is not mapped, or its root is missing or not a searchable directory
     otherTree,    // the letter now maps to another tree than the one its log was made from
     locked,       // another run was analyzing the drive
-    fatal,        // the run stopped on a fatal error; nothing stored changed
+    fatal,        // the run stopped on a fatal error, or its log is damaged; nothing stored changed
   };
   char letter = 'C';
   std::string hostRoot;  // the tree the letter maps to ("" when unmapped)

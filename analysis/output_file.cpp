@@ -13,7 +13,9 @@ OutputFile::Buffer::Buffer(OutputFile& owner) : owner_(owner) {}
 bool OutputFile::Buffer::drain() {
   std::streamsize n = pptr() - pbase();
   if (n > 0) {
-    if (!owner_.open_ || owner_.file_.sputn(pbase(), n) != n) owner_.fail();
+    if (!owner_.open_ ||
+        !owner_.file_.writeAt(owner_.drained_, std::string_view(pbase(), static_cast<std::size_t>(n))))
+      owner_.fail();
     if (owner_.digest_) owner_.digest_->add(owner_.drained_, pbase(), static_cast<std::size_t>(n));
     owner_.drained_ += static_cast<std::uint64_t>(n);
   }
@@ -50,7 +52,7 @@ bool OutputFile::create(const std::string& path, store::FileDigest* digest) {
   error_ = 0;
   drained_ = 0;
   stream_.clear();
-  open_ = file_.open(path, std::ios::out | std::ios::binary | std::ios::trunc) != nullptr;
+  open_ = file_.createNew(path);
   return open_;
 }
 
@@ -60,25 +62,20 @@ std::uint64_t OutputFile::position() const {
 
 bool OutputFile::overwrite(std::uint64_t offset, std::string_view bytes) {
   if (!streamBuffer_.drain() || !open_) return false;
-  auto at = static_cast<std::streamoff>(offset);
-  if (file_.pubseekpos(at) != at ||
-      file_.sputn(bytes.data(), static_cast<std::streamsize>(bytes.size())) !=
-          static_cast<std::streamsize>(bytes.size()) ||
-      file_.pubseekoff(0, std::ios::end) < 0)
-    fail();
+  if (!file_.writeAt(offset, bytes)) fail();
   if (digest_) digest_->overwrite(offset, bytes);
   return !failed_;
 }
 
 void OutputFile::fail() {
-  if (!failed_) error_ = errno != 0 ? errno : EIO;
+  if (!failed_) error_ = file_.error() != 0 ? file_.error() : errno != 0 ? errno : EIO;
   failed_ = true;
 }
 
 bool OutputFile::close() {
   if (!open_) return !failed_;
   streamBuffer_.drain();
-  if (file_.close() == nullptr) fail();
+  if (!file_.close()) fail();
   open_ = false;
   return !failed_ && stream_.good();
 }

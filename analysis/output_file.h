@@ -3,13 +3,13 @@
 // their own offsets, and a seek per directory would cost a flush each time.
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/file_digest.h"
+#include "store/files.h"
 
 namespace mura {
 
@@ -20,7 +20,7 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates the file empty (or truncates it); false when it cannot be created.
+  // Makes the file afresh (store::WritableFile::createNew); false when it cannot be made.
   // With a digest, every byte that reaches the file goes into it (an overwrite too).
   bool create(const std::string& path, store::FileDigest* digest = nullptr);
   std::ostream& stream() { return stream_; }
@@ -48,7 +48,7 @@ class OutputFile {
     OutputFile& owner_;
   };
 
-  std::filebuf file_;
+  store::WritableFile file_;
   store::FileDigest* digest_ = nullptr;
   std::vector<char> buffer_;
   Buffer streamBuffer_;

@@ -11,6 +11,8 @@
 #include "app/drive_log_app.h"
 #include "app/launch_token.h"
 #include "app/version.h"
+#include "store/data_folder.h"
+#include "store/files.h"
 
 int main(int argc, char** argv) {
   const bool token = argc >= 2 && std::string_view(argv[1]) == mura::launchToken;
@@ -25,6 +27,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string drives = argc > 2 ? argv[2] : "";
+  // Told before the screen opens: a folder others can write in could send what an analysis writes
+  // wherever they choose.
+  if (const std::string problem = mura::store::dataFolderProblem(mura::store::dataDirectory());
+      !problem.empty()) {
+    std::cerr << "mura: " << problem << '\n';
+    return 1;
+  }
 
   mura::installAppNotices();
   auto* app = new TDriveLogApp(drives);

@@ -46,6 +46,11 @@ std::string formatLongDate(std::int64_t time) {
   return text;
 }
 
+std::string formatLongDate(std::optional<std::int64_t> time) {
+  if (time) return formatLongDate(*time);
+  return "(damaged date)";
+}
+
 std::string formatIsoDate(std::int64_t time) {
   std::string text = store::formatLocal(time, "%Y-%m-%dT%H:%M:%S%z");
   if (text.size() >= 5) text.insert(text.size() - 2, ":");  // +0100 -> +01:00

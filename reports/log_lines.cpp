@@ -1,9 +1,7 @@
 #include "reports/log_lines.h"
 
-#include <charconv>
-#include <limits>
-
 #include "store/change_log_format.h"
+#include "store/log_numbers.h"
 
 namespace mura::loglines {
 
@@ -17,16 +15,6 @@ TagMatch findTag(std::string_view line, const std::array<changelog::TagLabel, N>
       return {static_cast<int>(i), line.substr(0, at), line.substr(at + table[i].tag.size())};
   }
   return {};
-}
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view skipBlanks(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && isBlank(text[i])) ++i;
-  return text.substr(i);
 }
 
 }  // namespace
@@ -47,46 +35,10 @@ TagMatch findChangeTag(std::string_view line) {
   return findTag(line, changelog::changeTags);
 }
 
-std::int64_t parseInteger(std::string_view text) {
-  text = skipBlanks(text);
-  bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  constexpr auto limit = std::numeric_limits<std::int64_t>::max();
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    const int digit = c - '0';
-    if (value > (limit - digit) / 10) return negative ? std::numeric_limits<std::int64_t>::min() : limit;
-    value = value * 10 + digit;
-  }
-  return negative ? -value : value;
-}
-
-float parsePercent(std::string_view text) {
-  text = skipBlanks(text);
-  bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  // from_chars is free of the locale's decimal point and takes no sign of its own.
-  if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return 0;
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec == std::errc::result_out_of_range)
-    value = std::numeric_limits<float>::infinity();
-  else if (result.ec != std::errc())
-    return 0;
-  return static_cast<float>(negative ? -value : value);
-}
-
-std::int64_t dateValue(std::string_view line) {
+std::optional<std::int64_t> dateValue(std::string_view line) {
   const auto at = line.find(changelog::dateTag);
-  if (at == std::string_view::npos) return 0;
-  return parseInteger(line.substr(at + std::char_traits<char>::length(changelog::dateTag)));
+  if (at == std::string_view::npos) return std::nullopt;
+  return lognumbers::integer(line.substr(at + std::char_traits<char>::length(changelog::dateTag)));
 }
 
 std::string formatChangeLine(std::string_view line, bool cutAtCr) {

@@ -3,6 +3,7 @@
 // and the numbers after the tags. Lines are whole lines (the analysis writes change lines of any
 // length its names allow); a CR before the LF stays part of the text.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,13 +25,9 @@ struct TagMatch {
 TagMatch findTotalsTag(std::string_view line);
 TagMatch findChangeTag(std::string_view line);
 
-// A decimal integer: leading blanks, an optional sign, digits; reading stops at the first other
-// character; no digits give 0. Values beyond 64 bits saturate.
-std::int64_t parseInteger(std::string_view text);
-// A decimal number with optional fraction and exponent, after leading blanks; 0 when none.
-float parsePercent(std::string_view text);
-// The whole number after the first "</d>" of the line (0 when the line holds none).
-std::int64_t dateValue(std::string_view line);
+// The number after the first "</d>" of the line, when all the rest of the line is one
+// (store/log_numbers.h); nullopt for a damaged date or a line without the tag.
+std::optional<std::int64_t> dateValue(std::string_view line);
 
 // The text of a change line as the reports show it: the text up to its first change tag, a blank,
 // the text after the tag, a blank and the tag's label. Empty when no change tag is found. With

@@ -16,6 +16,7 @@
 #include "store/change_log_format.h"
 #include "store/drive_commit.h"
 #include "store/files.h"
+#include "store/log_numbers.h"
 #include "store/memory.h"
 #include "store/notices.h"
 #include "store/stored_fields.h"
@@ -46,23 +47,34 @@ std::string besideLog(const std::string& logPath, std::size_t dot, const char* u
   return name;
 }
 
+// A field whose number does not read whole is 0 and marks its record damaged.
+template <typename T, typename Parsed>
+void take(RecordIndexEntry& e, T& field, const std::optional<Parsed>& value) {
+  field = value ? static_cast<T>(*value) : T{};
+  if (!value) e.damaged = true;
+}
+
 void applyTotals(RecordIndexEntry& e, std::string_view line) {
   const auto match = loglines::findTotalsTag(line);
   switch (match.tag) {
     case changelog::tagBytesFree:
-      e.bytesFree = loglines::parseInteger(match.value);
+      take(e, e.bytesFree, lognumbers::integer(match.value));
       break;
     case changelog::tagDirectories:
-      e.directories = loglines::parseInteger(match.value);
+      take(e, e.directories, lognumbers::integer(match.value));
       break;
     case changelog::tagFiles:
-      e.files = loglines::parseInteger(match.value);
+      take(e, e.files, lognumbers::integer(match.value));
       break;
     case changelog::tagPercentUnused:
-      e.percentUnused = loglines::parsePercent(match.value);
+      take(e, e.percentUnused, lognumbers::percent(match.value));
+      break;
+    case changelog::tagFilesSkipped:
+    case changelog::tagPathsSkipped:
+      if (!lognumbers::integer(match.value)) e.damaged = true;  // read, not kept in the index
       break;
     default:
-      break;  // recognised, not kept in the index
+      break;  // the error line: recognised, no number
   }
 }
 
@@ -132,6 +144,13 @@ const std::vector<RecordIndexEntry>& LogReader::index() {
 unsigned LogReader::recordsHeld() {
   const auto& entries = index();
   return static_cast<unsigned>(std::count_if(entries.begin(), entries.end(), holdsRecord));
+}
+
+std::optional<unsigned> LogReader::firstDamagedRecord() {
+  const auto& entries = index();
+  for (unsigned i = 0; i < entries.size(); ++i)
+    if (entries[i].damaged) return i;
+  return std::nullopt;
 }
 
 bool LogReader::lastRecordCut() {
@@ -210,7 +229,7 @@ void LogReader::scanLog() {
         e.offset = position;
         if (records > 0) index_[records - 1].changes = changes;
         changes = 0;
-        e.time = loglines::dateValue(line);
+        take(e, e.time, loglines::dateValue(line));
         ++records;
         break;
       }
@@ -259,6 +278,9 @@ void writeIndexFile(const std::string& name, const std::string& bytes) {
 }  // namespace
 
 void LogReader::saveIndexFiles() {
+  // An index file has no room for a damaged record: such a log is scanned at each open, and reports
+  // keep telling of the damage.
+  if (std::any_of(index_.begin(), index_.end(), [](const RecordIndexEntry& e) { return e.damaged; })) return;
   // The narrow index as it always was where its fields hold every value; otherwise none, and an
   // old one must not stay beside a log it no longer describes.
   if (recordindex::fits(index_))
@@ -271,13 +293,11 @@ void LogReader::saveIndexFiles() {
 void LogReader::repairCount(std::uint64_t records) {
   logStream_.close();
   {
-    std::fstream log(logName_, std::ios::in | std::ios::out | std::ios::binary);
-    if (log) {
-      const auto count = static_cast<std::uint16_t>(std::min<std::uint64_t>(records, 65535));
-      const char bytes[2] = {static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
-      log.seekp(0);
-      log.write(bytes, 2);
-    }
+    store::WritableFile log;
+    const auto count = static_cast<std::uint16_t>(std::min<std::uint64_t>(records, 65535));
+    const char bytes[2] = {static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
+    if (log.open(logName_, false)) log.writeAt(0, std::string_view(bytes, 2));
+    log.close();
   }
   logStream_.open(logName_, std::ios::binary);
   fatalError("Corrupt log! For best results, erase it");
@@ -378,14 +398,16 @@ std::unique_ptr<RecordHeader> LogReader::readRecord(unsigned recordNumber, std::
 
 void LogReader::writeSeries(int series, std::ostream& out) {
   const auto& entries = index();
-  // The all-zero entries of a head count above the records are no analysis: no point dated 1970.
-  const unsigned held = recordsHeld();
+  // The all-zero entries of a head count above the records are no analysis, and a damaged record's
+  // numbers are not known: no point dated 1970, none made up.
+  const auto plotted = [](const RecordIndexEntry& e) { return holdsRecord(e) && !e.damaged; };
+  const auto points = static_cast<unsigned>(std::count_if(entries.begin(), entries.end(), plotted));
   std::string bytes;
-  littleendian::put(bytes, held, 4);
+  littleendian::put(bytes, points, 4);
   if (series == series::bytesFree || series == series::files || series == series::directories) {
-    bytes.reserve(series::headSize + series::pairSize * held);
+    bytes.reserve(series::headSize + series::pairSize * points);
     for (const auto& e : entries) {
-      if (!holdsRecord(e)) continue;
+      if (!plotted(e)) continue;
       littleendian::put(bytes, static_cast<std::uint64_t>(e.time), 8);
       littleendian::put(bytes, static_cast<std::uint64_t>(series::valueOf(e, series)), 8);
     }

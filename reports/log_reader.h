@@ -79,6 +79,8 @@ class LogReader {
   unsigned recordsHeld();
   // True when the log as opened ends inside its last record: every record ends with its files line.
   bool lastRecordCut();
+  // The first record (0 is the first) a number of which does not read whole, if any.
+  std::optional<unsigned> firstDamagedRecord();
 
   // Clears the log stream's state and positions it at the first byte after the head.
   void rewindBody();

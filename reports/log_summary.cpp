@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "reports/column_text.h"
 #include "reports/log_dates.h"
@@ -130,7 +131,14 @@ namespace logsummary {
 char* writeRecordLine(char* at, const RecordIndexEntry& e, const RecordIndexEntry* previous) {
   static_assert(shortDateSize + 1 == 15);  // the date column: a space and the date
   *at++ = ' ';
-  at = writeShortDate(at, e.time);
+  if (e.damaged) {
+    // Its numbers that did not read are 0: the row says so in place of a date.
+    constexpr std::string_view damaged = "     (damaged)";
+    static_assert(damaged.size() == shortDateSize);
+    at = std::copy(damaged.begin(), damaged.end(), at);
+  } else {
+    at = writeShortDate(at, e.time);
+  }
   at = rightOneDecimal<8>(at, e.percentUnused);
   at = right<12>(at, e.bytesFree);
   if (previous)

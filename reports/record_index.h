@@ -29,6 +29,9 @@ struct RecordIndexEntry {
   float percentUnused = 0;
   std::int64_t changes = 0, files = 0, directories = 0;
   std::int64_t offset = 0;
+  // A number of the record does not read whole: its field is 0. Never stored in an index file
+  // (a log with a damaged record is scanned at each open).
+  bool damaged = false;
 };
 
 // False for the all-zero entries past the body's last record (a head count above the records).

@@ -10,9 +10,6 @@ namespace mura::wideindex {
 
 namespace {
 
-constexpr std::uint64_t checksumStart = 14695981039346656037ull;
-constexpr std::uint64_t checksumFactor = 1099511628211ull;
-
 using littleendian::get;
 using littleendian::put;
 
@@ -44,15 +41,6 @@ bool plausible(const std::vector<RecordIndexEntry>& entries, std::uint64_t logSi
 }
 
 }  // namespace
-
-std::uint64_t checksum(std::string_view bytes) {
-  std::uint64_t h = checksumStart;
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t n = bytes.size();
-  for (; n >= 8; n -= 8, p += 8) h = (h ^ get(p, 8)) * checksumFactor;
-  if (n > 0) h = (h ^ get(p, static_cast<int>(n))) * checksumFactor;
-  return h;
-}
 
 std::string encode(const std::vector<RecordIndexEntry>& entries, std::uint64_t logSize) {
   std::string out;

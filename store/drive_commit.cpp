@@ -45,7 +45,7 @@ bool writeMark(const DriveFiles& files, const Mark& mark) {
   std::ostringstream text;
   text << markSignature << "\nnew " << (mark.plan.newLog ? 1 : 0) << "\nlength " << mark.plan.logLength
        << "\ncount " << mark.plan.recordCount << "\nrecord " << mark.recordLength << "\nend\n";
-  return (writeDurably(files.commitMark, text.str()) && syncDirectory(files.folder)) || failedWith(errno);
+  return (writeWorkFile(files.commitMark, text.str()) && syncDirectory(files.folder)) || failedWith(errno);
 }
 
 // A mark that does not read completely was cut short before it was synced: no commit was made.
@@ -218,6 +218,8 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
   f.newPathList = withExtension(logPath, "$$P");
   f.commitMark = withExtension(logPath, "$$C");
   f.lock = withExtension(logPath, "LCK");
+  f.recordIndex = withExtension(logPath, "LRC");
+  f.wideIndex = withExtension(logPath, "LRW");
   f.runOutcome = withExtension(logPath, "RUN");
   f.sideFiles = {{withExtension(logPath, "$$O"), withExtension(logPath, "ROT")},
                  {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")},

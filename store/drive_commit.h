@@ -37,6 +37,7 @@ struct DriveFiles {
   std::string log, driveFile, pathList;
   std::string newRecord, newDriveFile, newPathList, commitMark;
   std::string lock;  // MURAX.LCK, see store/drive_lock.h
+  std::string recordIndex, wideIndex;  // MURAX.LRC and MURAX.LRW, the log readers' record indexes
   std::string runOutcome;  // MURAX.RUN, see store/run_outcome_file.h
   // Indexed by rootSide (MURAX.ROT, written as MURAX.$$O: the host tree the drive was analyzed from),
   // growthSide (MURAX.GRW, written as MURAX.$$G), sealSide (MURAX.SUM, written as MURAX.$$H: the

@@ -12,10 +12,11 @@ namespace mura::store {
 namespace {
 
 int openLockFile(const std::string& path) {
-  // Close on exec: a program the shell command starts must not keep the drive locked.
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // Close on exec: a program the shell command starts must not keep the drive locked. Never through a
+  // symbolic link: a link planted under the name would make the file wherever it points.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   // A reader in a folder it may not write still locks the file an analysis made.
-  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno != ELOOP) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   return fd;
 }
 

@@ -35,10 +35,7 @@ std::string rootIdentity(const StoredRoot& root) {
 }
 
 bool writeStoredRoot(const std::string& file, const std::string& root, bool fileSystemTop) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << (fileSystemTop ? mountSignature : signature) << root;
-  out.close();
-  return static_cast<bool>(out);
+  return writeWorkFile(file, std::string(fileSystemTop ? mountSignature : signature) + root);
 }
 
 }  // namespace mura::store

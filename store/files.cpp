@@ -183,11 +183,24 @@ bool WritableFile::fail(int error) {
   return false;
 }
 
-bool WritableFile::open(const std::string& path, bool create) {
+bool WritableFile::openWith(const std::string& path, int flags) {
   if (fd_ >= 0) ::close(fd_);
   error_ = 0;
-  fd_ = ::open(path.c_str(), create ? O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC : O_RDWR | O_CLOEXEC, 0644);
+  fd_ = ::open(path.c_str(), flags | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
   return fd_ >= 0 || fail(errno);
+}
+
+bool WritableFile::open(const std::string& path, bool create) {
+  return openWith(path, create ? O_CREAT | O_TRUNC : 0);
+}
+
+bool WritableFile::openNew(const std::string& path) {
+  return openWith(path, O_CREAT | O_EXCL);
+}
+
+bool WritableFile::createNew(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return fail(errno);
+  return openWith(path, O_CREAT | O_EXCL);
 }
 
 bool WritableFile::readAt(std::uint64_t offset, char* data, std::size_t size) {
@@ -239,12 +252,35 @@ bool WritableFile::close() {
   return error_ == 0;
 }
 
-bool writeDurably(const std::string& path, std::string_view bytes) {
-  WritableFile file;
-  bool ok = file.open(path, true) && file.writeAt(0, bytes) && file.sync();
+namespace {
+
+bool writeSynced(WritableFile& file, bool opened, std::string_view bytes) {
+  bool ok = opened && file.writeAt(0, bytes) && file.sync();
   ok = file.close() && ok;
   if (!ok) errno = file.error();
   return ok;
+}
+
+}  // namespace
+
+bool writeDurably(const std::string& path, std::string_view bytes) {
+  WritableFile file;
+  return writeSynced(file, file.open(path, true), bytes);
+}
+
+bool writeWorkFile(const std::string& path, std::string_view bytes) {
+  WritableFile file;
+  return writeSynced(file, file.createNew(path), bytes);
+}
+
+bool makeWorkFile(const std::string& path) {
+  WritableFile file;
+  return file.createNew(path) && file.close();
+}
+
+bool writeNewFile(const std::string& path, std::string_view bytes) {
+  WritableFile file;
+  return writeSynced(file, file.openNew(path), bytes);
 }
 
 void setFileFaultHook(FileFaultHook hook) {

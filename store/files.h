@@ -42,8 +42,14 @@ class WritableFile {
   WritableFile(const WritableFile&) = delete;
   WritableFile& operator=(const WritableFile&) = delete;
 
-  // An existing file for reading and writing, or (create) a new or emptied one.
+  // An existing file for reading and writing, or (create) a new or emptied one. Never through a
+  // symbolic link; a file made is the owner's only (0600).
   bool open(const std::string& path, bool create);
+  // A work file made afresh: whatever has the name is removed first, and the file is made with
+  // O_CREAT | O_EXCL, so that nothing planted under its name is ever written.
+  bool createNew(const std::string& path);
+  // A file that is not there yet; fails with EEXIST when it is.
+  bool openNew(const std::string& path);
   bool readAt(std::uint64_t offset, char* data, std::size_t size);
   bool writeAt(std::uint64_t offset, std::string_view bytes);
   bool truncate(std::uint64_t size);
@@ -52,12 +58,19 @@ class WritableFile {
   int error() const { return error_; }
 
  private:
+  bool openWith(const std::string& path, int flags);
   bool fail(int error);
   int fd_ = -1;
   int error_ = 0;
 };
 // Creates or empties a file, writes the bytes and flushes them to the disk.
 bool writeDurably(const std::string& path, std::string_view bytes);
+// The same for a work file made afresh (WritableFile::createNew).
+bool writeWorkFile(const std::string& path, std::string_view bytes);
+// An empty work file made afresh, for a writer that opens it by name next.
+bool makeWorkFile(const std::string& path);
+// Makes a file that is not there yet (else fails with EEXIST), writes the bytes and flushes them.
+bool writeNewFile(const std::string& path, std::string_view bytes);
 
 // Tests: a function asked before every write of a WritableFile and every truncation, sync, rename and
 // removal above (the operation's name: "write", "truncate", "sync", "rename", "remove"); when it answers

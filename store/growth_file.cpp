@@ -150,7 +150,9 @@ bool writeGrowthFile(const std::string& oldPath, const std::string& newPath, con
   std::vector<char> buffer(1 << 16);
   std::ofstream out;
   out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  out.open(newPath, std::ios::binary | std::ios::trunc);
+  // A work file made afresh (O_EXCL, 0600), so that nothing planted under its name is written.
+  if (!makeWorkFile(newPath)) return false;
+  out.open(newPath, std::ios::binary);
   if (!out) return false;
   putGrowthHead(out);
   // Old blocks in strictly rising record order up to the new record, copied as they are (readers check

@@ -177,7 +177,7 @@ bool writePathAliases(const std::string& file, const PathAliases& table) {
   }
   std::string bytes = out.str();
   putQuad(out, nameDigest(bytes));
-  return writeDurably(file, out.str());
+  return writeWorkFile(file, out.str());  // a work name: made afresh, never through a link
 }
 
 }  // namespace mura::store

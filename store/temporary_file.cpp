@@ -187,10 +187,8 @@ TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
 
 bool TemporaryFile::replace(const std::string& path) {
   if (!made()) return false;
-  // The work file is private (0600); the file it becomes is as open as any the program makes.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const bool done = ::chmod(path_.c_str(), 0666 & ~mask) == 0 && renameFile(path_, path);
+  // The work file is private (0600), and so is every file the program keeps.
+  const bool done = renameFile(path_, path);
   if (done) forget();
   remove();
   return done;

@@ -33,7 +33,7 @@ class TemporaryFile {
   const std::string& path() const { return path_; }
   // Removes the file now (no harm when it is already gone); the object is empty afterwards.
   void remove();
-  // Puts the file in place of path in one step, with the permissions a file made there would get, so
+  // Puts the file in place of path in one step, private to its owner (0600) as it was made, so
   // a reader meanwhile finds the old file or the new one, never a part; the object is empty afterwards.
   // False (and the file removed) when it cannot be done.
   bool replace(const std::string& path);

@@ -70,7 +70,7 @@ bool writeTreeSeal(const std::string& file, const TreeSeal& s) {
   const std::string text = std::string(signature) + "\ndrive " + hex(s.driveFileDigest) + ' ' +
                            std::to_string(s.driveFileLength) + "\npaths " + hex(s.pathListDigest) + ' ' +
                            std::to_string(s.pathListLength) + "\nroot " + hex(s.rootDigest) + "\nend\n";
-  return writeDurably(file, text);
+  return writeWorkFile(file, text);  // always a work name: made afresh, never through a link
 }
 
 }  // namespace mura::store

@@ -17,5 +17,8 @@ int drives(const ReportOptions& call);   // drives
 int forget(const ReportOptions& call);   // forget LETTER
 int move(const ReportOptions& call);     // move LETTER
 int metrics(const ReportOptions& call);  // metrics [--output FILE]
+int repair(const ReportOptions& call);   // repair LOG
+// The work of repair, on its parsed operand.
+int repairLogFile(const std::string& operand);
 
 }  // namespace mura::cli

@@ -15,6 +15,7 @@
 #include "store/drive_root_file.h"
 #include "store/drives.h"
 #include "store/files.h"
+#include "store/log_numbers.h"
 
 namespace mura::cli {
 
@@ -49,8 +50,7 @@ LogGlance glance(const std::string& log) {
     std::size_t at = line.find("</d>");
     if (at != std::string::npos) last = line.substr(at + 4);
   }
-  if (!last.empty() && last.find_first_not_of("0123456789") == std::string::npos && last.size() <= 18)
-    g.last = static_cast<std::int64_t>(std::stoll(last));
+  g.last = lognumbers::integer(last);
   return g;
 }
 

@@ -42,6 +42,11 @@ void sayAbout(const std::string& file, const std::string& reason, std::string_vi
   say(text);
 }
 
+void sayRepair(const std::string& operand) {
+  say("mura-cli: mura-cli repair " + operand +
+      " keeps every whole record and copies the rest beside the log");
+}
+
 std::string unreadable(const std::string& file, const char* fallback) {
   const std::string problem = store::readProblem(file);
   return problem.empty() ? fallback : problem;
@@ -169,10 +174,19 @@ std::unique_ptr<LogReader> openLog(const std::string& operand) {
         path,
         "its head counts " + std::to_string(counted) + " records, its body holds " + std::to_string(held),
         "GoR 003");
+    sayRepair(operand);
     refuse();
   }
   if (reader->lastRecordCut()) {
     sayAbout(path, "its last record is cut short", "");
+    sayRepair(operand);
+    refuse();
+  }
+  // No report shows a record whose numbers did not read, as if they were true.
+  if (const auto damaged = reader->firstDamagedRecord()) {
+    sayAbout(path, "record " + std::to_string(*damaged + 1) + " is damaged: a number of it does not read",
+             "");
+    sayRepair(operand);
     refuse();
   }
   return reader;

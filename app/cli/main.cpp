@@ -18,7 +18,9 @@
 #include "app/cli/log_files.h"
 #include "app/version.h"
 #include "reports/log_dates.h"
+#include "store/data_folder.h"
 #include "store/drives.h"
+#include "store/files.h"
 
 namespace mura::cli {
 
@@ -36,7 +38,7 @@ constexpr char footer[] =
     "one document, ndjson one complete JSON object per line. --since DATE takes 2024-03-01 or\n"
     "2024-03-01T08:00 (local time unless an offset follows); --last N keeps the last N records.\n"
     "\n"
-    "Exit status: 0 success, 1 fatal error or unreadable input, 2 wrong call, 3 a drive skipped\n"
+    "Exit status: 0 success, 1 fatal error, damaged log or unreadable input, 2 wrong call, 3 a drive skipped\n"
     "(not present, mapped to another tree than its log, or being analyzed by another run), 4 with\n"
     "analyze --exit-code: every drive analyzed and a change logged (1 and 3 outweigh it).";
 
@@ -327,6 +329,8 @@ int run(int argc, char** argv) {
   command("metrics", "gauges of every drive for Prometheus (node_exporter's textfile collector)", metrics)
       .add_option("--output", call.output, "write them into FILE, put in place in one step")
       ->type_name("FILE");
+  shared.log(command("repair",
+                     "keep every whole record of a cut or damaged log; what is cut is kept in LOG.cut", repair));
 
   if (argc < 2) {
     std::fputs(app.help().c_str(), stderr);
@@ -349,6 +353,11 @@ int run(int argc, char** argv) {
   }
 
   useCliNotices();
+  // A folder others can write in could send what this run writes wherever they choose.
+  if (const std::string problem = store::dataFolderProblem(store::dataDirectory()); !problem.empty()) {
+    std::fprintf(stderr, "mura-cli: %s\n", problem.c_str());
+    return 1;
+  }
   // A typo in the drive map would otherwise show only as a drive not present.
   for (const std::string& item : store::skippedDriveMapItems())
     std::fprintf(stderr,

@@ -21,6 +21,7 @@
 #include "store/drive_commit.h"
 #include "store/drives.h"
 #include "store/files.h"
+#include "store/log_numbers.h"
 #include "store/run_outcome_file.h"
 #include "store/temporary_file.h"
 
@@ -108,7 +109,7 @@ std::int64_t pathsSkipped(LogReader& reader, unsigned record) {
   const std::string tag(changelog::totalsTags[changelog::tagPathsSkipped].tag);
   std::string line;
   while (in.tellg() >= 0 && in.tellg() < end && std::getline(in, line))
-    if (line.starts_with(tag)) return loglines::parseInteger(std::string_view(line).substr(tag.size()));
+    if (line.starts_with(tag)) return lognumbers::integer(std::string_view(line).substr(tag.size())).value_or(0);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "reports/log_dates.h"
 #include "store/change_log_format.h"
 #include "store/drives.h"
+#include "store/log_numbers.h"
 #include "store/path_aliases.h"
 #include "store/system_services.h"
 
@@ -25,7 +26,7 @@ std::string attributeLetters(std::string_view field) {
 
 std::optional<std::int64_t> sizeChange(const loglines::ChangeLine& change) {
   if (change.tag != changelog::tagBytes) return std::nullopt;
-  return loglines::parseInteger(change.value);
+  return lognumbers::integer(change.value);
 }
 
 std::string_view changeKind(const loglines::ChangeLine& change) {

@@ -394,17 +394,24 @@ TEST_F(CliReports, EveryReportRefusesADamagedLog) {
   ASSERT_TRUE(good.ends_with("\n</nf>1\n")) << good;
   const std::string lastLine = "</nf>1\n";
   const auto withCount = [&](char count) { return std::string(1, count) + good.substr(1); };
+  // Three digits of the last record's date overwritten, as a bad sector or a stray write leaves them.
+  std::string damagedDate = good;
+  damagedDate.replace(good.rfind("</d>") + 6, 3, "\xFF\xFF\xFF");
+  const std::string repair =
+      "\nmura-cli: mura-cli repair MURAC.LOG keeps every whole record and copies the rest "
+      "beside the log";
   const struct {
     const char* what;
     std::string bytes;
     std::string error;
   } cases[] = {
-      {"head count too high", withCount(3), "its head counts 3 records, its body holds 2 (GoR 003)"},
+      {"head count too high", withCount(3), "its head counts 3 records, its body holds 2 (GoR 003)" + repair},
       {"head count too low", withCount(1),
        "it holds more records than its head counts; the count is repaired, run again"},
-      {"record cut inside a line", good.substr(0, good.size() - 2), "its last record is cut short"},
+      {"record cut inside a line", good.substr(0, good.size() - 2), "its last record is cut short" + repair},
       {"record cut before its files line", good.substr(0, good.size() - lastLine.size()),
-       "its last record is cut short"},
+       "its last record is cut short" + repair},
+      {"digits of a date damaged", damagedDate, "record 2 is damaged: a number of it does not read" + repair},
       {"bad signature", good.substr(0, 2) + "MURA Lug" + good.substr(10),
        "not a change log, or its head is cut short (QLR log 030)"},
   };

@@ -208,9 +208,10 @@ TEST_F(GrowthTest, ALogMadeBeforeGrowthWasKeptHasGrowthFromItsNextAnalysis) {
 // Fills the disk for the growth work file once the analysis is under way (a run removes stale work
 // files when it starts).
 std::string growthWork;
-void fillDiskForGrowth(const char* point) {
-  if (std::strcmp(point, "directory") == 0 && !fs::is_symlink(growthWork))
-    fs::create_symlink("/dev/full", growthWork);
+// The growth work file cannot be made: a folder has its name. (A link planted there is removed, never
+// followed, so it cannot stand for a full disk.)
+void blockGrowthWorkFile(const char* point) {
+  if (std::strcmp(point, "directory") == 0 && !fs::exists(growthWork)) fs::create_directory(growthWork);
 }
 
 TEST_F(GrowthTest, KilledAtAnyStepOfTheCommitTheGrowthFileStaysInStepWithTheLog) {
@@ -249,7 +250,7 @@ TEST_F(GrowthTest, KilledAtAnyStepOfTheCommitTheGrowthFileStaysInStepWithTheLog)
   }
 }
 
-TEST_F(GrowthTest, AFullDiskForTheGrowthFileStopsTheRunAndChangesNothing) {
+TEST_F(GrowthTest, AGrowthFileThatCannotBeWrittenStopsTheRunAndChangesNothing) {
   file("a/f", 10);
   analyze();
   file("a/g", 20);
@@ -259,14 +260,15 @@ TEST_F(GrowthTest, AFullDiskForTheGrowthFileStopsTheRunAndChangesNothing) {
   growthWork = data + "/MURAC.$$G";
   EXPECT_EXIT(
       {
-        store::setCrashPointHook(fillDiskForGrowth);
+        store::setCrashPointHook(blockGrowthWorkFile);
         analyzeDrives("C", data);
         std::_Exit(0);
       },
-      ::testing::ExitedWithCode(1), "fatal: Analysis not stored: No space left on device\n");
+      ::testing::ExitedWithCode(1), "fatal: Analysis not stored: Is a directory\n");
   EXPECT_EQ(this->log(), log);
   EXPECT_EQ(dataFile("MURAC.GRW"), grw);
   EXPECT_EQ(dataFile("MURAC.FIL"), fil);
+  fs::remove(growthWork);  // the folder in the way taken away, the next run logs the change
   analyze();
   EXPECT_EQ(rows(growth(2)), (Rows{{"C:\\b\\", {1, 30}}}));
 }

@@ -351,6 +351,11 @@ class ModelProperty : public AnalysisTest {
     ASSERT_EQ(analyzeOnce(), 3);
     ASSERT_EQ(log(), before);
     ASSERT_EQ(moveDriveRoot('C', data), MaintenanceResult::done);
+    // Files are their writer's alone (0600): what root wrote in nobody's data folder goes to nobody.
+    if (asNobody) {
+      for (const auto& e : fs::directory_iterator(data))
+        ASSERT_EQ(::chown(e.path().c_str(), 65534, 65534), 0);
+    }
     tree = moved;
   }
 };

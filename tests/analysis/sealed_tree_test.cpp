@@ -166,6 +166,19 @@ TEST_F(SealedTree, EverySingleByteDamageIsRefused) {
   }
 }
 
+// The full-screen program's Analyze stops the damaged drive with its box and goes on with the others.
+TEST_F(SealedTree, TheFullScreenAnalyzeGoesOnWithTheOtherDrives) {
+  const Everything before = everything();
+  const std::string dLog = dataFile("MURAD.LOG");
+  fs::remove(data + "/MURAC.PTH");
+  notices.messages.clear();
+  EXPECT_EQ(status("CD"), 1);
+  ASSERT_EQ(notices.texts().size(), 1u);
+  EXPECT_TRUE(notices.texts()[0].starts_with("The stored tree of drive C: is incomplete")) << notices.texts()[0];
+  EXPECT_TRUE(stored().log == before.stored.log);
+  EXPECT_EQ(dataFile("MURAD.LOG")[0], dLog[0] + 1);
+}
+
 // An older drive file and path list put back (a backup, a copy of the folder): not the ones the log's
 // last record was compared with, so every change since would be logged twice or not at all.
 TEST_F(SealedTree, AnOlderStoredTreeIsNotTheOneOfTheLastAnalysis) {

@@ -1,6 +1,7 @@
 // The drive chooser and the Erase Log and Forget Tree commands on the headless screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/app_commands.h"
@@ -179,6 +180,25 @@ TEST_F(DriveCommands, AnalyzeWithoutDrivesSaysSo) {
   screen->pushKey(kbEnter);
   run();
   EXPECT_TRUE(warned);
+}
+
+// A damaged log stops its drive as another tree or a lock does: a box that names it and the way on,
+// then the next drive, and the program goes on.
+TEST_F(DriveCommands, ADamagedLogStopsItsDriveInABoxAndTheNextDriveGoesOn) {
+  const std::string cut = std::string("\x01\x00MURA Log\0", 11) + "</d>1\n</bf>1\n</nd>1\n</nf>";
+  folder.writeFile("MURAC.LOG", cut);
+  ::setenv("MURA_HOME", folder.path().c_str(), 1);
+  bool shown = false;
+  later([&] { analyzeCommand("CD"); });
+  later([&] {
+    shown = shows("Error") && shows("MURAC.LOG of drive C: is damaged") && shows("mura-cli repair MURAC.LOG");
+  });
+  screen->pushKey(kbEnter);
+  run();
+  ::unsetenv("MURA_HOME");
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(folder.readFile("MURAC.LOG"), cut);
+  EXPECT_TRUE(folder.exists("MURAD.LOG"));
 }
 
 TEST_F(EraseLog, ForgetTreeDeletesOnlyTheStoredTree) {

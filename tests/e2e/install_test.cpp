@@ -91,5 +91,27 @@ TEST_F(Install, RunsFromThePrefixWithItsOwnDataFolder) {
   EXPECT_TRUE(fs::exists(data + "/MURA.MAN"));
 }
 
+// Under any umask the launcher makes the data folder for its owner alone, and the programs refuse one
+// that others can write in.
+TEST_F(Install, TheDataFolderIsMadeForItsOwnerAlone) {
+  const std::string cli = prefix + "/bin/mura-cli";
+  ASSERT_EQ(shell("sh -c 'umask 000 && exec " + cli + " analyze C'"), 0) << errors();
+  const std::string data = home + "/.local/share/mura";
+  EXPECT_EQ(fs::status(data).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(data + "/MURAC.LOG").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  // The folders above it are made as usual.
+  EXPECT_EQ(fs::status(home + "/.local/share").permissions() & fs::perms::group_read, fs::perms::group_read);
+
+  fs::permissions(data, fs::perms::all);
+  const std::string problem = "the data folder " + data +
+                              " (mode 0777) may be written by every user; make it yours alone: chmod 700 " +
+                              data;
+  EXPECT_EQ(shell(cli + " analyze C"), 1);
+  EXPECT_EQ(errors(), "mura-cli: " + problem + "\n");
+  // The full-screen program says so before it looks for a terminal.
+  EXPECT_EQ(shell(prefix + "/bin/mura"), 1);
+  EXPECT_EQ(errors(), "mura: " + problem + "\n");
+}
+
 }  // namespace
 }  // namespace mura::testing

@@ -188,7 +188,7 @@ TEST_F(ExtractionTest, FileHistoryOverManyBlocksEqualsALineByLineReading) {
     unsigned record = 0;
     while (std::getline(in, line)) {
       if (line.find("</d>") != std::string::npos) {
-        date = loglines::dateValue(line);
+        date = loglines::dateValue(line).value_or(0);
         record = dates++;
       } else if (loglines::changeLineOf(line, path)) {
         expected.push_back({record, date, std::string(loglines::parseChangeLine(line).value)});

@@ -49,7 +49,7 @@ std::vector<FixtureRecord> twoRecords() {
                        .bytesFree = "5000",
                        .percent = "",
                        .changes = {"A    \\DOS\\NEW.EXE </n>", "  R  \\CONFIG.SYS </t>", "stray text",
-                                   "C:\\ROOT.TXT </a>", "</bf>7</u>50"},
+                                   "C:\\ROOT.TXT </a>"},
                        .directories = "4",
                        .files = "12"};
   return {first, second};
@@ -75,7 +75,8 @@ TEST_F(LogReaderTest, ScanFillsOneEntryPerRecord) {
 
   EXPECT_EQ(index[1].offset, 11 + static_cast<std::int64_t>(testing::recordText(records[0]).size()));
   EXPECT_EQ(index[1].changes, 3);           // the stray text and the tag line are no change lines
-  EXPECT_EQ(index[1].bytesFree, 7);         // two tags on a line: only the one earlier in the table counts
+  EXPECT_EQ(index[1].bytesFree, 5000);
+  EXPECT_FALSE(index[0].damaged || index[1].damaged);
   EXPECT_EQ(index[1].percentUnused, 0.0f);  // no "</u>" line
   EXPECT_EQ(index[1].files, 12);
   EXPECT_TRUE(notices.messages.empty());
@@ -271,6 +272,70 @@ TEST_F(LogReaderTest, HeadCountAboveTheRecordsGivesZeroEntries) {
   reader.writeSeries(series::files, series);
   EXPECT_EQ(series.str().size(), series::headSize + 2 * series::pairSize);
   EXPECT_EQ(series.str()[0], 2);
+}
+
+// A number is taken only when its whole field reads by the grammar the analysis writes: a damaged
+// one is 0 and marks its record, never a value read from its first digits, and no index file keeps it.
+TEST_F(LogReaderTest, ANumberThatDoesNotReadWholeMarksItsRecordDamaged) {
+  const struct {
+    const char* what;
+    std::string bytesFree, percent, files;
+    std::string dateSuffix;
+    bool damaged;
+  } cases[] = {
+      {"as written", "-999", "2.38e-05", "12", "", false},
+      {"a plus sign", "+5000", "100", "12", "", false},
+      {"digits overwritten in the date", "5000", "37.5", "12", "\xFF\xFF\xFF", true},
+      {"a blank before the number", " 5000", "37.5", "12", "", true},
+      {"a second tag after the number", "7</u>50", "37.5", "12", "", true},
+      {"a CR before the line feed", "5000", "37.5", "12\r", "", true},
+      {"no digits", "5000", "37.5", "-", "", true},
+      {"beyond 64 bits", "99999999999999999999", "37.5", "12", "", true},
+      {"a percent without its fraction", "5000", "37.", "12", "", true},
+      {"a percent in another form", "5000", "0x1p3", "12", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string log = testing::logBytes(1, {FixtureRecord{.time = 700000000,
+                                                          .bytesFree = c.bytesFree,
+                                                          .percent = c.percent,
+                                                          .changes = {},
+                                                          .directories = "1",
+                                                          .files = c.files}});
+    log.insert(log.find('\n'), c.dateSuffix);
+    fs::remove(dir / "MURAC.LRW");
+    fs::remove(dir / "MURAC.LRC");
+    LogReader reader(writeDrive(log));
+    const RecordIndexEntry& e = reader.index()[0];
+    EXPECT_EQ(e.damaged, c.damaged);
+    EXPECT_EQ(reader.firstDamagedRecord().has_value(), c.damaged);
+    EXPECT_EQ(fs::exists(dir / "MURAC.LRW"), !c.damaged);
+    if (!c.dateSuffix.empty()) {
+      EXPECT_EQ(e.time, 0);
+    }
+  }
+}
+
+// The full-screen reports show a damaged record as such: its summary row says so where the date
+// would be, and the graphs plot no point for it (no point dated 1970).
+TEST_F(LogReaderTest, ADamagedRecordIsMarkedInTheSummaryAndLeftOutOfTheGraphs) {
+  auto records = twoRecords();
+  std::string log = testing::logBytes(2, records);
+  log.replace(log.find("</d>700086400") + 6, 3, "\xFF\xFF\xFF");
+  LogReader reader(writeDrive(log));
+  std::ostringstream summary;
+  writeLogSummary(reader, summary);
+  std::istringstream lines(summary.str());
+  std::string heading, first, second;
+  std::getline(lines, heading);
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_EQ(second.substr(0, 15), "      (damaged)");
+  EXPECT_EQ(first.find("(damaged)"), std::string::npos);
+  std::ostringstream series;
+  reader.writeSeries(series::files, series);
+  EXPECT_EQ(series.str().size(), series::headSize + series::pairSize);
+  EXPECT_EQ(series.str()[0], 1);
 }
 
 TEST_F(LogReaderTest, ALastRecordWithoutItsFilesLineIsCut) {

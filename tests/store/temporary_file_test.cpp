@@ -70,7 +70,7 @@ TEST(TemporaryFile, MovedFileStaysUntilItsLastOwnerGoes) {
   kept.remove();  // twice is no harm
 }
 
-TEST(TemporaryFile, ReplacePutsTheWholeFileInPlaceWithTheUsualPermissions) {
+TEST(TemporaryFile, ReplacePutsTheWholeFileInPlaceForItsOwnerAlone) {
   testing::TempDir dir;
   const std::string target = dir.writeFile("MURAC.LRC", "old");
   TemporaryFile work = TemporaryFile::create(target);
@@ -82,7 +82,7 @@ TEST(TemporaryFile, ReplacePutsTheWholeFileInPlaceWithTheUsualPermissions) {
   EXPECT_EQ(dir.readFile("MURAC.LRC"), "new index");
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(dir.names(), Names{"MURAC.LRC"});
 
   // A folder in the way: nothing replaced, no work file left.
