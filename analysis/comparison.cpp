@@ -54,9 +54,10 @@ void countChange(ChangeCounts& counts, changelog::ChangeTag tag) {
   }
 }
 
-// Writes a change line and counts it by its tag.
+// Writes a change line, keeps the size of its file and counts it by its tag.
 void writeChange(DriveAnalysis& analysis, std::uint8_t attribute, const std::string& path,
-                 const std::string& name, changelog::ChangeTag tag) {
+                 const std::string& name, changelog::ChangeTag tag, std::uint64_t size) {
+  analysis.changeSizes.push_back({analysis.record.position(), size});
   analysis.log() << changeLine(attribute, path, name, tag) << '\n';
   countChange(analysis.changes, tag);
 }
@@ -128,6 +129,15 @@ class StoredRecords {
 // The change lines and counts of a directory, its growth counted where its entry is written.
 void logChanges(DriveAnalysis& analysis, const DirectoryChanges& changes) {
   if (changes.damaged) damagedDriveFile(analysis);
+  // Each line's size at the place the line takes in the record.
+  std::uint64_t at = analysis.record.position();
+  std::size_t start = 0;
+  for (std::uint64_t size : changes.sizes) {
+    analysis.changeSizes.push_back({at, size});
+    const std::size_t end = changes.lines.find('\n', start) + 1;
+    at += end - start;
+    start = end;
+  }
   analysis.log() << changes.lines;
   analysis.changes += changes.counts;
 }
@@ -310,8 +320,9 @@ void writeNewDirectory(DriveAnalysis& analysis, const std::string& path, const s
   FileCollection files;
   for (const auto& entry : entries) {
     if (!isRecordedFile(entry)) continue;
-    if (!adopted) writeChange(analysis, entry.attr, path, entry.name, changelog::tagNew);
-    files.add(fileRecordOf(entry));
+    FileRecord record = fileRecordOf(entry);
+    if (!adopted) writeChange(analysis, entry.attr, path, entry.name, changelog::tagNew, record.size);
+    files.add(std::move(record));
     if (store::memoryLow()) {
       lowMemoryWarning();
       break;
@@ -692,8 +703,9 @@ std::optional<std::string> describeChange(const FileRecord& current, const FileR
 
 DirectoryChanges compareRecords(const FileCollection& files, std::string_view storedBytes, const std::string& path) {
   DirectoryChanges changes;
-  auto add = [&](const std::string& line, changelog::ChangeTag tag) {
+  auto add = [&](const std::string& line, changelog::ChangeTag tag, std::uint64_t size) {
     changes.lines += line;
+    changes.sizes.push_back(size);
     countChange(changes.counts, tag);
   };
   StoredRecords stored(storedBytes);
@@ -716,16 +728,17 @@ DirectoryChanges compareRecords(const FileCollection& files, std::string_view st
       const FileRecord& current = files.at(index);
       if (current.timestamp == record->timestamp && current.size == record->size) continue;
       if (auto line = describeChange(current, record->kept(), path))
-        add(*line, current.size != record->size ? changelog::tagBytes : changelog::tagTimeChanged);
+        add(*line, current.size != record->size ? changelog::tagBytes : changelog::tagTimeChanged, current.size);
     } else {
       add(changeLine(record->attribute, path, std::string(record->name), changelog::tagAbsent) + '\n',
-          changelog::tagAbsent);
+          changelog::tagAbsent, record->size);
     }
   }
   changes.storedFiles = static_cast<std::int64_t>(*m);
   for (std::size_t k = 0; k < files.count(); ++k)
     if (!matched[k])
-      add(changeLine(files.at(k).attribute, path, files.at(k).name, changelog::tagNew) + '\n', changelog::tagNew);
+      add(changeLine(files.at(k).attribute, path, files.at(k).name, changelog::tagNew) + '\n', changelog::tagNew,
+          files.at(k).size);
   return changes;
 }
 

@@ -2,6 +2,7 @@
 // What a comparison found, counted by the kind of change line.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mura {
 
@@ -22,6 +23,7 @@ struct ChangeCounts {
 // touches no analysis; damaged when the records are cut short or hold a name that cannot be stored.
 struct DirectoryChanges {
   std::string lines;
+  std::vector<std::uint64_t> sizes;  // the size of the file of each line, in line order
   ChangeCounts counts;
   std::int64_t storedFiles = 0, storedBytes = 0;  // what the stored entry held
   bool damaged = false;

@@ -13,6 +13,7 @@
 #include "analysis/output_file.h"
 #include "analysis/path_key.h"
 #include "analysis/read_ahead.h"
+#include "store/change_size_file.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_format.h"
 #include "store/file_digest.h"
@@ -73,6 +74,7 @@ struct DriveAnalysis {
   ChangeCounts changes;           // the change lines of the record, by kind
   std::int64_t recordTime = 0;    // calendar seconds of the record's "</d>" line
   GrowthAccumulator growth;       // per-directory changes, while the drive is compared
+  std::vector<store::ChangeSize> changeSizes;  // per change line: its place in the record, its file's size
   std::unique_ptr<ProgressScope> progress;
   std::unique_ptr<ReadAheadPool> readAhead;
   StoredTreeIndex storedTree;

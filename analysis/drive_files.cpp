@@ -7,6 +7,7 @@
 
 #include "analysis/stored_tree_seal.h"
 #include "store/change_log_format.h"
+#include "store/change_size_file.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_format.h"
 #include "store/drive_file_set.h"
@@ -26,6 +27,13 @@ std::string wordBytes(std::uint64_t count) {
   return out.str();
 }
 
+// A side work file that lost a write (a full disk) names no file of the user's: the system's reason.
+[[noreturn]] void sideFileNotWritten(const store::SideFile& side) {
+  const int error = errno != 0 ? errno : EIO;
+  store::removeFile(side.work);
+  fatalError(std::string("Analysis not stored: ") + std::strerror(error));
+}
+
 // The growth work file: the stored blocks and this record's. The record starts where the log ended
 // when its count was read, or right after the head of a new log.
 void writeGrowth(DriveAnalysis& analysis) {
@@ -37,11 +45,19 @@ void writeGrowth(DriveAnalysis& analysis) {
   if (known) block.changes = analysis.growth.changes();
   analysis.growth.stop();
   errno = 0;
-  if (!store::writeGrowthFile(side.final, side.work, block, known)) {
-    const int error = errno != 0 ? errno : EIO;
-    store::removeFile(side.work);
-    fatalError(std::string("Analysis not stored: ") + std::strerror(error));
-  }
+  if (!store::writeGrowthFile(side.final, side.work, block, known)) sideFileNotWritten(side);
+}
+
+// The size work file: the stored blocks and this record's sizes, at the record's place as above.
+void writeChangeSizes(DriveAnalysis& analysis) {
+  store::ChangeSizeBlock block;
+  block.recordOffset = analysis.plan.newLog ? changelog::headSize : analysis.plan.logLength;
+  block.recordTime = analysis.recordTime;
+  block.sizes = std::move(analysis.changeSizes);
+  analysis.changeSizes.clear();
+  const auto& side = analysis.files.sideFiles[store::DriveFiles::sizeSide];
+  errno = 0;
+  if (!store::writeChangeSizeFile(side.final, side.work, block)) sideFileNotWritten(side);
 }
 
 // The alias table's work file: the aliases of the new drive file. It is written also when it is empty,
@@ -139,6 +155,7 @@ void closeDriveFiles(DriveAnalysis& analysis) {
     fatalError(std::string("Analysis not stored: ") + std::strerror(analysis.record.error()));
   writeGrowth(analysis);
   writeAliases(analysis);
+  writeChangeSizes(analysis);
   writeNewSeal(analysis);
 
   // A commit that cannot be made (a full disk) is no success: the run says so and ends with status 1.

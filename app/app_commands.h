@@ -1,6 +1,6 @@
 #pragma once
 // Command numbers of the menu items and of the menu switch.
-#include "tv/commands.h"
+#include "tv/platform/commands.h"
 
 constexpr ushort cmAbout = 103;
 constexpr ushort cmAnalyze = 105;
@@ -13,6 +13,7 @@ constexpr ushort cmPrintPathSummary = 127;
 constexpr ushort cmDirByFiles = 133;
 constexpr ushort cmDirByBytes = 134;
 constexpr ushort cmDirGrowth = 139;
+constexpr ushort cmDirBySubtree = 140;
 constexpr ushort cmLogDetail = 135;
 constexpr ushort cmGraphFreeSpace = 136;
 constexpr ushort cmGraphTotalFiles = 137;
@@ -32,6 +33,7 @@ constexpr ushort hcForgetTree = 1010;
 constexpr ushort hcDirByFiles = 1012;
 constexpr ushort hcDirByBytes = 1013;
 constexpr ushort hcDirGrowth = 1022;
+constexpr ushort hcDirBySubtree = 1011;
 constexpr ushort hcGraphFreeSpace = 1015;
 constexpr ushort hcGraphTotalFiles = 1016;
 constexpr ushort hcGraphTotalDirs = 1017;

@@ -8,10 +8,10 @@
 #include "app/progress_window.h"
 #include "store/memory.h"
 #include "store/system_services.h"
-#include "tv/backend.h"
-#include "tv/memory.h"
-#include "tv/message_box.h"
-#include "tv/program.h"
+#include "tv/app/program.h"
+#include "tv/controls/message_box.h"
+#include "tv/data/memory.h"
+#include "tv/platform/backend.h"
 
 namespace mura {
 

@@ -1,7 +1,7 @@
 #include "app/busy_box.h"
 
-#include "tv/program.h"
-#include "tv/static_text.h"
+#include "tv/app/program.h"
+#include "tv/controls/static_text.h"
 
 namespace mura {
 

@@ -3,7 +3,7 @@
 // through validView, inserts it into the desktop, does its work and destroys it.
 #include <string_view>
 
-#include "tv/dialog.h"
+#include "tv/controls/dialog.h"
 
 namespace mura {
 

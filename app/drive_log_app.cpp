@@ -8,9 +8,9 @@
 #include "app/hint_status_line.h"
 #include "app/picture_desktop.h"
 #include "app/switch_menu_bar.h"
-#include "tv/keys.h"
-#include "tv/menu.h"
-#include "tv/message_box.h"
+#include "tv/controls/menu.h"
+#include "tv/controls/message_box.h"
+#include "tv/platform/keys.h"
 
 TDriveLogApp::TDriveLogApp(std::string commandLineDrives)
     : TProgInit(&TDriveLogApp::initStatusLine, &TDriveLogApp::initMenuBar, &TDriveLogApp::initDeskTop),
@@ -36,7 +36,8 @@ TMenuBar* TDriveLogApp::initMenuBar(TRect r) {
       *new TMenuItem("Forget Tree", cmForgetTree, kbNoKey, hcForgetTree) + *new TSubMenu("~D~irectory", kbAltD) +
       *new TMenuItem("By Number of Files", cmDirByFiles, kbNoKey, hcDirByFiles) +
       *new TMenuItem("By File Size", cmDirByBytes, kbNoKey, hcDirByBytes) +
-      *new TMenuItem("Growth", cmDirGrowth, kbNoKey, hcDirGrowth) + *new TSubMenu("~G~raph", kbAltG) +
+      *new TMenuItem("Growth", cmDirGrowth, kbNoKey, hcDirGrowth) +
+      *new TMenuItem("By Subtree Size", cmDirBySubtree, kbNoKey, hcDirBySubtree) + *new TSubMenu("~G~raph", kbAltG) +
       *new TMenuItem("Free Space", cmGraphFreeSpace, kbNoKey, hcGraphFreeSpace) +
       *new TMenuItem("Total Files", cmGraphTotalFiles, kbNoKey, hcGraphTotalFiles) +
       *new TMenuItem("Total Directories", cmGraphTotalDirs, kbNoKey, hcGraphTotalDirs) +
@@ -98,6 +99,9 @@ void TDriveLogApp::handleEvent(TEvent& event) {
       break;
     case cmDirGrowth:
       withMenuHidden([] { mura::growthCommand(); });
+      break;
+    case cmDirBySubtree:
+      withMenuHidden([] { mura::subtreeSummaryCommand(); });
       break;
     case cmGraphFreeSpace:
       withMenuHidden([] { mura::graphCommand(0, "Bytes Free"); });

@@ -3,7 +3,7 @@
 // menu command into a call of its handler. One command runs at a time, to completion.
 #include <string>
 
-#include "tv/program.h"
+#include "tv/app/program.h"
 
 class TDriveLogApp : public TApplication {
  public:

@@ -2,7 +2,7 @@
 // The status line with a one-line hint for whatever is focused, looked up by help context.
 #include <string_view>
 
-#include "tv/status_line.h"
+#include "tv/controls/status_line.h"
 
 class THintStatusLine : public TStatusLine {
  public:

@@ -1,6 +1,6 @@
 #include "app/picture_desktop.h"
 
-#include "tv/draw_buffer.h"
+#include "tv/core/draw_buffer.h"
 
 namespace mura {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop shows a fixed character picture instead of a plain pattern: a field of medium shade
 // with the product's name drawn in dark shade.
-#include "tv/desktop.h"
+#include "tv/app/desktop.h"
 
 class TPictureBackground : public TBackground {
  public:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "store/clock.h"
-#include "tv/backend.h"
+#include "tv/platform/backend.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tv/dialog.h"
+#include "tv/controls/dialog.h"
 
 class TProgressWindow : public TDialog {
  public:

@@ -1,7 +1,7 @@
 #include "app/switch_menu_bar.h"
 
 #include "app/app_commands.h"
-#include "tv/program.h"
+#include "tv/app/program.h"
 
 TSwitchMenuBar::TSwitchMenuBar(const TRect& bounds, TMenu** menus, int count) : TMenuBar(bounds, menus[0]) {
   if (count == 0)

@@ -3,7 +3,7 @@
 // to an empty menu while a long command runs, so no menu can be opened meanwhile, and back afterwards.
 #include <vector>
 
-#include "tv/menu_view.h"
+#include "tv/controls/menu_view.h"
 
 class TSwitchMenuBar : public TMenuBar {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // Commands of the log detail window's buttons.
-#include "tv/types.h"
+#include "tv/data/types.h"
 
 inline constexpr ushort cmNextRecord = 3333;
 inline constexpr ushort cmPrevRecord = 3334;

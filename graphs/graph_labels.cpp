@@ -25,11 +25,12 @@ std::array<std::string, 3> graphDateLines(bool hasPoints, std::int64_t firstDate
   return lines;
 }
 
-std::array<std::string, 3> graphValueLines(std::int64_t highestValue, std::int64_t lowestValue) {
+std::array<std::string, 3> graphValueLines(std::int64_t highestValue, std::int64_t lowestValue,
+                                           bool fromLowest) {
   // The range of two 64-bit values needs 64 bits unsigned (highest >= lowest); keep it exact.
   const auto range = static_cast<unsigned long long>(static_cast<__int128>(highestValue) - lowestValue);
-  return {numberLine("MAX:   ", "%14lld", static_cast<long long>(highestValue)),
-          numberLine("MIN:   ", "%14lld", static_cast<long long>(lowestValue)),
+  return {numberLine(fromLowest ? "TOP:   " : "MAX:   ", "%14lld", static_cast<long long>(highestValue)),
+          numberLine(fromLowest ? "BOTTOM:" : "MIN:   ", "%14lld", static_cast<long long>(lowestValue)),
           numberLine("RANGE: ", "%14llu", range)};
 }
 

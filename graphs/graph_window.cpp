@@ -4,7 +4,7 @@
 
 #include "graphs/graph_labels.h"
 #include "store/notices.h"
-#include "tv/static_text.h"
+#include "tv/controls/static_text.h"
 
 namespace mura {
 
@@ -35,6 +35,12 @@ void TGraphView::takeRows(GraphRows rows) {
   lowestValue_ = plot_->lowestValue();
   lastDate_ = plot_->lastDate();
   highestValue_ = plot_->highestValue();
+}
+
+void TGraphView::setScale(GraphScale scale) {
+  if (!plot_) return;
+  plot_->setScale(scale);
+  changeBounds(getBounds());
 }
 
 void TGraphView::changeBounds(const TRect& bounds) {
@@ -96,6 +102,16 @@ void TGraphWindow::changeBounds(const TRect& bounds) {
   unlock();
 }
 
+void TGraphWindow::handleEvent(TEvent& event) {
+  TDialog::handleEvent(event);
+  if (event.what != evKeyDown || (event.keyDown.charScan.charCode | 0x20) != graphZoomKey) return;
+  lock();
+  graph_->setScale(graph_->scale() == GraphScale::fromZero ? GraphScale::lowestToHighest : GraphScale::fromZero);
+  showLabels();
+  unlock();
+  clearEvent(event);
+}
+
 TRect TGraphWindow::graphArea(TRect extent) {
   extent.grow(-1, -4);
   extent.move(0, -3);
@@ -117,7 +133,8 @@ void TGraphWindow::showLabels() {
     text += (text.empty() ? "" : "\n") + line;
   labels_[0] = new TStaticText(TRect(1, g.b.y + 1, half, g.b.y + 4), text);
   text.clear();
-  for (const std::string& line : graphValueLines(graph_->highestValue(), graph_->lowestValue()))
+  for (const std::string& line : graphValueLines(graph_->highestValue(), graph_->lowestValue(),
+                                                 graph_->scale() == GraphScale::lowestToHighest))
     text += (text.empty() ? "" : "\n") + line;
   labels_[1] = new TStaticText(TRect(half, g.b.y + 1, 2 * half, g.b.y + 4), text);
   for (TStaticText* label : labels_) insert(label);

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "graphs/trend_plot.h"
-#include "tv/dialog.h"
-#include "tv/static_text.h"
+#include "tv/controls/dialog.h"
+#include "tv/controls/static_text.h"
 
 namespace mura {
 
 inline constexpr ushort hcGraphWindow = 1014;
+// The key that switches the graph's scale between from zero and from the lowest value (its hint).
+inline constexpr char graphZoomKey = 'z';
 
 class TGraphView : public TView {
  public:
@@ -23,6 +25,9 @@ class TGraphView : public TView {
   // A new size plots the series read at the start again; the log is not read again.
   void changeBounds(const TRect& bounds) override;
   void draw() override;
+  // Plots the points read at the start again on another scale.
+  void setScale(GraphScale scale);
+  GraphScale scale() const { return plot_ ? plot_->scale() : GraphScale::fromZero; }
   virtual void buildGraph();
   virtual void findMarkers();
 
@@ -58,6 +63,8 @@ class TGraphWindow : public TDialog {
   void sizeLimits(TPoint& min, TPoint& max) override;
   // The dates and values under the graph follow its new size.
   void changeBounds(const TRect& bounds) override;
+  // The zoom key switches the graph's scale, and the texts under it say which.
+  void handleEvent(TEvent& event) override;
 
  private:
   static TRect graphArea(TRect extent);

@@ -174,7 +174,8 @@ void TrendPlot::findExtremes() {
 }
 
 bool TrendPlot::scalePoints() {
-  if (highestDate_ == 0 || highestValue_ == 0) {
+  const bool fromZero = scale_ == GraphScale::fromZero;
+  if (highestDate_ == 0 || (fromZero && highestValue_ == 0)) {
     outcome_ = Outcome::insufficientData;
     message(
         "\x03"
@@ -189,10 +190,18 @@ bool TrendPlot::scalePoints() {
   }
   // 128-bit products: a date span of years times the width, or a byte count times the height, is
   // exact; the quotients are then clamped into the grid when plotted.
+  // From the lowest value: it takes the bottom row and the highest the top one (a constant series
+  // the top row, as from zero).
+  const __int128 span = static_cast<__int128>(highestValue_) - lowestValue_;
   for (std::size_t k = first_; k < points_.size(); ++k) {
     const __int128 x = static_cast<__int128>(relativeDate(k)) * width_ / highestDate_;
-    __int128 y = height_ - static_cast<__int128>(points_[k].value) * height_ / highestValue_;
-    if (y != 0) y -= 1;
+    __int128 y;
+    if (fromZero) {
+      y = height_ - static_cast<__int128>(points_[k].value) * height_ / highestValue_;
+      if (y != 0) y -= 1;
+    } else {
+      y = span == 0 ? 0 : (height_ - 1) - (points_[k].value - static_cast<__int128>(lowestValue_)) * (height_ - 1) / span;
+    }
     scaled_.push_back({clampToInt64(x), clampToInt64(y)});
   }
   return true;

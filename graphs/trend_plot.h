@@ -17,6 +17,10 @@ namespace mura {
 
 using GraphRows = std::vector<std::string>;
 
+// How values map to rows: from zero (0 in the bottom row, the highest value in the top one), or from
+// the lowest to the highest value of the points shown, so that a swing of a full disk shows.
+enum class GraphScale { fromZero, lowestToHighest };
+
 class TrendPlot {
  public:
   enum class Outcome { plotted, cannotOpen, noPoints, insufficientData, unavailable };
@@ -40,6 +44,9 @@ class TrendPlot {
   std::optional<GraphRows> replot(int width, int height);
   // Deletes the series file now; the points read from it stay for replot.
   void removeSeriesFile();
+  // The scale of the next plot; from zero unless set.
+  void setScale(GraphScale scale) { scale_ = scale; }
+  GraphScale scale() const { return scale_; }
 
   Outcome outcome() const { return outcome_; }
   // The extremes of the used points; all 0 when the series had no points. Dates are relative to the
@@ -93,6 +100,7 @@ class TrendPlot {
   Outcome outcome_ = Outcome::plotted;
   Outcome readOutcome_ = Outcome::plotted;  // what reading the series file found
   bool quiet_ = false;
+  GraphScale scale_ = GraphScale::fromZero;
 };
 
 // Where the graph view puts its two markers: the low point (the up-triangle) at the leftmost "*" of

@@ -38,6 +38,29 @@ std::string recordText(unsigned number, std::int64_t time) {
   return "record " + std::to_string(number) + " (" + formatShortDate(time) + ")";
 }
 
+void writeSpan(unsigned baseline, std::int64_t baselineTime, unsigned last, std::int64_t lastTime,
+               unsigned analyses, std::ostream& out) {
+  out << "Since " << recordText(baseline, baselineTime) << " to " << recordText(last, lastTime) << ": "
+      << analyses << (analyses == 1 ? " analysis" : " analyses") << lineEnd;
+}
+
+void writeFileRanking(const char* title, const std::vector<FileGrowthRow>& rows, std::ostream& out) {
+  out << lineEnd << title << lineEnd;
+  if (rows.empty()) {
+    out << "(none)" << lineEnd;
+    return;
+  }
+  out << "        BYTES        SIZE  PATH" << lineEnd;
+  std::string line;
+  for (const FileGrowthRow& r : rows) {
+    line.clear();
+    columns::rightNumber(line, signedNumber(r.bytes), 13);
+    columns::rightNumber(line, humanChange(r.bytes), 12);
+    line.append("  ").append(r.path).append(lineEnd);
+    out << line;
+  }
+}
+
 }  // namespace
 
 void writeGrowthText(const Growth& g, const GrowthOptions& options, std::string_view logName,
@@ -49,8 +72,7 @@ void writeGrowthText(const Growth& g, const GrowthOptions& options, std::string_
     out << "The log holds no analysis." << lineEnd;
     return;
   }
-  out << "Since " << recordText(g.baseline, g.baselineTime) << " to " << recordText(g.last, g.lastTime)
-      << ": " << g.analyses << (g.analyses == 1 ? " analysis" : " analyses") << lineEnd;
+  writeSpan(g.baseline, g.baselineTime, g.last, g.lastTime, g.analyses, out);
   out << "Drive change: " << signedNumber(g.files) << " files, " << signedNumber(g.bytes) << " bytes ("
       << humanChange(g.bytes) << ")" << lineEnd;
   if (g.unknown > 0)
@@ -58,6 +80,27 @@ void writeGrowthText(const Growth& g, const GrowthOptions& options, std::string_
         << "analyses" << (g.damaged ? ", or after damage in the growth file" : "") << ")" << lineEnd;
   writeRanking("Largest growth", g.grown, out, aliases);
   writeRanking("Largest shrinkage", g.shrunk, out, aliases);
+}
+
+void writeFileRankings(const FileGrowth& g, std::ostream& out) {
+  if (g.unknown > 0)
+    out << lineEnd << "File sizes not known for " << g.unknown << " of the analyses (made before sizes were kept)"
+        << lineEnd;
+  writeFileRanking("Files that took most space", g.grown, out);
+  writeFileRanking("Files that freed most space", g.shrunk, out);
+}
+
+void writeFileGrowthText(const FileGrowth& g, std::string_view logName, std::string_view within,
+                         std::ostream& out) {
+  out << "Growth of " << logName << " by file";
+  if (!within.empty()) out << " in " << within;
+  out << lineEnd;
+  if (g.last == 0) {
+    out << "The log holds no analysis." << lineEnd;
+    return;
+  }
+  writeSpan(g.baseline, g.baselineTime, g.last, g.lastTime, g.analyses, out);
+  writeFileRankings(g, out);
 }
 
 }  // namespace mura

@@ -99,6 +99,7 @@ LogReader::LogReader(const std::string& logPath) : logName_(logPath) {
   wideIndexName_ = besideLog(logPath, dot, "LRW");
   pathListName_ = besideLog(logPath, dot, "PTH");
   growthName_ = besideLog(logPath, dot, "GRW");
+  sizesName_ = besideLog(logPath, dot, "SIZ");
   driveFileName_ = besideLog(logPath, dot, "FIL");
 
   pathStream_.open(pathListName_, std::ios::binary);
@@ -415,8 +416,7 @@ void LogReader::writeSeries(int series, std::ostream& out) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void LogReader::forEachChangeIn(unsigned recordNumber,
-                                const std::function<void(const loglines::ChangeLine&)>& visit) {
+void LogReader::forEachChangeIn(unsigned recordNumber, const std::function<void(const FileChange&)>& visit) {
   const auto& entries = index();
   if (recordNumber >= entries.size()) return;
   const std::int64_t start = entries[recordNumber].offset;
@@ -424,10 +424,14 @@ void LogReader::forEachChangeIn(unsigned recordNumber,
   const std::int64_t end = recordEnd(recordNumber);
   LineSource source(logStream_, start, end - start);
   std::string line;
-  while (source.next(line)) {
+  FileChange found;
+  found.record = recordNumber;
+  found.time = entries[recordNumber].time;
+  for (std::int64_t at = source.position(); source.next(line); at = source.position()) {
     if (loglines::classify(line) != loglines::LineKind::change) continue;
-    const loglines::ChangeLine change = loglines::parseChangeLine(line);
-    if (change.tag >= 0) visit(change);
+    found.change = loglines::parseChangeLine(line);
+    found.offset = at;
+    if (found.change.tag >= 0) visit(found);
   }
 }
 
@@ -466,6 +470,7 @@ void LogReader::forEachChangeOf(const std::string& path, const std::function<voi
     found.record = next == entries.begin() ? 0 : static_cast<unsigned>(next - entries.begin() - 1);
     found.time = next == entries.begin() ? 0 : next[-1].time;
     found.change = loglines::parseChangeLine(line);
+    found.offset = offset;
     visit(found);
   };
 

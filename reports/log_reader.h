@@ -58,6 +58,8 @@ class LogReader {
   const std::string& pathListName() const { return pathListName_; }
   // The growth file beside the log (extension GRW, cased as the others); it may be missing.
   const std::string& growthName() const { return growthName_; }
+  // The size file beside the log (SIZ, cased as the others); it may be missing.
+  const std::string& sizesName() const { return sizesName_; }
   // The drive file beside the log (FIL), named by the same rule.
   const std::string& driveFileName() const { return driveFileName_; }
   // The head's count. 65535 means "this many or more": the index then holds every record of the body.
@@ -94,14 +96,15 @@ class LogReader {
   std::unique_ptr<RecordHeader> readRecord(unsigned recordNumber, std::ostream& out);
   // The graph series of series_format.h to a binary stream.
   void writeSeries(int series, std::ostream& out);
-  // Every change line of one record (0 is the first), in log order.
-  void forEachChangeIn(unsigned recordNumber, const std::function<void(const loglines::ChangeLine&)>& visit);
-  // One logged change of a file: the record (0 is the first) and its time, and the change line.
+  // One logged change: the record (0 is the first) and its time, the change line and its place.
   struct FileChange {
     unsigned record = 0;
     std::int64_t time = 0;
     loglines::ChangeLine change;  // views into a line that lives only during the visit
+    std::int64_t offset = 0;      // of the line in the log
   };
+  // Every change line of one record (0 is the first), in log order.
+  void forEachChangeIn(unsigned recordNumber, const std::function<void(const FileChange&)>& visit);
   // Every change line whose whole path is path ("\dir\name", as stored), in log order, of the
   // records in range, as the log was when it was opened. The body of those records is searched for
   // the path in large blocks; only the lines that hold it are parsed, and the index gives each its
@@ -132,6 +135,7 @@ class LogReader {
   std::string wideIndexName_;
   std::string pathListName_;
   std::string growthName_;
+  std::string sizesName_;
   std::optional<store::PathAliases> aliases_;
   std::string driveFileName_;
   std::uint64_t pathCount_ = 0;

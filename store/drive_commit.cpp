@@ -224,7 +224,8 @@ DriveFiles driveFilesBeside(const std::string& logPath) {
   f.sideFiles = {{withExtension(logPath, "$$O"), withExtension(logPath, "ROT")},
                  {withExtension(logPath, "$$G"), withExtension(logPath, "GRW")},
                  {withExtension(logPath, "$$H"), withExtension(logPath, "SUM")},
-                 {withExtension(logPath, "$$A"), withExtension(logPath, "ALS")}};
+                 {withExtension(logPath, "$$A"), withExtension(logPath, "ALS")},
+                 {withExtension(logPath, "$$Z"), withExtension(logPath, "SIZ")}};
   return f;
 }
 

@@ -41,10 +41,12 @@ struct DriveFiles {
   std::string runOutcome;  // MURAX.RUN, see store/run_outcome_file.h
   // Indexed by rootSide (MURAX.ROT, written as MURAX.$$O: the host tree the drive was analyzed from),
   // growthSide (MURAX.GRW, written as MURAX.$$G), sealSide (MURAX.SUM, written as MURAX.$$H: the
-  // check of the drive file and path list, store/tree_seal.h) and aliasSide (MURAX.ALS, written as
-  // MURAX.$$A: the aliases of long directory paths, store/path_aliases.h).
+  // check of the drive file and path list, store/tree_seal.h), aliasSide (MURAX.ALS, written as
+  // MURAX.$$A: the aliases of long directory paths, store/path_aliases.h) and sizeSide (MURAX.SIZ,
+  // written as MURAX.$$Z: the sizes of the files of the change lines).
   std::vector<SideFile> sideFiles;
   static constexpr std::size_t rootSide = 0, growthSide = 1, sealSide = 2, aliasSide = 3;
+  static constexpr std::size_t sizeSide = 4;
 };
 // "MURAC.LOG" gives MURAC.FIL, MURAC.PTH, MURAC.$$R, MURAC.__S, MURAC.$$P, MURAC.$$C, MURAC.LCK,
 // MURAC.RUN and the side files beside it.

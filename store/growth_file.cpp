@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "store/files.h"
+#include "store/fnv_check.h"
 #include "store/growth_format.h"
 #include "store/stored_fields.h"
 
@@ -27,12 +28,7 @@ void putBlockHead(std::ostream& out, const GrowthBlock& block, std::uint64_t cou
 }  // namespace
 
 std::uint64_t growthChecksum(std::string_view entries) {
-  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
-  for (unsigned char c : entries) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  return h;
+  return fnvCheck(entries);
 }
 
 void putGrowthHead(std::ostream& out) {

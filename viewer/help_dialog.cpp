@@ -2,8 +2,8 @@
 
 #include "store/files.h"
 #include "store/notices.h"
-#include "tv/button.h"
-#include "tv/static_text.h"
+#include "tv/controls/button.h"
+#include "tv/controls/static_text.h"
 #include "viewer/help_scramble.h"
 
 namespace mura {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "tv/dialog.h"
+#include "tv/controls/dialog.h"
 
 class TStaticText;
 

@@ -1,6 +1,6 @@
 #include "viewer/help_pages.h"
 
-#include "tv/static_text.h"
+#include "tv/controls/static_text.h"
 #include "viewer/help_scramble.h"
 
 namespace mura::help {

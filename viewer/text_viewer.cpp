@@ -8,13 +8,13 @@
 #include "store/files.h"
 #include "store/notices.h"
 #include "text/utf8.h"
-#include "tv/dialog.h"
-#include "tv/draw_buffer.h"
-#include "tv/message_box.h"
-#include "tv/program.h"
-#include "tv/scroll_bar.h"
-#include "tv/static_text.h"
-#include "tv/text_units.h"
+#include "tv/app/program.h"
+#include "tv/controls/dialog.h"
+#include "tv/controls/message_box.h"
+#include "tv/controls/scroll_bar.h"
+#include "tv/controls/static_text.h"
+#include "tv/core/draw_buffer.h"
+#include "tv/platform/text_units.h"
 
 namespace mura {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tv/scroller.h"
+#include "tv/controls/scroller.h"
 
 class TStaticText;
 class TScrollBar;

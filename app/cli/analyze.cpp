@@ -20,8 +20,10 @@
 #include "app/cli/metrics.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "reports/change_sizes.h"
 #include "reports/log_dates.h"
 #include "reports/log_reader.h"
+#include "store/change_log_format.h"
 #include "store/drive_file_set.h"
 #include "store/drives.h"
 #include "store/files.h"
@@ -81,8 +83,11 @@ class NewRecord {
   }
   unsigned number() const { return held_ - 1; }
   std::int64_t time() { return reader_.index()[held_ - 1].time; }
-  void forEachChange(const std::function<void(const loglines::ChangeLine&)>& visit) {
-    if (held_ > 0) reader_.forEachChangeIn(held_ - 1, visit);
+  // Each change with its file's size when known.
+  void forEachChange(const std::function<void(const loglines::ChangeLine&, std::optional<std::uint64_t>)>& visit) {
+    if (held_ == 0) return;
+    ChangeSizes sizes(reader_);
+    reader_.forEachChangeIn(held_ - 1, [&](const LogReader::FileChange& c) { visit(c.change, sizes.sizeOf(c)); });
   }
 
  private:
@@ -110,8 +115,8 @@ void writeEvents(std::ostream& out, const DriveOutcome& o, bool changes) {
   if (analyzed && changes) {
     NewRecord record(o.letter);
     record.put(event);
-    record.forEachChange([&](const loglines::ChangeLine& c) {
-      writeJsonLine(out, changeEvent(o.letter, record.number(), record.time(), c));
+    record.forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
+      writeJsonLine(out, changeEvent(o.letter, record.number(), record.time(), c, size));
     });
   } else {
     putNewRecord(event, o);
@@ -143,8 +148,8 @@ std::string mapLetters() {
 
 std::string changeText(char letter, const loglines::ChangeLine& c) {
   std::string text = "  " + std::string(changeKind(c));
-  if (const auto size = sizeChange(c))
-    text += " " + std::string(*size > 0 ? "+" : "") + std::to_string(*size);
+  if (c.tag == changelog::tagBytes)
+    text += " " + std::string(c.value);
   const auto host = hostOf(letter, c.path);
   return text + " " + tsvField(host ? std::string_view(*host) : c.path);
 }
@@ -202,8 +207,9 @@ int analyze(const ReportOptions& options) {
     } else if (options.format == Format::text) {
       out << driveLine(o) << '\n';
       if (options.changes && analyzed)
-        NewRecord(o.letter).forEachChange(
-            [&](const loglines::ChangeLine& c) { out << changeText(o.letter, c) << '\n'; });
+        NewRecord(o.letter).forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t>) {
+          out << changeText(o.letter, c) << '\n';
+        });
     } else if (tsv && options.changes) {
       // A drive that was not analyzed has a row of its own, without a change, as it has a line in
       // the text: otherwise a quiet run would print the header alone for it.
@@ -212,9 +218,9 @@ int analyze(const ReportOptions& options) {
         row.resize(3 + changeColumns.size());
         tsv->row(row);
       } else {
-        NewRecord(o.letter).forEachChange([&](const loglines::ChangeLine& c) {
+        NewRecord(o.letter).forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
           std::vector<std::string> row{letter, outcomeWord(o), ""};
-          appendChangeFields(row, o.letter, c);
+          appendChangeFields(row, o.letter, c, size);
           tsv->row(row);
         });
       }
@@ -243,8 +249,9 @@ int analyze(const ReportOptions& options) {
       }
       json.open(d, "changes");
       if (analyzed)
-        NewRecord(o.letter).forEachChange(
-            [&](const loglines::ChangeLine& c) { json.item(changeJson(o.letter, c)); });
+        NewRecord(o.letter).forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
+          json.item(changeJson(o.letter, c, size));
+        });
       json.close();
     }
   }

@@ -8,6 +8,7 @@
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "app/cli/svg_pictures.h"
 #include "graphs/graph_labels.h"
 #include "graphs/trend_plot.h"
 #include "reports/series_format.h"
@@ -50,6 +51,7 @@ int graph(const ReportOptions& options) {
   const int series = options.series == "free" ? 0 : options.series == "files" ? 1 : 2;
   const int width = options.width, height = options.height;
   auto reader = openLog(options.log);
+  if (options.format == Format::svg) return trendPicture(*reader, series);
   if (options.format != Format::text) return writeSeries(*reader, options.series, series, options.format);
 
   TrendPlot plot;

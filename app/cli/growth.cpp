@@ -4,11 +4,13 @@
 #include <string>
 
 #include "app/cli/commands.h"
+#include "app/cli/file_growth_report.h"
 #include "app/cli/lf_output.h"
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
 #include "app/cli/report_output.h"
+#include "app/cli/svg_pictures.h"
 #include "reports/growth.h"
 #include "reports/growth_text.h"
 
@@ -22,19 +24,6 @@ Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
   return list;
 }
 
-// "from" and "to": the record and date of the span's ends (null without a span).
-void putSpan(Json& object, const Growth& g) {
-  if (g.last > 0) {
-    Json from, to;
-    putRecord(from, g.baseline - 1, g.baselineTime);  // numbers from 0 there
-    putRecord(to, g.last - 1, g.lastTime);
-    object["from"] = std::move(from);
-    object["to"] = std::move(to);
-  } else {
-    object["from"] = nullptr;
-    object["to"] = nullptr;
-  }
-}
 
 }  // namespace
 
@@ -49,6 +38,7 @@ int growth(const ReportOptions& options) {
     baseline = std::max(
         baseline,
         baselineForLast(*reader, static_cast<unsigned>(std::min<std::uint64_t>(*options.last, 0xFFFFFFFFu))));
+  if (options.files) return fileGrowthReport(*reader, baseline, options.format, options.top, options.within);
   GrowthOptions growthOptions;
   growthOptions.by = by == "files" ? GrowthKey::files : GrowthKey::bytes;
   growthOptions.subtree = options.subtree;
@@ -61,6 +51,8 @@ int growth(const ReportOptions& options) {
     writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out, reader->aliases());
     return finishReport();
   }
+  // A picture of every directory would be unreadable: the first 20 unless --top says otherwise.
+  if (options.format == Format::svg) return growthPicture(*reader, g, options.top ? *options.top : 20);
   const char drive = logDrive(name);
   useAliasesBeside(name);
   if (options.format == Format::tsv) {
@@ -78,7 +70,7 @@ int growth(const ReportOptions& options) {
     for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
       for (std::size_t i = 0; i < rows->size(); ++i) {
         Json row = eventHead("growth", drive);
-        putSpan(row, g);
+        putSpan(row, g.baseline, g.baselineTime, g.last, g.lastTime);
         row["by"] = by;
         row["subtree"] = options.subtree;
         row["ranking"] = ranking;
@@ -91,7 +83,7 @@ int growth(const ReportOptions& options) {
   Json document = logDocument(name);
   document["by"] = by;
   document["subtree"] = options.subtree;
-  putSpan(document, g);
+  putSpan(document, g.baseline, g.baselineTime, g.last, g.lastTime);
   document["analyses"] = g.analyses;
   document["unknown"] = g.unknown;
   document["files"] = g.files;

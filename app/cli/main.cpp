@@ -35,8 +35,9 @@ constexpr char about[] =
 constexpr char footer[] =
     "Run 'mura-cli COMMAND --help' for a command's options.\n"
     "--format: text is the report as MURA writes it, tsv tab-separated rows under a header row, json\n"
-    "one document, ndjson one complete JSON object per line. --since DATE takes 2024-03-01 or\n"
-    "2024-03-01T08:00 (local time unless an offset follows); --last N keeps the last N records.\n"
+    "one document, ndjson one complete JSON object per line, svg (graph, growth) a picture. --since DATE\n"
+    "takes 2024-03-01 or 2024-03-01T08:00 (local time unless an offset follows); --last N keeps the\n"
+    "last N records.\n"
     "\n"
     "Exit status: 0 success, 1 fatal error, damaged log or unreadable input, 2 wrong call, 3 a drive skipped\n"
     "(not present, mapped to another tree than its log, or being analyzed by another run), 4 with\n"
@@ -212,6 +213,12 @@ constexpr std::initializer_list<std::pair<const char*, Format>> textTsvJson = {
     {"text", Format::text}, {"tsv", Format::tsv}, {"json", Format::json}};
 constexpr std::initializer_list<std::pair<const char*, Format>> withNdjson = {
     {"text", Format::text}, {"tsv", Format::tsv}, {"json", Format::json}, {"ndjson", Format::ndjson}};
+// graph draws a picture too, and growth both.
+constexpr std::initializer_list<std::pair<const char*, Format>> textTsvJsonSvg = {
+    {"text", Format::text}, {"tsv", Format::tsv}, {"json", Format::json}, {"svg", Format::svg}};
+constexpr std::initializer_list<std::pair<const char*, Format>> withNdjsonAndSvg = {
+    {"text", Format::text}, {"tsv", Format::tsv},       {"json", Format::json},
+    {"ndjson", Format::ndjson}, {"svg", Format::svg}};
 
 // "unknown option --loud" for words the command does not take, the library's text for the rest.
 std::string problemOf(const CLI::App& app, const CLI::ParseError& error) {
@@ -304,18 +311,33 @@ int run(int argc, char** argv) {
       ->check(oneOf({"free", "files", "dirs"}));
   graphCommand.add_option("WIDTH", call.width, "columns, 1 to 10000")->check(CLI::Range(1, 10000));
   graphCommand.add_option("HEIGHT", call.height, "rows, 1 to 10000")->check(CLI::Range(1, 10000));
-  shared.format(graphCommand, textTsvJson);
+  shared.format(graphCommand, textTsvJsonSvg);
 
   CLI::App& growthCommand =
-      command("growth", "the directories that grew and shrank most over the analyses (default the whole log)",
+      command("growth", "the directories (or --files) that grew and shrank most over the analyses (default the whole log)",
               growth);
   shared.log(growthCommand);
   shared.since(growthCommand);
   shared.last(growthCommand);
   shared.by(growthCommand, "rank by bytes (the default) or by files");
-  shared.subtree(growthCommand, "add each directory's change to every directory above it");
+  growthCommand.add_flag("--files", call.files, "the files that took and freed the most space, by bytes");
+  // A flag for the directories; with --files the directory the files must lie in.
+  CLI::Option* subtree =
+      growthCommand
+          .add_option("--subtree", call.within,
+                      "add each directory's change to every directory above it; with --files, only the "
+                      "files below DIR")
+          ->type_name("[DIR]")
+          ->expected(0, 1);
   shared.top(growthCommand);
-  shared.format(growthCommand, withNdjson);
+  shared.format(growthCommand, withNdjsonAndSvg);
+  growthCommand.callback([&call, subtree] {
+    call.subtree = subtree->count() > 0;
+    if (call.files && call.by == "files") throw CLI::ValidationError("--by", "--files ranks by bytes only");
+    if (call.files && call.subtree && call.within.empty()) throw CLI::ArgumentMismatch("--subtree");
+    if (!call.files && !call.within.empty())
+      throw CLI::ValidationError("--subtree", "takes a directory only with --files");
+  });
 
   shared.format(command("drives", "each drive letter with its tree, and its log's records", drives),
                 textTsvJson);

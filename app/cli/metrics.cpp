@@ -126,7 +126,7 @@ bool addLogGauges(Gauges& g, const std::string& labels, const std::string& log) 
     g.add("mura_directories", labels, e.directories);
     std::map<std::string, std::int64_t> kinds{{"new", 0}, {"absent", 0}, {"redated", 0}, {"resized", 0}};
     reader.forEachChangeIn(held - 1,
-                           [&](const loglines::ChangeLine& c) { ++kinds[std::string(changeKind(c))]; });
+                           [&](const LogReader::FileChange& c) { ++kinds[std::string(changeKind(c.change))]; });
     for (const auto& [kind, n] : kinds) g.add("mura_changes", labels + ",kind=\"" + kind + "\"", n);
     g.add("mura_paths_skipped", labels, pathsSkipped(reader, held - 1));
   });

@@ -1,5 +1,6 @@
 #include "app/cli/report_fields.h"
 
+#include "reports/change_sizes.h"
 #include "reports/directory_paths.h"
 #include "reports/log_aliases.h"
 #include "reports/log_dates.h"
@@ -22,15 +23,14 @@ std::string attributeLetters(std::string_view field) {
   return letters;
 }
 
-}  // namespace
-
-std::optional<std::int64_t> sizeChange(const loglines::ChangeLine& change) {
-  if (change.tag != changelog::tagBytes) return std::nullopt;
-  return lognumbers::integer(change.value);
+std::string_view kindOf(int tag) {
+  return tag >= 0 && tag < 4 ? kindNames[tag] : std::string_view();
 }
 
+}  // namespace
+
 std::string_view changeKind(const loglines::ChangeLine& change) {
-  return change.tag >= 0 && change.tag < 4 ? kindNames[change.tag] : std::string_view();
+  return kindOf(change.tag);
 }
 
 char logDrive(const std::string& logName) {
@@ -100,6 +100,19 @@ std::vector<std::string> recordFields(unsigned recordNumber, std::int64_t time) 
   return {std::to_string(recordNumber + 1), isoDate(time)};
 }
 
+void putSpan(Json& object, unsigned baseline, std::int64_t baselineTime, unsigned last, std::int64_t lastTime) {
+  if (last == 0) {
+    object["from"] = nullptr;
+    object["to"] = nullptr;
+    return;
+  }
+  Json from, to;
+  putRecord(from, baseline - 1, baselineTime);  // numbers from 0 there
+  putRecord(to, last - 1, lastTime);
+  object["from"] = std::move(from);
+  object["to"] = std::move(to);
+}
+
 void putPath(Json& object, char drive, std::string_view storedPath) {
   putText(object, "path", storedPath);
   putText(object, "host", hostOf(drive, storedPath));
@@ -110,21 +123,40 @@ std::vector<std::string> pathFields(char drive, std::string_view storedPath) {
   return {tsvField(storedPath), host ? tsvField(*host) : std::string()};
 }
 
-Json changeJson(char drive, const loglines::ChangeLine& change) {
+Json changeJson(char drive, const loglines::ChangeLine& change, std::optional<std::uint64_t> size) {
   Json object;
   object["kind"] = changeKind(change);
   object["attributes"] = attributeLetters(change.attributes);
-  const auto size = sizeChange(change);
-  object["size_change"] = size ? Json(*size) : Json(nullptr);
+  object["size"] = size ? Json(*size) : Json(nullptr);
+  const auto sizeChange = sizeChangeOf(change, size);
+  object["size_change"] = sizeChange ? Json(*sizeChange) : Json(nullptr);
   putPath(object, drive, change.path);
   return object;
 }
 
-void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change) {
+void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change,
+                        std::optional<std::uint64_t> size) {
   row.emplace_back(changeKind(change));
   row.push_back(tsvField(attributeLetters(change.attributes)));
-  row.push_back(tsvField(sizeChange(change)));
+  row.push_back(size ? std::to_string(*size) : std::string());
+  row.push_back(tsvField(sizeChangeOf(change, size)));
   for (auto& field : pathFields(drive, change.path)) row.push_back(std::move(field));
+}
+
+Json fileGrowthJson(char drive, const FileGrowthRow& row) {
+  Json object;
+  object["kind"] = kindOf(row.lastTag);
+  object["size"] = row.size ? Json(*row.size) : Json(nullptr);
+  object["size_change"] = row.bytes;
+  putPath(object, drive, row.path);
+  return object;
+}
+
+void appendFileGrowthFields(std::vector<std::string>& row, char drive, const FileGrowthRow& file) {
+  row.emplace_back(kindOf(file.lastTag));
+  row.push_back(file.size ? std::to_string(*file.size) : std::string());
+  row.push_back(std::to_string(file.bytes));
+  for (auto& field : pathFields(drive, file.path)) row.push_back(std::move(field));
 }
 
 Json eventHead(std::string_view event, char drive) {
@@ -137,10 +169,11 @@ Json eventHead(std::string_view event, char drive) {
   return object;
 }
 
-Json changeEvent(char drive, unsigned recordNumber, std::int64_t time, const loglines::ChangeLine& change) {
+Json changeEvent(char drive, unsigned recordNumber, std::int64_t time, const loglines::ChangeLine& change,
+                 std::optional<std::uint64_t> size) {
   Json object = eventHead("change", drive);
   putRecord(object, recordNumber, time);
-  object.update(changeJson(drive, change));
+  object.update(changeJson(drive, change, size));
   return object;
 }
 

@@ -6,7 +6,10 @@
 //   kind         new, absent, redated or resized
 //   attributes   the attribute letters of the change line (A archive, H hidden, R read-only,
 //                S system), blanks dropped
-//   size_change  the signed size difference of a resized file; null (empty) for other kinds
+//   size         the file's size in bytes: now for a new, re-dated or resized file, as last stored for
+//                an absent one; null (empty) where the record has no sizes (made before the size file)
+//   size_change  the change of the file's size: + its size (new), - its last size (absent), 0
+//                (redated), the signed difference the log holds (resized); null where not known
 //   path         the stored path without drive, "\dir\name", names in their stored form
 //   host         the host path under the drive's root as mapped now, with the stored escapes of
 //                names undone and the aliases of long directory paths replaced by the paths they
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "app/cli/report_output.h"
+#include "reports/file_growth.h"
 #include "reports/log_lines.h"
 
 namespace mura::cli {
@@ -43,23 +47,35 @@ Json logDocument(const std::string& logName);
 void putRecord(Json& object, unsigned recordNumber, std::int64_t time);
 std::vector<std::string> recordFields(unsigned recordNumber, std::int64_t time);
 
+// "from" and "to" of a span of growth: each a "record" and its "date", null for a log without records
+// (last 0). The record numbers count from 1 here.
+void putSpan(Json& object, unsigned baseline, std::int64_t baselineTime, unsigned last, std::int64_t lastTime);
+
 // "path" and "host".
 void putPath(Json& object, char drive, std::string_view storedPath);
 std::vector<std::string> pathFields(char drive, std::string_view storedPath);
 
-// The "kind" and "size_change" of a change line.
+// The "kind" of a change line.
 std::string_view changeKind(const loglines::ChangeLine& change);
-std::optional<std::int64_t> sizeChange(const loglines::ChangeLine& change);
 
-// kind, attributes, size_change, path, host.
-Json changeJson(char drive, const loglines::ChangeLine& change);
-inline const std::vector<std::string> changeColumns{"kind", "attributes", "size_change", "path", "host"};
-void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change);
+// kind, attributes, size, size_change, path, host; size is the file's size when known
+// (reports/change_sizes.h).
+Json changeJson(char drive, const loglines::ChangeLine& change, std::optional<std::uint64_t> size);
+inline const std::vector<std::string> changeColumns{"kind", "attributes", "size", "size_change", "path", "host"};
+void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change,
+                        std::optional<std::uint64_t> size);
+
+// A file of the files' growth, as its last change in the span with the change summed over the span:
+// kind, size, size_change, path, host.
+Json fileGrowthJson(char drive, const FileGrowthRow& row);
+inline const std::vector<std::string> fileGrowthColumns{"kind", "size", "size_change", "path", "host"};
+void appendFileGrowthFields(std::vector<std::string>& row, char drive, const FileGrowthRow& file);
 
 // The head of an NDJSON object.
 Json eventHead(std::string_view event, char drive);
 // A change as an NDJSON object: the head, record and date, and the fields of changeJson.
-Json changeEvent(char drive, unsigned recordNumber, std::int64_t time, const loglines::ChangeLine& change);
+Json changeEvent(char drive, unsigned recordNumber, std::int64_t time, const loglines::ChangeLine& change,
+                 std::optional<std::uint64_t> size);
 
 // A directory of a ranking: path, host, files, bytes. The directory is given as the path list holds
 // it ("C:\dir\"); the path is written without its drive, as change lines give it.

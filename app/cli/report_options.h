@@ -3,10 +3,12 @@
 // command runs, so that every command reads its options alike:
 //   --format text|tsv|json|ndjson   text is the report as the program writes it; tsv a header row
 //                            and rows of as many fields; json one document; ndjson one complete
-//                            object per line (report_output.h)
+//                            object per line (report_output.h); svg (graph, growth) a picture
 //   --since DATE             only the records of DATE or later (forms of parseIsoDate, log_dates.h)
 //   --last N                 only the last N records (of those --since leaves)
 //   --top N                  at most N rows per ranking
+//   --files                  growth: the files rather than the directories, and then
+//   --subtree DIR            only the files below DIR
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +18,8 @@
 
 namespace mura::cli {
 
-enum class Format { text, tsv, json, ndjson };
+// svg: a picture, for graph and growth.
+enum class Format { text, tsv, json, ndjson, svg };
 
 struct ReportOptions {
   // The operands, by name.
@@ -38,6 +41,8 @@ struct ReportOptions {
   std::string metrics;    // analyze: the metrics file written at the end of the run
   std::string output;     // metrics: the file written in place of standard output
   bool subtree = false;   // dirs, growth
+  bool files = false;     // growth: files rather than directories
+  std::string within;     // growth --files --subtree DIR: the directory ("" for the whole drive)
 };
 
 // Whether each record of the index is selected by --since and --last.

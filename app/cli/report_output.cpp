@@ -18,12 +18,8 @@ bool validUtf8(std::string_view bytes) {
   return text::validUtf8(bytes);
 }
 
-void putText(Json& object, const std::string& key, std::string_view bytes) {
-  if (validUtf8(bytes)) {
-    object[key] = std::string(bytes);
-    return;
-  }
-  std::string text, hex;
+std::string validText(std::string_view bytes) {
+  std::string text;
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t n = text::sequenceLength(bytes, at);
     if (n == 0) {
@@ -34,6 +30,16 @@ void putText(Json& object, const std::string& key, std::string_view bytes) {
       at += n;
     }
   }
+  return text;
+}
+
+void putText(Json& object, const std::string& key, std::string_view bytes) {
+  if (validUtf8(bytes)) {
+    object[key] = std::string(bytes);
+    return;
+  }
+  const std::string text = validText(bytes);
+  std::string hex;
   for (unsigned char c : bytes) {
     hex.push_back(hexDigits[c >> 4]);
     hex.push_back(hexDigits[c & 15]);

@@ -23,6 +23,8 @@ namespace mura::cli {
 using Json = nlohmann::ordered_json;
 
 bool validUtf8(std::string_view bytes);
+// The bytes as valid UTF-8: U+FFFD for each byte that is not part of a valid sequence.
+std::string validText(std::string_view bytes);
 // object[key] = the text, by the rule above (and object[key + "_hex"] when it is not UTF-8).
 void putText(Json& object, const std::string& key, std::string_view bytes);
 // object[key] = the text, or null.

@@ -13,6 +13,7 @@
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "reports/change_sizes.h"
 #include "reports/log_reader.h"
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
@@ -154,6 +155,7 @@ int print(const ReportOptions& options) {
   const std::vector<bool> selected = selectedRecords(index, options);
   const char drive = logDrive(reader->logName());
   useAliasesBeside(reader->logName());
+  ChangeSizes sizes(*reader);
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
   std::optional<TsvWriter> tsv;
@@ -168,17 +170,19 @@ int print(const ReportOptions& options) {
     if (options.format == Format::text) {
       printRecord(*reader, out, i);
     } else if (tsv) {
-      reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) {
+      reader->forEachChangeIn(i, [&](const LogReader::FileChange& c) {
         auto row = recordFields(i, e.time);
-        appendChangeFields(row, drive, c);
+        appendChangeFields(row, drive, c.change, sizes.sizeOf(c));
         tsv->row(row);
       });
     } else if (options.format == Format::ndjson) {
-      reader->forEachChangeIn(
-          i, [&](const loglines::ChangeLine& c) { writeJsonLine(out, changeEvent(drive, i, e.time, c)); });
+      reader->forEachChangeIn(i, [&](const LogReader::FileChange& c) {
+        writeJsonLine(out, changeEvent(drive, i, e.time, c.change, sizes.sizeOf(c)));
+      });
     } else {
       json.open(recordTotals(i, e), "changes");
-      reader->forEachChangeIn(i, [&](const loglines::ChangeLine& c) { json.item(changeJson(drive, c)); });
+      reader->forEachChangeIn(
+          i, [&](const LogReader::FileChange& c) { json.item(changeJson(drive, c.change, sizes.sizeOf(c))); });
       json.close();
     }
   }
@@ -223,6 +227,7 @@ int history(const ReportOptions& options) {
   // Held back until it is known that the file is one the drive has had.
   std::ostringstream buffer;
   std::uint64_t logged = 0;
+  ChangeSizes sizes(*reader);
   if (options.format == Format::text) {
     logged = reader->writeFileHistory(buffer, path, keep, range);
   } else {
@@ -244,14 +249,14 @@ int history(const ReportOptions& options) {
           if (!keep(c.record)) return;
           if (tsv) {
             auto row = recordFields(c.record, c.time);
-            appendChangeFields(row, drive, c.change);
+            appendChangeFields(row, drive, c.change, sizes.sizeOf(c));
             tsv->row(row);
           } else if (options.format == Format::ndjson) {
-            writeJsonLine(buffer, changeEvent(drive, c.record, c.time, c.change));
+            writeJsonLine(buffer, changeEvent(drive, c.record, c.time, c.change, sizes.sizeOf(c)));
           } else {
             Json j;
             putRecord(j, c.record, c.time);
-            j.update(changeJson(drive, c.change));
+            j.update(changeJson(drive, c.change, sizes.sizeOf(c)));
             json.item(j);
           }
         },

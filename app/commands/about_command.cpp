@@ -2,10 +2,10 @@
 
 #include "app/commands/commands.h"
 #include "app/version.h"
-#include "tv/button.h"
-#include "tv/dialog.h"
-#include "tv/program.h"
-#include "tv/static_text.h"
+#include "tv/app/program.h"
+#include "tv/controls/button.h"
+#include "tv/controls/dialog.h"
+#include "tv/controls/static_text.h"
 
 namespace mura {
 

@@ -6,9 +6,9 @@
 #include "analysis/analysis_run.h"
 #include "app/commands/commands.h"
 #include "store/drives.h"
-#include "tv/commands.h"
-#include "tv/message_box.h"
-#include "tv/program.h"
+#include "tv/app/program.h"
+#include "tv/controls/message_box.h"
+#include "tv/platform/commands.h"
 
 namespace mura {
 

@@ -18,6 +18,8 @@ void directorySummaryCommand(int mode);
 void printPathSummaryCommand();
 // The directories that grew and shrank most since a record the user picks.
 void growthCommand();
+// Directory menu, By Subtree Size: every directory with everything below it, by bytes.
+void subtreeSummaryCommand();
 void printLogCommand();
 void logDetailCommand(int emptyMenuIndex, int fullMenuIndex);
 // series 0 free space, 1 total files, 2 total directories.

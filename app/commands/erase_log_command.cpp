@@ -6,8 +6,8 @@
 #include "store/drive_file_set.h"
 #include "store/drive_lock.h"
 #include "store/files.h"
-#include "tv/commands.h"
-#include "tv/message_box.h"
+#include "tv/controls/message_box.h"
+#include "tv/platform/commands.h"
 
 namespace mura {
 
@@ -40,9 +40,10 @@ void eraseLogCommand() {
   store::removeFile(names.nameFor(DriveFileSet::driveFile, letter));
   store::removeFile(recordIndexNameFor(letter));
   store::removeFile(wideRecordIndexNameFor(letter));
-  // Its blocks name records of the erased log only.
+  // Their blocks name records of the erased log only.
   store::removeFile(files.sideFiles[store::DriveFiles::growthSide].final);
   store::removeFile(files.sideFiles[store::DriveFiles::aliasSide].final);
+  store::removeFile(files.sideFiles[store::DriveFiles::sizeSide].final);
   // The seal of the erased drive file and path list.
   store::removeFile(files.sideFiles[store::DriveFiles::sealSide].final);
 }

@@ -4,8 +4,8 @@
 
 #include "analysis/drive_maintenance.h"
 #include "app/commands/commands.h"
-#include "tv/commands.h"
-#include "tv/message_box.h"
+#include "tv/controls/message_box.h"
+#include "tv/platform/commands.h"
 
 namespace mura {
 

@@ -9,15 +9,17 @@
 #include "app/common/prompt_for_file.h"
 #include "app/dialogs/growth_span_dialog.h"
 #include "app/dialogs/print_destination_dialog.h"
+#include "reports/file_growth.h"
 #include "reports/growth.h"
 #include "reports/growth_text.h"
 #include "reports/log_reader.h"
 #include "reports/log_summary.h"
 #include "reports/path_summary.h"
 #include "reports/print_log.h"
+#include "reports/subtree_summary.h"
 #include "store/notices.h"
 #include "store/temporary_file.h"
-#include "tv/message_box.h"
+#include "tv/controls/message_box.h"
 #include "viewer/text_viewer.h"
 
 namespace mura {
@@ -26,6 +28,9 @@ namespace {
 
 constexpr const char* logWildcard = "mura?.log";
 constexpr const char* logTitle = "Choose a MURA Log";
+// The files of each list of the Growth report: the ones a reader looks at, not every file a large
+// change touched.
+constexpr std::size_t growthFilesShown = 100;
 
 std::string fileNameOf(const std::string& path) {
   return path.substr(path.rfind('/') + 1);
@@ -94,6 +99,20 @@ void directorySummaryCommand(int mode) {
   if (file) show(file, title);
 }
 
+void subtreeSummaryCommand() {
+  std::string logName;
+  if (!promptForFile(logName, logWildcard, logTitle)) return;
+  store::TemporaryFile file;
+  {
+    BusyScope busy("Loading");
+    LogReader reader(logName);
+    file = writeTemporary("pathsum.tmp", [&](std::ostream& out) {
+      writeSubtreeSummary(rankedSubtrees(reader, PathOrder::byBytes), out);
+    });
+  }
+  if (file) show(file, fileNameOf(logName));
+}
+
 void printPathSummaryCommand() {
   std::string logName;
   if (!promptForFile(logName, logWildcard, logTitle)) return;
@@ -115,12 +134,15 @@ void growthCommand() {
   if (baseline == 0) return;
   const GrowthOptions options;
   Growth growth;
+  FileGrowth files;
   {
     BusyScope busy("Loading");
     growth = computeGrowth(reader, baseline, options);
+    files = computeFileGrowth(reader, baseline, growthFilesShown);
   }
   if (auto file = writeTemporary("growth.tmp", [&](std::ostream& out) {
         writeGrowthText(growth, options, title, out, reader.aliases());
+        if (growth.last > 0) writeFileRankings(files, out);
       }))
     show(file, title);
 }

@@ -3,7 +3,7 @@
 #include "app/commands/commands.h"
 #include "app/common/program_folder.h"
 #include "store/system_services.h"
-#include "tv/program.h"
+#include "tv/app/program.h"
 
 namespace mura {
 

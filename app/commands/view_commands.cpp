@@ -8,8 +8,8 @@
 #include "browser/log_detail_window.h"
 #include "graphs/graph_window.h"
 #include "store/files.h"
-#include "tv/message_box.h"
-#include "tv/program.h"
+#include "tv/app/program.h"
+#include "tv/controls/message_box.h"
 #include "viewer/help_dialog.h"
 #include "viewer/text_viewer.h"
 

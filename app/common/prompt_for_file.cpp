@@ -2,9 +2,9 @@
 
 #include "app/app_commands.h"
 #include "store/files.h"
-#include "tv/file_dialog.h"
-#include "tv/message_box.h"
-#include "tv/program.h"
+#include "tv/app/program.h"
+#include "tv/controls/file_dialog.h"
+#include "tv/controls/message_box.h"
 
 namespace mura {
 

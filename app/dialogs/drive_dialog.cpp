@@ -2,12 +2,12 @@
 
 #include "app/commands/commands.h"
 #include "store/drives.h"
-#include "tv/button.h"
-#include "tv/collections.h"
-#include "tv/commands.h"
-#include "tv/list_box.h"
-#include "tv/program.h"
-#include "tv/scroll_bar.h"
+#include "tv/app/program.h"
+#include "tv/controls/button.h"
+#include "tv/controls/list_box.h"
+#include "tv/controls/scroll_bar.h"
+#include "tv/data/collections.h"
+#include "tv/platform/commands.h"
 
 TDriveDialog::TDriveDialog(const std::string& drives) : TDialog(TRect(12, 5, 41, 15), "Drive") {
   helpCtx = hcDriveDialog;

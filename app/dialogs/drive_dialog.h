@@ -3,7 +3,7 @@
 // Its data is the focused item's text, at most 2 characters and a NUL.
 #include <string>
 
-#include "tv/dialog.h"
+#include "tv/controls/dialog.h"
 
 class TListBox;
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "reports/log_dates.h"
-#include "tv/button.h"
-#include "tv/collections.h"
-#include "tv/commands.h"
-#include "tv/label.h"
-#include "tv/list_box.h"
-#include "tv/program.h"
-#include "tv/scroll_bar.h"
+#include "tv/app/program.h"
+#include "tv/controls/button.h"
+#include "tv/controls/label.h"
+#include "tv/controls/list_box.h"
+#include "tv/controls/scroll_bar.h"
+#include "tv/data/collections.h"
+#include "tv/platform/commands.h"
 
 TGrowthSpanDialog::TGrowthSpanDialog(const std::vector<std::pair<unsigned, std::int64_t>>& records)
     : TDialog(TRect(0, 0, 40, 15), "Growth Since") {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tv/dialog.h"
+#include "tv/controls/dialog.h"
 
 class TListBox;
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "store/system_services.h"
-#include "tv/button.h"
-#include "tv/commands.h"
-#include "tv/message_box.h"
-#include "tv/program.h"
+#include "tv/app/program.h"
+#include "tv/controls/button.h"
+#include "tv/controls/message_box.h"
+#include "tv/platform/commands.h"
 
 PrintDestinationDialog::PrintDestinationDialog(const TRect& bounds, std::string_view title,
                                                std::istream& source)

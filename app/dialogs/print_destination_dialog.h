@@ -5,7 +5,7 @@
 #include <istream>
 #include <string_view>
 
-#include "tv/dialog.h"
+#include "tv/controls/dialog.h"
 
 inline constexpr unsigned short cmPrintFile = 4444;
 inline constexpr unsigned short cmPrintPrinter = 4445;

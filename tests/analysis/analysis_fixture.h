@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "analysis/analysis_run.h"
+#include "store/change_size_file.h"
 #include "store/drive_commit.h"
 #include "store/drive_lock.h"
 #include "store/drives.h"
@@ -141,6 +142,35 @@ class AnalysisTest : public ::testing::Test {
     }
     return out;
   }
+  // The size file beside a log as text, one "record number: change line = size" line per change: every
+  // block must name a record of the log by its offset and time and give a size for each of its change
+  // lines exactly, so that a size can never be taken for another file's.
+  static std::string sizesInStep(const std::string& folder) {
+    std::ifstream in(folder + "/MURAC.LOG", std::ios::binary);
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    store::ChangeSizeFile file(folder + "/MURAC.SIZ");
+    std::string text;
+    std::size_t record = 0;
+    for (std::size_t at = 11; at < log.size(); ++record) {
+      const std::size_t start = at;
+      std::vector<std::pair<std::uint64_t, std::string>> changes;
+      for (bool first = true; at < log.size() && (first || log.compare(at, 4, "</d>") != 0); first = false) {
+        const std::size_t end = std::min(log.find('\n', at), log.size());
+        if (log[at] != '<') changes.emplace_back(at - start, log.substr(at, end - at));
+        at = end + 1;
+      }
+      auto sizes = file.sizesOf(start, std::stoll(log.substr(start + 4)));
+      if (!sizes) continue;
+      EXPECT_EQ(sizes->size(), changes.size()) << "record " << record + 1;
+      for (std::size_t i = 0; i < std::min(sizes->size(), changes.size()); ++i) {
+        EXPECT_EQ((*sizes)[i].offset, changes[i].first) << changes[i].second;
+        text += std::to_string(record + 1) + ": " + changes[i].second + " = " + std::to_string((*sizes)[i].size) + "\n";
+      }
+    }
+    EXPECT_FALSE(file.damaged());
+    return text;
+  }
+
   // The change lines of the last record (lines that are not totals lines).
   std::vector<std::string> lastChanges() const {
     auto all = records(log());

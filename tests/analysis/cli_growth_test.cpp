@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <tuple>
 
 #include "cli_fixture.h"
 
@@ -86,9 +88,81 @@ TEST_F(CliGrowth, TsvRowsAreAllAsWideAndTheTextEndsItsLinesWithLf) {
   EXPECT_EQ(output().find("          BYTES       SIZE      FILES  PATH\n"), 0u) << output();
 }
 
+TEST_F(CliGrowth, FilesAreRankedByTheirNetChangeAndAFileMadeAndDeletedNetsOut) {
+  makeThreeRecords();
+  file("grow/brief", 1 << 20);  // made and deleted within the span
+  file("grow/new.bin", 5 << 20);
+  analyze();
+  remove("grow/brief");
+  analyze();
+  ASSERT_EQ(run("growth MURAC.LOG --files --format json"), 0) << errors();
+  const json g = json::parse(output());
+  EXPECT_EQ(g["analyses"], 4);
+  EXPECT_EQ(g["unknown"], 0);
+  EXPECT_TRUE(g["within"].is_null());
+  std::vector<std::tuple<std::string, std::string, json, std::int64_t>> grown, shrunk;
+  for (const json& f : g["growth"]) grown.emplace_back(f["path"], f["kind"], f["size"], f["size_change"]);
+  for (const json& f : g["shrinkage"]) shrunk.emplace_back(f["path"], f["kind"], f["size"], f["size_change"]);
+  using Row = std::tuple<std::string, std::string, json, std::int64_t>;
+  EXPECT_EQ(grown, (std::vector<Row>{{"\\grow\\new.bin", "new", 5 << 20, 5 << 20},
+                                     {"\\grow\\f", "resized", 4000, 3990},
+                                     {"\\tab%09here\\f", "new", 3, 3}}));
+  EXPECT_EQ(shrunk, (std::vector<Row>{{"\\shrink\\f", "absent", 500, -500}, {"\\gone\\f", "absent", 7, -7}}));
+  EXPECT_EQ(g["growth"][0]["host"], tree + "/grow/new.bin");
+  // As NDJSON one object per file, each with its ranking.
+  ASSERT_EQ(run("growth MURAC.LOG --files --format ndjson"), 0) << errors();
+  std::istringstream ndjson(output());
+  std::vector<json> objects;
+  for (std::string line; std::getline(ndjson, line);) objects.push_back(json::parse(line));
+  ASSERT_EQ(objects.size(), g["growth"].size() + g["shrinkage"].size());
+  EXPECT_EQ(objects[0]["event"], "file_growth");
+  EXPECT_EQ(objects[0]["ranking"], "growth");
+  EXPECT_EQ(objects[0]["size_change"], g["growth"][0]["size_change"]);
+  EXPECT_EQ(objects.back()["ranking"], "shrinkage");
+
+  // Kept to one directory, given by its host path or as stored; cut to the top rows.
+  for (const std::string& within : {tree + "/grow", std::string("'\\grow'")}) {
+    ASSERT_EQ(run("growth MURAC.LOG --files --subtree " + within + " --top 1 --format tsv"), 0) << errors();
+    const auto rows = tsvRows(output());
+    ASSERT_EQ(rows.size(), 2u) << output();
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"ranking", "rank", "kind", "size", "size_change", "path", "host"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"growth", "1", "new", "5242880", "5242880", "\\grow\\new.bin",
+                                                 tree + "/grow/new.bin"}));
+  }
+  ASSERT_EQ(run("growth MURAC.LOG --files --last 1"), 0) << errors();
+  const std::string text = output();
+  EXPECT_EQ(text.substr(0, text.find(" (")), "Growth of MURAC.LOG by file\nSince record 4");
+  EXPECT_EQ(text.substr(text.find("): 1 analysis")),
+            "): 1 analysis\n\nFiles that took most space\n(none)\n\nFiles that freed most space\n"
+            "        BYTES        SIZE  PATH\n     -1048576    -1.0 MiB  \\grow\\brief\n");
+
+  // Records made before sizes were kept are named, not guessed.
+  fs::remove(data + "/MURAC.SIZ");
+  ASSERT_EQ(run("growth MURAC.LOG --files --format json"), 0) << errors();
+  const json unknown = json::parse(output());
+  EXPECT_EQ(unknown["unknown"], 4);
+  ASSERT_EQ(unknown["growth"].size(), 1u);  // the resized file: its change is in the log
+  EXPECT_TRUE(unknown["growth"][0]["size"].is_null());
+}
+
+TEST_F(CliGrowth, SvgDrawsTheTopDirectoriesAndFilesAsBarsUnderTheDrivesName) {
+  makeThreeRecords();
+  for (const char* call : {"growth MURAC.LOG --format svg", "growth MURAC.LOG --files --format svg --top 1"}) {
+    ASSERT_EQ(run(call), 0) << errors();
+    const std::string svg = output();
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << call;
+    EXPECT_NE(svg.find("of drive C: (" + tree + ")"), std::string::npos) << call;
+    EXPECT_NE(svg.find(tree + "/grow/"), std::string::npos) << call;  // the largest growth
+    EXPECT_NE(svg.find("+3.9 KiB"), std::string::npos) << call;
+    // The tab of a name is no control byte in the XML.
+    EXPECT_EQ(svg.find('\t'), std::string::npos) << call;
+  }
+}
+
 TEST_F(CliGrowth, WrongCallsSayHow) {
   makeThreeRecords();
   for (const char* wrong : {"growth", "growth MURAC.LOG --by size", "growth MURAC.LOG --top 0",
+                            "growth MURAC.LOG --files --by files", "growth MURAC.LOG --files \\a",
                             "growth MURAC.LOG --last", "growth MURAC.LOG MURAD.LOG", "dirs MURAC.LOG"}) {
     EXPECT_EQ(run(wrong), 2) << wrong;
     EXPECT_NE(errors().find("usage: mura-cli"), std::string::npos) << wrong;

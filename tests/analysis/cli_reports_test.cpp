@@ -93,9 +93,16 @@ TEST_F(CliReports, JsonAndTsvHoldEveryChangeWithBothPathForms) {
     } else {
       EXPECT_EQ(bytesOf(c, "host"), expected.at(kind));
     }
-    EXPECT_EQ(c["size_change"].is_null(), kind != "resized");
-    if (kind == "resized") {
-      EXPECT_EQ(c["size_change"], 15);
+    // The file's size, and the change of it, for every kind.
+    const std::map<std::string, std::pair<int, int>> sizes = {
+        {"resized", {25, 15}}, {"redated", {10, 0}}, {"absent", {10, -10}}};
+    if (kind == "new") {
+      const int size = bytesOf(c, "host") == tree + "/" + controlName ? 3 : 4;
+      EXPECT_EQ(c["size"], size);
+      EXPECT_EQ(c["size_change"], size);
+    } else {
+      EXPECT_EQ(c["size"], sizes.at(kind).first) << kind;
+      EXPECT_EQ(c["size_change"], sizes.at(kind).second) << kind;
     }
   }
   EXPECT_EQ(hosts, newHosts);
@@ -103,19 +110,40 @@ TEST_F(CliReports, JsonAndTsvHoldEveryChangeWithBothPathForms) {
   ASSERT_EQ(run("print MURAC.LOG --format tsv"), 0) << errors();
   const auto rows = tsvRows(output());
   ASSERT_EQ(rows.size(), 1 + lines.size());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"record", "date", "kind", "attributes", "size_change", "path",
-                                               "host"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"record", "date", "kind", "attributes", "size", "size_change",
+                                               "path", "host"}));
   for (std::size_t i = 1; i < rows.size(); ++i) {
     ASSERT_EQ(rows[i].size(), rows[0].size()) << i;
     EXPECT_EQ(rows[i][0], "2");
-    EXPECT_EQ(unescapeTsv(rows[i][5]), bytesOf(second["changes"][i - 1], "path"));
-    EXPECT_EQ(unescapeTsv(rows[i][6]), bytesOf(second["changes"][i - 1], "host"));
+    const json& c = second["changes"][i - 1];
+    EXPECT_EQ(rows[i][4], c["size"].dump());
+    EXPECT_EQ(rows[i][5], c["size_change"].dump());
+    EXPECT_EQ(unescapeTsv(rows[i][6]), bytesOf(c, "path"));
+    EXPECT_EQ(unescapeTsv(rows[i][7]), bytesOf(c, "host"));
   }
   // A byte that is not UTF-8 reads as %E9 in TSV and in the text printout alike, never raw.
   EXPECT_NE(output().find("caf%E9 100%2541.txt"), std::string::npos) << output();
   ASSERT_EQ(run("print MURAC.LOG"), 0) << errors();
   EXPECT_NE(output().find("\\src\\caf%E9 100%2541.txt"), std::string::npos) << output();
   EXPECT_EQ(output().find('\xe9'), std::string::npos);
+}
+
+TEST_F(CliReports, SizesAreNullWhereTheRecordHasNone) {
+  makeTwoRecords();
+  // A record made before the size file: only what the log itself says is known.
+  fs::remove(data + "/MURAC.SIZ");
+  ASSERT_EQ(run("print MURAC.LOG --format json"), 0) << errors();
+  const std::map<std::string, json> changes = {{"resized", 15}, {"redated", 0}, {"absent", nullptr}, {"new", nullptr}};
+  const json printed = json::parse(output());
+  for (const json& c : printed["records"][1]["changes"]) {
+    EXPECT_TRUE(c["size"].is_null());
+    EXPECT_EQ(c["size_change"], changes.at(c["kind"])) << c["kind"];
+  }
+  ASSERT_EQ(run("history MURAC.LOG '\\src\\gone.txt' --format tsv"), 0) << errors();
+  const auto rows = tsvRows(output());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][4], "");
+  EXPECT_EQ(rows[1][5], "");
 }
 
 // Every line one object that stands alone: for a log shipper the lines of many machines mix.

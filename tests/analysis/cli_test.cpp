@@ -159,9 +159,9 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
   EXPECT_EQ(run("analyze CD --quiet", drives), 3);
   EXPECT_EQ(output(), "D: " + tree + "/missing: skipped, not present\n");
   // In the machine forms too the trouble is a row of its own, never a header alone.
-  const std::string changesHeader = "drive\toutcome\treason\tkind\tattributes\tsize_change\tpath\thost\n";
+  const std::string changesHeader = "drive\toutcome\treason\tkind\tattributes\tsize\tsize_change\tpath\thost\n";
   EXPECT_EQ(run("analyze CD --quiet --changes --format tsv", drives), 3);
-  EXPECT_EQ(output(), changesHeader + "D\tskipped\tnot present\t\t\t\t\t\n");
+  EXPECT_EQ(output(), changesHeader + "D\tskipped\tnot present\t\t\t\t\t\t\n");
   EXPECT_EQ(run("analyze CD --quiet --format tsv", drives), 3);
   const std::string rows = output();
   EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2) << rows;
@@ -169,7 +169,7 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
 
   remove("a/keep");
   ASSERT_EQ(run("analyze C --changes --format tsv"), 0);
-  EXPECT_EQ(output(), changesHeader + "C\tanalyzed\t\tabsent\tA\t\t\\a\\keep\t" + tree + "/a/keep\n");
+  EXPECT_EQ(output(), changesHeader + "C\tanalyzed\t\tabsent\tA\t1\t-1\t\\a\\keep\t" + tree + "/a/keep\n");
   EXPECT_EQ(run("analyze C --changes --loud"), 2);
 
   // A file below a long directory path is told by its host path, and found by it.
@@ -177,7 +177,7 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
   file(longDirectory + "/deep", 1);
   ASSERT_EQ(run("analyze C --changes --format tsv"), 0);
   const std::string row = output();
-  EXPECT_TRUE(row.starts_with(changesHeader + "C\tanalyzed\t\tnew\tA\t\t\\~")) << row;
+  EXPECT_TRUE(row.starts_with(changesHeader + "C\tanalyzed\t\tnew\tA\t1\t1\t\\~")) << row;
   EXPECT_TRUE(row.ends_with("\\deep\t" + tree + "/" + longDirectory + "/deep\n")) << row;
   EXPECT_EQ(run("history MURAC.LOG " + tree + "/" + longDirectory + "/deep --format tsv"), 0);
   EXPECT_NE(output().find("\tnew\tA\t"), std::string::npos) << output();

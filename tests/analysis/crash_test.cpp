@@ -40,6 +40,8 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
   const std::string refLog = temp.readFile("reference/MURAC.LOG");
   const std::string refFil = temp.readFile("reference/MURAC.FIL");
   const std::string refPth = temp.readFile("reference/MURAC.PTH");
+  const std::string refSizes = sizesInStep(reference);
+  ASSERT_NE(refSizes.find("</n> = 1\n"), std::string::npos) << refSizes;
   const std::string refAls = temp.readFile("reference/MURAC.ALS");
   const std::string refSum = temp.readFile("reference/MURAC.SUM");
   const auto refRecords = summary(refLog);
@@ -54,7 +56,8 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
       {"directory", 1, false}, {"directory", 4, false}, {"directory", 7, false},
       {"begin", 1, false},     {"marked", 1, true},     {"log", 1, true},
       {"drive file", 1, true}, {"path list", 1, true},  {"side file", 1, true},
-      {"side file", 3, true},  {"side file", 4, true},  {"done", 1, true},
+      {"side file", 2, true},  {"side file", 3, true},  {"side file", 4, true},
+      {"side file", 5, true},  {"done", 1, true},
   };
   for (const auto& p : points) {
     SCOPED_TRACE(std::string(p.name) + " " + std::to_string(p.nth));
@@ -83,9 +86,10 @@ TEST_F(Crash, KilledAtAnyPointLosesNothingAndRepeatsNothing) {
     }
     EXPECT_EQ(dataFile("MURAC.FIL"), refFil);
     EXPECT_EQ(dataFile("MURAC.PTH"), refPth);
+    EXPECT_EQ(sizesInStep(data), refSizes);
     EXPECT_EQ(dataFile("MURAC.ALS"), refAls);
     EXPECT_EQ(dataFile("MURAC.SUM"), refSum);
-    for (const char* work : {"MURAC.$$C", "MURAC.$$R", "MURAC.$$H", "MURAC.$$A"})
+    for (const char* work : {"MURAC.$$C", "MURAC.$$R", "MURAC.$$H", "MURAC.$$A", "MURAC.$$Z"})
       EXPECT_FALSE(temp.exists(std::string("data/") + work));
   }
 }

@@ -54,6 +54,8 @@ class FullDisk : public AnalysisTest {
     ASSERT_EQ(refRecords.size(), 2u);
     refFil = temp.readFile("reference/MURAC.FIL");
     refPth = temp.readFile("reference/MURAC.PTH");
+    refSizes = sizesInStep(reference);
+    ASSERT_NE(refSizes.find("\\dir7\\file0.txt </b>+15 = 25\n"), std::string::npos);
     refAls = temp.readFile("reference/MURAC.ALS");
     refSum = temp.readFile("reference/MURAC.SUM");
   }
@@ -112,8 +114,10 @@ class FullDisk : public AnalysisTest {
   void expectOldOrWhole(const std::string& folder, int status, const std::string& said) {
     const std::string log = read(folder + "/MURAC.LOG");
     const std::size_t growthBlocks = growthBlocksInStep(folder);
+    const std::string sizes = sizesInStep(folder);
     if (status == 0) {
       EXPECT_EQ(growthBlocks, 1u) << "status 0 without the growth stored";
+      EXPECT_EQ(sizes, refSizes) << "status 0 without the sizes stored";
       EXPECT_TRUE(summary(log) == refRecords && whole(log)) << "status 0 without the record stored";
       EXPECT_TRUE(read(folder + "/MURAC.FIL") == refFil && read(folder + "/MURAC.PTH") == refPth &&
                   read(folder + "/MURAC.ALS") == refAls);
@@ -145,6 +149,7 @@ class FullDisk : public AnalysisTest {
     for (const char* work : {"/MURAC.$$C", "/MURAC.$$R", "/MURAC.$$H", "/MURAC.$$A"}) EXPECT_FALSE(fs::exists(folder + work)) << work;
     // Each compared analysis has its growth, once, and over the log it is what changed.
     EXPECT_EQ(growthBlocksInStep(folder), got.size() - 1);
+    EXPECT_EQ(sizesInStep(folder), refSizes);
     LogReader reader(folder + "/MURAC.LOG");
     const Growth g = computeGrowth(reader, 1, {});
     EXPECT_EQ(g.unknown, 0u);
@@ -159,7 +164,7 @@ class FullDisk : public AnalysisTest {
     for (const auto& entry : fs::directory_iterator(before)) fs::copy(entry.path(), fs::path(folder) / entry.path().filename());
   }
 
-  std::string before, refFil, refPth, refAls, refSum;
+  std::string before, refFil, refPth, refSizes, refAls, refSum;
   std::vector<std::string> refRecords;
 };
 
@@ -215,9 +220,9 @@ TEST_F(FullDisk, SmallFileSystemAtEveryFillLevel) {
   const std::string folder = mountPoint + "/data";
   const std::string filler = mountPoint + "/filler";
   fs::create_directory(folder);
-  // The room a run needs: its work files, the commit mark and the log's growth, with a page to spare.
+  // The room a run needs: its work files, the commit mark, the log's growth and sizes, with a page to spare.
   std::uint64_t need = 0;
-  for (const char* name : {"MURAC.FIL", "MURAC.PTH", "MURAC.LOG", "MURAC.LOG"})
+  for (const char* name : {"MURAC.FIL", "MURAC.PTH", "MURAC.LOG", "MURAC.LOG", "MURAC.SIZ"})
     need += fs::file_size(temp / (std::string("reference/") + name)) + 4096;
   constexpr std::uint64_t page = 4096;
   bool sawFailure = false, sawSuccess = false;

@@ -40,6 +40,7 @@ class Model {
   // The lines an analysis gives for the tree as it is now; the model then holds that analysis.
   Lines analyze(std::int64_t& directories, std::int64_t& files, std::int64_t& skipped) {
     Lines lines;
+    sized.clear();
     std::vector<std::string> order;
     std::map<std::string, std::map<std::string, Recorded>> next;
     skipped = 0;
@@ -56,7 +57,7 @@ class Model {
           continue;
         }
         if (!fs::is_directory(fs::symlink_status(host(rel)))) {
-          for (const auto& [name, r] : stored) lines.push_back(line(r.attr, rel, name, " </a>"));
+          for (const auto& [name, r] : stored) add(lines, line(r.attr, rel, name, " </a>"), r.size);
           continue;
         }
         auto current = listing(rel);
@@ -64,14 +65,15 @@ class Model {
         for (const auto& [name, r] : stored) {
           auto it = now.find(name);
           if (it == now.end())
-            lines.push_back(line(r.attr, rel, name, " </a>"));
+            add(lines, line(r.attr, rel, name, " </a>"), r.size);
           else if (it->second.timestamp != r.timestamp || it->second.size != r.size)
-            lines.push_back(
+            add(lines,
                 line(it->second.attr, rel, name,
-                     it->second.size == r.size ? " </t>" : " </b>" + diff(it->second.size, r.size)));
+                     it->second.size == r.size ? " </t>" : " </b>" + diff(it->second.size, r.size)),
+                it->second.size);
         }
         for (const auto& [name, r] : now)
-          if (!stored.count(name)) lines.push_back(line(r.attr, rel, name, " </n>"));
+          if (!stored.count(name)) add(lines, line(r.attr, rel, name, " </n>"), r.size);
         order.push_back(rel);
         next[rel] = now;
       }
@@ -89,7 +91,7 @@ class Model {
           continue;
         }
         auto current = listing(rel);
-        for (const auto& [name, r] : current) lines.push_back(line(r.attr, rel, name, " </n>"));
+        for (const auto& [name, r] : current) add(lines, line(r.attr, rel, name, " </n>"), r.size);
         order.push_back(rel);
         next[rel] = std::map<std::string, Recorded>(current.begin(), current.end());
       }
@@ -111,6 +113,8 @@ class Model {
       }
     return t;
   }
+  // Each line of the last analysis with its file's size, as the size file must give it.
+  Lines sized;
 
  private:
   std::string host(const std::string& rel) const { return rel.empty() ? tree_ : tree_ + "/" + rel; }
@@ -119,6 +123,10 @@ class Model {
     for (char c : rel) d += c == '/' ? '\\' : c;
     if (!rel.empty()) d += '\\';
     return d;
+  }
+  void add(Lines& lines, std::string text, std::uint64_t size) {
+    sized.push_back(text + " = " + std::to_string(size));
+    lines.push_back(std::move(text));
   }
   static std::string line(std::uint8_t attr, const std::string& rel, const std::string& name,
                           const std::string& tail) {
@@ -327,6 +335,16 @@ class ModelProperty : public AnalysisTest {
 
   int analyzeOnce() { return asNobody ? statusAsNobody() : status(); }
 
+  // The size file gives each change line of the last record its file's size, and only those.
+  void expectSizesOfLastRecord(const Lines& expected) {
+    const std::string prefix = std::to_string(records(log()).size()) + ": ";
+    std::istringstream all(sizesInStep(data));
+    Lines got;
+    for (std::string line; std::getline(all, line);)
+      if (line.rfind(prefix, 0) == 0) got.push_back(line.substr(prefix.size()));
+    EXPECT_EQ(got, expected);
+  }
+
   // The tree moves to another path: refused for the old history, until the drive is moved with it.
   // The last record's growth block adds up to the change of the drive's files and bytes.
   void expectGrowthOfLastRecord(std::int64_t files, std::int64_t bytes) {
@@ -390,6 +408,7 @@ TEST_F(ModelProperty, ChangeLinesEqualTheModelOverSeveralAnalyses) {
       if (round > 0) expectGrowthOfLastRecord(model.totals().first - before.first,
                                               model.totals().second - before.second);
       ASSERT_EQ(lastChanges(), expected);
+      expectSizesOfLastRecord(model.sized);
       for (const auto& l : expected) ++tags[l[l.rfind("</") + 2]];
       ASSERT_EQ(lastTotal("</nd>"), std::to_string(directories));
       ASSERT_EQ(lastTotal("</nf>"), std::to_string(files));

@@ -10,8 +10,8 @@
 #include "app/app_notices.h"
 #include "app/drive_log_app.h"
 #include "support/temp_dir.h"
-#include "tv/backend.h"
-#include "tv/headless_backend.h"
+#include "tv/platform/backend.h"
+#include "tv/platform/headless_backend.h"
 
 namespace mura::testing {
 

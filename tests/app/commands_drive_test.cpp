@@ -12,7 +12,7 @@
 #include "store/drive_lock.h"
 #include "store/drives.h"
 #include "store/files.h"
-#include "tv/keys.h"
+#include "tv/platform/keys.h"
 
 namespace mura::testing {
 namespace {
@@ -71,13 +71,14 @@ class EraseLog : public DriveCommands {
  protected:
   void SetUp() override {
     DriveCommands::SetUp();
-    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC", "MURAD.LRW", "MURAD.SUM", "MURAD.PSK",
-                             "MURAD.__S", "MURAD.$$P", "MURAC.LOG"})
+    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC", "MURAD.LRW", "MURAD.SUM", "MURAD.SIZ",
+                             "MURAD.PSK", "MURAD.__S", "MURAD.$$P", "MURAC.LOG"})
       folder.writeFile(name, "x");
   }
   int remaining() const {
     int n = 0;
-    for (const char* name : {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC", "MURAD.LRW", "MURAD.SUM"})
+    for (const char* name :
+         {"MURAD.LOG", "MURAD.PTH", "MURAD.FIL", "MURAD.LRC", "MURAD.LRW", "MURAD.SUM", "MURAD.SIZ"})
       n += folder.exists(name);
     return n;
   }
@@ -92,7 +93,7 @@ TEST_F(EraseLog, CancelDeletesNothing) {
   screen->pushKey(kbEsc);
   run();
   EXPECT_EQ(question, "shown");
-  EXPECT_EQ(remaining(), 6);
+  EXPECT_EQ(remaining(), 7);
 }
 
 TEST_F(EraseLog, OkDeletesTheAnalysesAndKeepsTheRest) {
@@ -125,7 +126,7 @@ TEST_F(EraseLog, ADriveBeingAnalyzedKeepsItsFiles) {
   screen->pushKey(kbEnter);
   run();
   EXPECT_EQ(warning, "shown");
-  EXPECT_EQ(remaining(), 6);
+  EXPECT_EQ(remaining(), 7);
 }
 
 TEST_F(EraseLog, ACommitThatCannotBeFinishedIsErasedToo) {

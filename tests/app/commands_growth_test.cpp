@@ -7,8 +7,9 @@
 #include "app/app_commands.h"
 #include "app_screen.h"
 #include "reports/log_fixture.h"
+#include "store/change_size_file.h"
 #include "store/growth_file.h"
-#include "tv/keys.h"
+#include "tv/platform/keys.h"
 
 namespace mura::testing {
 namespace {
@@ -23,6 +24,7 @@ class GrowthCommand : public AppScreen {
     std::vector<std::uint64_t> offsets;
     for (std::size_t i = 0; i < records.size(); ++i) {
       records[i].time = 700000000 + static_cast<std::int64_t>(i) * 86400;
+      if (i == 2) records[i].changes = {"A    \\A\\old.txt </a>"};
       offsets.push_back(offset);
       offset += recordText(records[i]).size();
     }
@@ -36,26 +38,36 @@ class GrowthCommand : public AppScreen {
     store::writeGrowthFile("none", "MURAC.GRW", blocks[0], true);
     store::writeGrowthFile("MURAC.GRW", "next.GRW", blocks[1], true);
     std::filesystem::rename(folder / "next.GRW", folder / "MURAC.GRW");
+    // The absent file of record 3 held 1000 bytes.
+    const std::string third = recordText(records[2]);
+    store::writeChangeSizeFile("none", folder / "MURAC.SIZ", {offsets[2], records[2].time, {{third.find("A "), 1000}}});
   }
 };
 
-TEST_F(GrowthCommand, TheLastItemOfTheDirectoryMenuWithItsHint) {
-  std::string items, hint;
+TEST_F(GrowthCommand, GrowthAndSubtreesEndTheDirectoryMenuWithTheirHints) {
+  std::string growth, subtree, subtreeHint, growthHint;
   screen->pushKey(kbAltD);
   screen->pushKey(kbUp);  // from the first item round to the last
   later([&] {
     const int by = rowOf("By File Size");
-    items = by >= 0 ? row(by + 1) : "";
-    hint = row(24);
+    growth = by >= 0 ? row(by + 1) : "";
+    subtree = by >= 0 ? row(by + 2) : "";
+    subtreeHint = row(24);
   });
+  screen->pushKey(kbUp);
+  later([&] { growthHint = row(24); });
   screen->pushKey(kbEsc);
   run();
-  EXPECT_NE(items.find("Growth"), std::string::npos) << items;
-  EXPECT_NE(hint.find("List directories that grew or shrank since a record"), std::string::npos) << hint;
+  EXPECT_NE(growth.find("Growth"), std::string::npos) << growth;
+  EXPECT_NE(subtree.find("By Subtree Size"), std::string::npos) << subtree;
+  EXPECT_NE(subtreeHint.find("List directories by bytes with everything below them"), std::string::npos)
+      << subtreeHint;
+  EXPECT_NE(growthHint.find("List directories that grew or shrank since a record"), std::string::npos)
+      << growthHint;
 }
 
 TEST_F(GrowthCommand, RecordDialogThenTheRankingInTheViewer) {
-  bool dialog = false, first = false, last = false, hint = false, ranked = false, since2 = false;
+  bool dialog = false, first = false, last = false, hint = false, ranked = false, since2 = false, files = false;
   later([&] { command(cmDirGrowth); });
   screen->pushText("MURAC.LOG");
   screen->pushKey(kbEnter);
@@ -71,6 +83,7 @@ TEST_F(GrowthCommand, RecordDialogThenTheRankingInTheViewer) {
     since2 = shows("Since record 2 (92/03/08 20:26) to record 3 (92/03/09 20:26): 1 analysis");
     ranked = shows("           +7        +7 B         +1  C:\\B\\") &&
              shows("        -1000     -1000 B         -1  C:\\A\\");
+    files = shows("Files that took most space") && shows("        -1000     -1000 B  \\A\\old.txt");
   });
   screen->pushKey(kbEsc);
   run();
@@ -80,6 +93,7 @@ TEST_F(GrowthCommand, RecordDialogThenTheRankingInTheViewer) {
   EXPECT_TRUE(hint);
   EXPECT_TRUE(since2);
   EXPECT_TRUE(ranked);
+  EXPECT_TRUE(files);
   for (const std::string& name : folder.names()) EXPECT_TRUE(name.starts_with("MURAC.")) << name;
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/dialogs/print_destination_dialog.h"
 #include "app_screen.h"
-#include "tv/keys.h"
+#include "tv/platform/keys.h"
 
 namespace mura::testing {
 namespace {

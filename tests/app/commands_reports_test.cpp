@@ -15,7 +15,7 @@
 #include "app/dialogs/print_destination_dialog.h"
 #include "app_screen.h"
 #include "reports/log_fixture.h"
-#include "tv/keys.h"
+#include "tv/platform/keys.h"
 
 namespace mura::testing {
 namespace {
@@ -70,13 +70,16 @@ TEST_F(ReportCommands, LogSummaryIsShownUnderTheLogsName) {
   expectNoTemporaryFiles();
 }
 
-TEST_F(ReportCommands, DirectorySummariesInBothOrders) {
+TEST_F(ReportCommands, DirectorySummariesInBothOrdersAndBySubtrees) {
   later([] { directorySummaryCommand(2); });
   chooseLog();
   expectViewed("MURAC.LOG", "FILES    BYTES  PATH");
   later([] { directorySummaryCommand(1); });
   chooseLog();
   expectViewed("MURAC.LOG", "   100000     3  C:\\");
+  later([] { subtreeSummaryCommand(); });
+  chooseLog();
+  expectViewed("MURAC.LOG", "         100000   97.7 KiB          3  C:\\");
   run();
   expectNoTemporaryFiles();
 }

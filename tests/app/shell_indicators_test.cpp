@@ -13,7 +13,7 @@
 #include "app_screen.h"
 #include "store/drives.h"
 #include "store/notices.h"
-#include "tv/keys.h"
+#include "tv/platform/keys.h"
 
 namespace mura::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include "app_screen.h"
 #include "store/drives.h"
 #include "store/files.h"
-#include "tv/keys.h"
-#include "tv/menu.h"
+#include "tv/controls/menu.h"
+#include "tv/platform/keys.h"
 
 namespace mura::testing {
 namespace {
@@ -105,6 +105,7 @@ TEST(HintTable, ContextsWithAndWithoutHints) {
       {1004, "Analyze drives"},
       {1009, "Enter or mouse double click for one file history"},
       {1024, "Choose a disk drive"},
+      {1014, "Z: scale from zero, or from the lowest to the highest value"},
       {1027, "Shell to operating system and keep MURA in memory"},
       {0, ""},
       {1005, ""},

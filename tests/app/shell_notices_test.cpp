@@ -14,8 +14,8 @@
 #include "store/files.h"
 #include "store/memory.h"
 #include "store/notices.h"
-#include "tv/keys.h"
-#include "tv/memory.h"
+#include "tv/data/memory.h"
+#include "tv/platform/keys.h"
 
 namespace mura::testing {
 namespace {

@@ -13,8 +13,8 @@
 #include "app_screen.h"
 #include "reports/log_fixture.h"
 #include "store/drives.h"
-#include "tv/keys.h"
-#include "tv/window.h"
+#include "tv/controls/window.h"
+#include "tv/platform/keys.h"
 #include "viewer/help_dialog.h"
 #include "viewer/help_scramble.h"
 

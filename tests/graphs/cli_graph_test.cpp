@@ -8,6 +8,7 @@
 #include <string>
 
 #include "graph_fixture.h"
+#include "rendered_picture.h"
 #include "support/temp_dir.h"
 
 namespace mura {
@@ -78,6 +79,29 @@ TEST_F(CliGraphTest, DefaultSizeMessagesAndExitStatus) {
   EXPECT_EQ(graph("MURAC.LOG"), 2);
   EXPECT_EQ(graph("MISSING.LOG dirs"), 1);
   EXPECT_NE(err().find("QLR"), std::string::npos);
+}
+
+TEST_F(CliGraphTest, SvgIsAPictureTheRendererDrawsWithTheLineAndItsLabels) {
+  if (!testing::RenderedPicture::rendererPresent()) GTEST_SKIP() << "rsvg-convert or libpng is missing";
+  // Free space that could not be read (-999) is no point of the line.
+  testing::writeLog(folder, {{start, 5000, 10, 300}, {start + day, -999, 12, 250}, {start + 2 * day, 1000, 11, 200}});
+  ASSERT_EQ(graph("MURAC.LOG free --format svg"), 0) << err();
+  EXPECT_NE(out().find("Bytes free on drive C:"), std::string::npos);
+  const auto picture = testing::RenderedPicture::draw(out(), folder.path());
+  ASSERT_TRUE(picture);
+  // From 5000 at the top left down to 1000 at the bottom right, nothing in the middle's top.
+  const auto blue = testing::near({0x1f, 0x6f, 0xb2});
+  EXPECT_GT(picture->count(105, 56, 115, 90, blue), 20);
+  EXPECT_GT(picture->count(765, 310, 775, 350, blue), 20);
+  EXPECT_GT(picture->count(435, 190, 445, 215, blue), 5);
+  EXPECT_EQ(picture->count(600, 56, 760, 120, blue), 0);
+  EXPECT_GT(picture->count(200, 12, 600, 36, testing::inked), 100);
+
+  testing::writeLog(folder, {});
+  EXPECT_EQ(graph("MURAC.LOG free --format svg"), 1);  // nothing to draw is no success
+  EXPECT_TRUE(testing::RenderedPicture::draw(out(), folder.path()));
+  EXPECT_EQ(graph("MURAC.LOG free --format png"), 2);
+  EXPECT_NE(err().find("text, tsv, json or svg"), std::string::npos) << err();
 }
 
 }  // namespace

@@ -86,6 +86,32 @@ TEST_F(GraphWindowTest, DrawsTheGridTheMarkersAndTheTexts) {
   EXPECT_TRUE(notices.messages.empty());
 }
 
+TEST_F(GraphWindowTest, ZoomKeySwitchesTheScaleAndTheTextsSayWhich) {
+  const std::string log = testing::writeLog(
+      folder, {{start, 5000, 10, 300}, {start + day, 3000, 12, 250}, {start + 2 * day, 4000, 11, 200}});
+  std::string zoomed, back;
+  int lowRowZoomed = -1;
+  TRect r = app->getExtent();
+  r.grow(0, -1);
+  r.move(0, -1);
+  auto* w = new TGraphWindow(r, "Bytes Free", log, 0);
+  ASSERT_NE(app->validView(w), nullptr);
+  screen->pushKey('z');
+  screen->pushCallback([&] {
+    zoomed = screen->text(39, 18, 21) + "|" + screen->text(39, 19, 21);
+    lowRowZoomed = w->graph()->lowPoint().y;
+  });
+  screen->pushKey('Z');
+  screen->pushCallback([&] { back = screen->text(39, 18, 21) + "|" + screen->text(39, 19, 21); });
+  screen->pushKey(kbEsc);
+  TProgram::deskTop->execView(w);
+  TObject::destroy(w);
+  // The lowest value takes the bottom row once zoomed; MAX and MIN come back with the key.
+  EXPECT_EQ(zoomed, "TOP:             5000|BOTTOM:          3000");
+  EXPECT_EQ(lowRowZoomed, 14);
+  EXPECT_EQ(back, "MAX:             5000|MIN:             3000");
+}
+
 TEST_F(GraphWindowTest, ConstantSeriesShowsOnlyTheDownTriangleAtTheFirstPoint) {
   const std::string log =
       testing::writeLog(folder, {{start, 7, 4, 9}, {start + day, 7, 4, 9}, {start + 2 * day, 7, 4, 9}});

@@ -84,6 +84,28 @@ TEST_F(TrendPlotTest, ScalesFromZeroToTheHighestValueAndClampsIntoTheGrid) {
   EXPECT_EQ(std::make_pair(m.lowX, m.lowY), std::make_pair(0, 4));  // the leftmost of the lowest row
 }
 
+TEST_F(TrendPlotTest, ZoomedScaleRunsFromTheLowestToTheHighestValue) {
+  // A full disk: 2 GB of swing on 900 GB free is a flat line from zero, and fills the rows zoomed.
+  constexpr std::int64_t gb = 1000000000;
+  TrendPlot plot(writeSeries({{start, 900 * gb}, {start + 5 * day, 902 * gb}, {start + 10 * day, 901 * gb}}));
+  auto rows = plot.plotSeriesFile(10, 5);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(stars(*rows), 3);
+  EXPECT_EQ((*rows)[0], "*    *   *");
+  plot.setScale(GraphScale::lowestToHighest);
+  rows = plot.replot(10, 5);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ((*rows)[0], "     *    ");
+  EXPECT_EQ((*rows)[2], "         *");
+  EXPECT_EQ((*rows)[4], "*         ");
+  // A constant series lies in the top row on either scale, and an all-zero one is plotted zoomed.
+  TrendPlot zero(writeSeries(daily(4, {0})));
+  zero.setScale(GraphScale::lowestToHighest);
+  rows = zero.plotSeriesFile(10, 5);
+  EXPECT_EQ(zero.outcome(), TrendPlot::Outcome::plotted);
+  EXPECT_EQ(std::count((*rows)[0].begin(), (*rows)[0].end(), '*'), 4);
+}
+
 TEST_F(TrendPlotTest, ConstantSeriesLiesInTheTopRowWithBothMarkersOnTheFirstPoint) {
   TrendPlot plot(writeSeries(daily(6, {500})));
   const auto rows = plot.plotSeriesFile(10, 5);

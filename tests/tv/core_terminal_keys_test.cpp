@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tv/keys.h"
-#include "tv/terminal_keys.h"
+#include "tv/platform/keys.h"
+#include "tv/platform/terminal_keys.h"
 
 #define NCURSES_NOMACROS
 #if __has_include(<ncursesw/curses.h>)

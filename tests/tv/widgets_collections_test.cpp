@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tv/collections.h"
+#include "tv/data/collections.h"
 
 namespace {
 

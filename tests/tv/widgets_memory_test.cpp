@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "tv/memory.h"
+#include "tv/data/memory.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "tv/streams.h"
+#include "tv/data/streams.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "viewer/text_viewer.h"
 
-#include "tv/text_units.h"
+#include "tv/platform/text_units.h"
 
 #include <algorithm>
 #include <string>

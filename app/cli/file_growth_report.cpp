@@ -1,0 +1,97 @@
+#include "app/cli/file_growth_report.h"
+
+#include <cstdio>
+
+#include "app/cli/lf_output.h"
+#include "app/cli/report_fields.h"
+#include "app/cli/report_output.h"
+#include "app/cli/svg_pictures.h"
+#include "reports/file_growth.h"
+#include "reports/growth_text.h"
+#include "store/drives.h"
+
+namespace mura::cli {
+
+namespace {
+
+// The directory as change lines begin their paths: "\src\".
+std::optional<std::string> storedDirectory(char drive, const std::string& asked) {
+  std::string path = asked;
+  if (path.size() > 2 && path[1] == ':' && path[2] == '\\') path.erase(0, 2);
+  if (path.empty() || path.front() != '\\') {
+    if (!drive) return std::nullopt;
+    auto stored = store::storedPath(drive, asked);
+    if (!stored) return std::nullopt;
+    path = *stored;
+  }
+  if (path.back() != '\\') path += '\\';
+  return path;
+}
+
+Json rowsJson(char drive, const std::vector<FileGrowthRow>& rows) {
+  Json list = Json::array();
+  for (const FileGrowthRow& r : rows) list.push_back(fileGrowthJson(drive, r));
+  return list;
+}
+
+}  // namespace
+
+int fileGrowthReport(LogReader& reader, unsigned baseline, Format format, std::optional<std::uint64_t> top,
+                     const std::string& within) {
+  const std::string& name = reader.logName();
+  const char drive = logDrive(name);
+  std::string directory;
+  if (!within.empty()) {
+    const auto stored = storedDirectory(drive, within);
+    if (!stored) {
+      std::fprintf(stderr, "mura-cli: %s: not a directory of the drive's tree (give it as \\dir\\)\n",
+                   within.c_str());
+      return 1;
+    }
+    directory = *stored;
+  }
+  // A picture of every file would be unreadable: the first 20 of each list unless --top says otherwise.
+  if (!top && format == Format::svg) top = 20;
+  const FileGrowth g = computeFileGrowth(reader, baseline, top ? static_cast<std::size_t>(*top) : 0, directory);
+  if (format == Format::svg) return fileGrowthPicture(reader, g, directory);
+  std::ostream& out = reportOutput();
+  if (format == Format::text) {
+    writeFileGrowthText(g, name.substr(name.rfind('/') + 1), directory, out);
+    return finishReport();
+  }
+  if (format == Format::tsv) {
+    std::vector<std::string> columns{"ranking", "rank"};
+    columns.insert(columns.end(), fileGrowthColumns.begin(), fileGrowthColumns.end());
+    TsvWriter tsv(out, columns);
+    for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
+      for (std::size_t i = 0; i < rows->size(); ++i) {
+        std::vector<std::string> row{ranking, std::to_string(i + 1)};
+        appendFileGrowthFields(row, drive, (*rows)[i]);
+        tsv.row(row);
+      }
+    return finishReport();
+  }
+  if (format == Format::ndjson) {
+    for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
+      for (std::size_t i = 0; i < rows->size(); ++i) {
+        Json row = eventHead("file_growth", drive);
+        putSpan(row, g.baseline, g.baselineTime, g.last, g.lastTime);
+        row["ranking"] = ranking;
+        row["rank"] = i + 1;
+        row.update(fileGrowthJson(drive, (*rows)[i]));
+        writeJsonLine(out, row);
+      }
+    return finishReport();
+  }
+  Json document = logDocument(name);
+  putText(document, "within", directory.empty() ? std::nullopt : std::optional<std::string>(directory));
+  putSpan(document, g.baseline, g.baselineTime, g.last, g.lastTime);
+  document["analyses"] = g.analyses;
+  document["unknown"] = g.unknown;
+  document["growth"] = rowsJson(drive, g.grown);
+  document["shrinkage"] = rowsJson(drive, g.shrunk);
+  writeJson(out, document);
+  return finishReport();
+}
+
+}  // namespace mura::cli
