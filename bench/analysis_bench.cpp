@@ -34,11 +34,18 @@ double seconds(int who) {
   return s(use.ru_utime) + s(use.ru_stime);
 }
 
-// When the commit began to flush the stored files: the file layer's fault hook sees every flush first.
-std::chrono::steady_clock::time_point firstSync{};
+// When the commit began to flush the stored files: the file layer's fault hook sees every flush first,
+// and the commit's flushes of its work files are the first that follow each other with nothing between
+// (a side file written early, as the root file of a first analysis, is written and then flushed).
+using Clock = std::chrono::steady_clock;
+Clock::time_point firstSync{};
+Clock::time_point lastSync{};
+bool syncBefore = false;
 bool noteSync(const char* operation) {
-  if (firstSync == std::chrono::steady_clock::time_point{} && std::string_view(operation) == "sync")
-    firstSync = std::chrono::steady_clock::now();
+  const bool sync = std::string_view(operation) == "sync";
+  if (sync && syncBefore && firstSync == Clock::time_point{}) firstSync = lastSync;
+  if (sync) lastSync = Clock::now();
+  syncBefore = sync;
   return false;  // no fault
 }
 
@@ -57,7 +64,7 @@ int main(int argc, char** argv) {
   const auto end = std::chrono::steady_clock::now();
   std::chrono::duration<double> took = end - start;
   std::chrono::duration<double> syncing{};
-  if (firstSync != std::chrono::steady_clock::time_point{}) syncing = end - firstSync;
+  if (firstSync != Clock::time_point{}) syncing = end - firstSync;
   std::printf("analysis %.3f s (flushing and commit %.3f s; processor: analysis thread %.3f s, process %.3f s), "
               "peak memory%s\n",
               took.count(), syncing.count(), seconds(RUSAGE_THREAD), seconds(RUSAGE_SELF), peakMemory().c_str());
