@@ -18,6 +18,7 @@
 #include "store/log_check.h"
 #include "store/notices.h"
 #include "store/run_outcome_file.h"
+#include "store/time_zone.h"
 
 namespace mura {
 
@@ -96,39 +97,83 @@ std::string rootProblem(const std::string& drive, const std::string& root, store
   return text;
 }
 
+// Whether this run may go on with the drive's stored data, and the root file it leaves.
+struct TreeCheck {
+  std::string refusal;  // "" when the run may go on
+  DriveOutcome::Result result = DriveOutcome::Result::otherTree;
+  store::StoredRoot next;  // written with the commit when it differs from the stored one
+  bool writeRootFile = false;
+};
+
+std::string moveAdvice(const std::string& drive, const char* what) {
+  return std::string("Erase Log to start a new history, or move the drive to the new ") + what +
+         ": mura-cli move " + drive.substr(0, 1);
+}
+
 // The tree the drive's stored data comes from: a drive with a stored history is analyzed only from
 // it. A drive without history, or one whose log is older than the root file, takes the present root.
 // A root that was the top of a mounted file system and is not now is that file system unmounted: the
-// drive is not present. Returns the refusal text and sets its result, or "" when the run may go on
-// (with the root file due when it is missing or says another root).
-std::string checkSameTree(const store::DriveFiles& files, const store::StoredRoot& stored, const std::string& drive,
-                          const std::string& root, bool rootIsTop, bool& writeRootFile, DriveOutcome::Result& result) {
+// drive is not present; one that holds a file system known to be another is another disk there. The
+// drive keeps the zone its time stamps were packed in, and its file system's identity where today's
+// cannot be read; what it lacks it takes from this run.
+TreeCheck checkSameTree(const store::DriveFiles& files, const store::StoredRoot& stored, const std::string& drive,
+                        const std::string& root, bool rootIsTop) {
   const std::string& rootFile = files.sideFiles[store::DriveFiles::rootSide].final;
   const bool history = store::fileExists(files.log) || store::fileExists(files.driveFile);
-  writeRootFile = stored.state != store::StoredRoot::State::read || stored.root != root ||
-                  stored.fileSystemTop != rootIsTop;
-  result = DriveOutcome::Result::otherTree;
-  if (!history || stored.state == store::StoredRoot::State::none) return {};
-  if (stored.root == root) {
-    if (!stored.fileSystemTop || rootIsTop) return {};
-    result = DriveOutcome::Result::notPresent;
-    return rootProblem(drive, root, store::RootState::notMounted);
+  const bool goesOn = history && stored.state == store::StoredRoot::State::read && stored.root == root;
+  TreeCheck check;
+  check.next.state = store::StoredRoot::State::read;
+  check.next.root = root;
+  check.next.fileSystemTop = rootIsTop;
+  check.next.zone = goesOn && !stored.zone.empty() ? stored.zone : store::currentZone();
+  store::FileSystemIdentity now;
+  if (rootIsTop) {
+    now = store::fileSystemIdentity(root);
+    check.next.fileSystem = now;
+    if (goesOn && stored.fileSystemTop) {
+      if (now.uuid.empty()) check.next.fileSystem.uuid = stored.fileSystem.uuid;
+      if (now.fsid.empty()) check.next.fileSystem.fsid = stored.fileSystem.fsid;
+    }
+  }
+  check.writeRootFile = stored.state != store::StoredRoot::State::read || stored.root != root ||
+                        stored.fileSystemTop != rootIsTop || stored.zone != check.next.zone ||
+                        (rootIsTop && stored.fileSystem != check.next.fileSystem);
+  if (!history || stored.state == store::StoredRoot::State::none) return check;
+  if (goesOn) {
+    if (stored.fileSystemTop && !rootIsTop) {
+      check.result = DriveOutcome::Result::notPresent;
+      check.refusal = rootProblem(drive, root, store::RootState::notMounted);
+    } else if (stored.fileSystemTop && store::otherFileSystem(stored.fileSystem, now)) {
+      const bool byUuid = !stored.fileSystem.uuid.empty() && !now.uuid.empty();
+      check.result = DriveOutcome::Result::otherFileSystem;
+      check.refusal = "Drive " + drive + " " + root + " now holds the file system " +
+                      (byUuid ? "UUID=" + now.uuid : "FSID=" + now.fsid) + ", but its log was made from " +
+                      (byUuid ? "UUID=" + stored.fileSystem.uuid : "FSID=" + stored.fileSystem.fsid) + ". " +
+                      moveAdvice(drive, "file system");
+    } else if (!stored.zone.empty() && !store::zoneKnown(stored.zone)) {
+      check.result = DriveOutcome::Result::unknownZone;
+      check.refusal = "Drive " + drive + " keeps its time stamps in the time zone " + stored.zone +
+                      ", which this machine does not know (install its time zone data): skipped, since "
+                      "every file would seem re-dated";
+    }
+    return check;
   }
   if (stored.state == store::StoredRoot::State::damaged)
-    return "The root file " + rootFile + " of drive " + drive +
-           " is damaged. To go on with this tree: mura-cli move " + drive.substr(0, 1);
-  return "Drive " + drive + " is now " + root + ", but its log was made from " + stored.root +
-         ". Erase Log to start a new history, or move the drive to the new tree: mura-cli move " +
-         drive.substr(0, 1);
+    check.refusal = "The root file " + rootFile + " of drive " + drive +
+                    " is damaged. To go on with this tree: mura-cli move " + drive.substr(0, 1);
+  else
+    check.refusal = "Drive " + drive + " is now " + root + ", but its log was made from " + stored.root +
+                    ". " + moveAdvice(drive, "tree");
+  return check;
 }
 
-void runDrive(DriveAnalysis& analysis, bool writeRootFile, bool rootIsTop) {
+void runDrive(DriveAnalysis& analysis, const TreeCheck& tree) {
   analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
   analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads);
   openDriveFiles(analysis);
-  if (writeRootFile) {
+  if (tree.writeRootFile) {
     const auto& side = analysis.files.sideFiles[store::DriveFiles::rootSide];
-    if (!store::writeStoredRoot(side.work, analysis.hostRoot, rootIsTop)) fatalError(" 410 ");
+    if (!store::writeStoredRoot(side.work, tree.next)) fatalError(" 410 ");
   }
   writeRecordHead(analysis);
   bool compared = false;
@@ -193,6 +238,10 @@ const char* reasonCode(const DriveOutcome& o) {
       return "not_present";
     case DriveOutcome::Result::otherTree:
       return "other_tree";
+    case DriveOutcome::Result::otherFileSystem:
+      return "other_file_system";
+    case DriveOutcome::Result::unknownZone:
+      return "unknown_zone";
     case DriveOutcome::Result::locked:
       return "locked";
     case DriveOutcome::Result::fatal:
@@ -264,15 +313,11 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   // its work files are kept for the next try and this run stops.
   if (!store::settleInterruptedAnalysis(files, lock))
     return stopped(outcome, options, "Last analysis not finished: " + store::lastCommitFailure());
-  bool writeRootFile = false;
-  const bool rootIsTop = store::isFileSystemTop(*mapped);
   const store::StoredRoot storedRoot =
       store::readStoredRoot(files.sideFiles[store::DriveFiles::rootSide].final);
-  DriveOutcome::Result refused{};
-  if (std::string refusal =
-          checkSameTree(files, storedRoot, letterColon, *mapped, rootIsTop, writeRootFile, refused);
-      !refusal.empty())
-    return skipped(outcome, refused, refusal);
+  const TreeCheck tree =
+      checkSameTree(files, storedRoot, letterColon, *mapped, store::isFileSystemTop(*mapped));
+  if (!tree.refusal.empty()) return skipped(outcome, tree.result, tree.refusal);
   if (std::string damage = store::logDamage(files.log, files.wideIndex); !damage.empty())
     return driveRefused(outcome,
                         "The change log " + files.log + " of drive " + letterColon + " is damaged: " + damage +
@@ -281,13 +326,12 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
                         true);
   // The stored tree is bound to the root as the root file records it: now (or, without one, as it is
   // about to), and after the commit.
-  const store::StoredRoot presentRoot{store::StoredRoot::State::read, *mapped, rootIsTop};
   const bool recorded = storedRoot.state == store::StoredRoot::State::read;
   if (std::string problem = checkStoredTree(
-          files, letterColon, store::rootIdentity(recorded ? storedRoot : presentRoot), analysis.seal);
+          files, letterColon, store::rootIdentity(recorded ? storedRoot : tree.next), analysis.seal);
       !problem.empty())
     return driveRefused(outcome, problem, false);
-  analysis.rootIdentity = store::rootIdentity(writeRootFile ? presentRoot : storedRoot);
+  analysis.rootIdentity = store::rootIdentity(tree.writeRootFile ? tree.next : storedRoot);
 
   analysis.recordCount = 0;
   analysis.errorFlag = false;
@@ -297,12 +341,15 @@ DriveOutcome analyzeDrive(DriveAnalysis& analysis, const std::string& drive, con
   analysis.hostRoot = *mapped;
   analysis.rootDevice = store::deviceOf(*mapped);
   analysis.files = files;
+  // The drive's time stamps are packed in its own zone, whatever this run's TZ; the read-ahead workers
+  // that pack them start and end inside this scope.
+  store::ZoneScope zone(tree.next.zone);
   if (!options.fatalEndsDrive) {
-    runDrive(analysis, writeRootFile, rootIsTop);
+    runDrive(analysis, tree);
   } else {
     DriveStopNotices stopOnFatal(notices());
     try {
-      runDrive(analysis, writeRootFile, rootIsTop);
+      runDrive(analysis, tree);
     } catch (const DriveStopped& stop) {
       analysis.readAhead.reset();
       analysis.progress.reset();

@@ -61,10 +61,15 @@ MaintenanceResult moveDriveRoot(char letter, const std::string& dataFolder) {
   if (!root || store::rootStateOf(letter) != store::RootState::present) return MaintenanceResult::notPresent;
   return underLock(letter, dataFolder, [&](const store::DriveFiles& files) {
     const auto& side = files.sideFiles[store::DriveFiles::rootSide];
-    const bool top = store::isFileSystemTop(*root);
-    return store::writeStoredRoot(side.work, *root, top) && store::syncFile(side.work) &&
-           store::renameFile(side.work, side.final) &&
-           rebindSeal(files, store::rootIdentity({store::StoredRoot::State::read, *root, top})) &&
+    // The stored time stamps stay in the drive's zone; the file system there now is taken on purpose.
+    store::StoredRoot moved;
+    moved.state = store::StoredRoot::State::read;
+    moved.root = *root;
+    moved.fileSystemTop = store::isFileSystemTop(*root);
+    moved.zone = store::readStoredRoot(side.final).zone;
+    if (moved.fileSystemTop) moved.fileSystem = store::fileSystemIdentity(*root);
+    return store::writeStoredRoot(side.work, moved) && store::syncFile(side.work) &&
+           store::renameFile(side.work, side.final) && rebindSeal(files, store::rootIdentity(moved)) &&
            store::syncDirectory(files.folder);
   });
 }

@@ -3,8 +3,9 @@
 //
 // - forgetting the stored tree: the drive file and path list go, so the next analysis is a first one
 //   and its record is appended to the log as it stands (for a damaged drive file or path list);
-// - moving the drive to the tree its letter maps to now: the drive's root file names the new tree, so
-//   the next analysis compares the stored tree with it and logs the differences as changes.
+// - moving the drive to the tree its letter maps to now: the drive's root file names the new tree (and
+//   the file system mounted there now, another disk on the same mount point), so the next analysis
+//   compares the stored tree with it and logs the differences as changes.
 //
 // Both run under the drive's lock, after an interrupted commit has been finished.
 #include <string>

@@ -114,7 +114,7 @@ void BM_Summary(benchmark::State& state, bool keep) {
     index.beforeRun();
     mura::LogReader reader(f.log);
     std::ofstream out(f.dir / "logsum.tmp", std::ios::binary | std::ios::trunc);
-    mura::writeLogSummary(reader, out);
+    mura::writeLogSummary(reader, out, mura::LineEnd::crLf);
     if (reader.indexFromFile() != keep) state.SkipWithError("index not used as intended");
   }
   logCounters(state, f);
@@ -152,7 +152,7 @@ void BM_History(benchmark::State& state, bool keep) {
     index.beforeRun();
     mura::LogReader reader(f.log);
     std::ofstream out(f.dir / "dhist.tmp", std::ios::binary | std::ios::trunc);
-    reader.writeFileHistory(out, historyPath);
+    reader.writeFileHistory(out, mura::LineEnd::crLf, historyPath);
   }
   logCounters(state, f);
 }

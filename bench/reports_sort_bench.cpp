@@ -69,7 +69,7 @@ void BM_ExternalSort(benchmark::State& state) {
   const std::string output = (folder() / "sorted-mura.txt").string();
   std::size_t runs = 0;
   for (auto _ : state) {
-    mura::ExternalSorter sorter(output, input, 6, 'A');
+    mura::ExternalSorter sorter(output, input, 6, 'A', mura::LineEnd::crLf);
     sorter.sort();
     runs = sorter.runCount();
   }

@@ -76,7 +76,7 @@ void summary(benchmark::State& state, bool keepIndex) {
     // As the Log Summary command does it: into a text file.
     mura::LogReader reader(f.log);
     std::ofstream out(f.dir + "/logsum.tmp", std::ios::binary | std::ios::trunc);
-    mura::writeLogSummary(reader, out);
+    mura::writeLogSummary(reader, out, mura::LineEnd::crLf);
     bytes = static_cast<std::size_t>(out.tellp());
     if (reader.indexFromFile() != keepIndex) state.SkipWithError("index file not used as intended");
   }

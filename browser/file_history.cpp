@@ -27,7 +27,8 @@ void TLogDetailWindow::showFileHistory() {
     // A reader of its own, so the window's reader keeps its place.
     std::unique_ptr<mura::LogReader> reader(new (std::nothrow) mura::LogReader(logName_));
     // An item below an alias shows its directory's path: the log holds the alias.
-    if (reader) reader->writeFileHistory(history, mura::collapsedPath(reader->aliases(), shown));
+    if (reader)
+      reader->writeFileHistory(history, mura::LineEnd::crLf, mura::collapsedPath(reader->aliases(), shown));
     history.close();
   }
   setState(sfActive, true);

@@ -268,7 +268,7 @@ bool TLogDetailWindow::sortRecord() {
   }
   std::optional<mura::BusyScope> busy(std::in_place, busyText, true);
   header_.reset();
-  header_ = reader_->readRecord(current_, temp);
+  header_ = reader_->readRecord(current_, temp, mura::LineEnd::crLf);
   if (!header_) {
     busy.reset();
     messageBox("Cannot read files", mfWarning | mfOKButton);
@@ -284,7 +284,7 @@ bool TLogDetailWindow::sortRecord() {
   if (written < 2) {
     mura::store::renameFile(work.path(), target);
   } else {
-    mura::ExternalSorter sorter(target, work.path(), sortKeyColumn, sortAscending);
+    mura::ExternalSorter sorter(target, work.path(), sortKeyColumn, sortAscending, mura::LineEnd::crLf);
     sorter.sort();
   }
   changeFileName_ = target;

@@ -23,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LogReader reader(log);
     const std::size_t records = reader.index().size();
     std::ostringstream sink;
-    writeLogSummary(reader, sink);
-    printLog(reader, sink);
-    for (unsigned n = 0; n < records && n < 16; ++n) reader.readRecord(n, sink);
-    reader.readRecord(static_cast<unsigned>(records), sink);
+    writeLogSummary(reader, sink, LineEnd::crLf);
+    printLog(reader, sink, LineEnd::crLf);
+    for (unsigned n = 0; n < records && n < 16; ++n) reader.readRecord(n, sink, LineEnd::crLf);
+    reader.readRecord(static_cast<unsigned>(records), sink, LineEnd::crLf);
     for (int series = 0; series < 3; ++series) reader.writeSeries(series, sink);
-    reader.writeFileHistory(sink, "\\D1\\F1.TXT");
+    reader.writeFileHistory(sink, LineEnd::crLf, "\\D1\\F1.TXT");
   } catch (const fuzz::Refused&) {
   }
   const std::string wideIndex = folder + "/MURAC.LRW";

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       LogReader reader(log);
       std::ostringstream sink;
-      writePathSummary(reader, sink, PathOrder::byBytes);
+      writePathSummary(reader, sink, LineEnd::crLf, PathOrder::byBytes);
       LogReader again(log);
       rankedPaths(again, PathOrder::byFiles);
     } catch (const fuzz::Refused&) {

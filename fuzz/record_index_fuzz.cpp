@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LogReader reader(log);
     const std::size_t records = reader.index().size();
     std::ostringstream sink;
-    for (unsigned n = 0; n <= records && n < 16; ++n) reader.readRecord(n, sink);
+    for (unsigned n = 0; n <= records && n < 16; ++n) reader.readRecord(n, sink, LineEnd::crLf);
     reader.writeSeries(0, sink);
   } catch (const fuzz::Refused&) {
   }

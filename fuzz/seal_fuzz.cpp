@@ -15,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace mura;
   const fuzz::RealFiles& real = fuzz::setUp();
   static const std::string rootDigest = [] {
-    const std::string root = store::driveRoot('C').value_or("");
-    const std::uint64_t digest =
-        store::digestOf(store::rootIdentity({store::StoredRoot::State::read, root, store::isFileSystemTop(root)}));
+    store::StoredRoot root;
+    root.state = store::StoredRoot::State::read;
+    root.root = store::driveRoot('C').value_or("");
+    root.fileSystemTop = store::isFileSystemTop(root.root);
+    const std::uint64_t digest = store::digestOf(store::rootIdentity(root));
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016" PRIx64, digest);
     return std::string(hex);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr char mergeName[] = "$$$mrg.tmp";
 constexpr char secondMergeName[] = "$$$mrg2.tmp";
-constexpr std::string_view mergeLineEnd = "\n";
+constexpr std::string_view mergeLineEnd = lineEndBytes(LineEnd::lf);
 constexpr std::size_t outputChunk = 64 * 1024;
 // Each run read in a merge gets at least this much of the block.
 constexpr std::size_t minimumRunBuffer = 2 * sortSlotSize;
@@ -81,12 +81,10 @@ class ExternalSorter::RunReader {
 };
 
 ExternalSorter::ExternalSorter(const std::string& outputName, const std::string& inputName, int keyColumn,
-                               char order)
-    : ExternalSorter(outputName, inputName, keyColumn, order, SortLimits{}) {}
-
-ExternalSorter::ExternalSorter(const std::string& outputName, const std::string& inputName, int keyColumn,
-                               char order, SortLimits limits)
-    : keyColumn_(static_cast<std::size_t>(std::max(keyColumn, 0))), descending_(order == 'D') {
+                               char order, LineEnd lineEnd, SortLimits limits)
+    : keyColumn_(static_cast<std::size_t>(std::max(keyColumn, 0))),
+      descending_(order == 'D'),
+      outputEnd_(lineEndBytes(lineEnd)) {
   input_.open(inputName, std::ios::binary);
   if (!input_) fatalError(inputName);
   input_.seekg(0, std::ios::end);
@@ -185,7 +183,7 @@ int ExternalSorter::sort() {
   if (!merge_) {
     // Everything fit one run: sorted in memory, no merge file.
     sortSlots();
-    writeSlots(output_, lineEnd);
+    writeSlots(output_, outputEnd_);
     runs_ = slots_.empty() ? 0 : 1;
     output_.flush();
     return 1;
@@ -228,7 +226,7 @@ void ExternalSorter::mergeAll() {
   }
   std::ifstream from(inFirst ? merge_.path() : secondMerge_.path(), std::ios::binary);
   if (!from) fail(mergeName);
-  mergeRuns(from, runs, 0, runs.count() - 1, output_, lineEnd);
+  mergeRuns(from, runs, 0, runs.count() - 1, output_, outputEnd_);
 }
 
 void ExternalSorter::mergeRuns(std::ifstream& from, const OffsetTable& runs, std::size_t first,

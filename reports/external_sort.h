@@ -8,7 +8,7 @@
 //
 // Records: the input's lines, without the line end (LF, or CR LF); empty lines are dropped. A record
 // holds up to maxRecordLength bytes, room for the longest change line the analysis writes; a longer
-// one stops with "Record too long". The output's lines end with CR LF (text_lines.h).
+// one stops with "Record too long". The output's lines end with the caller's line end (text_lines.h).
 //
 // Order: the key of a record is its text from the (keyColumn+1)-th byte on, or its whole text when it
 // has keyColumn bytes or fewer. Keys are compared byte by byte as unsigned values, a prefix first
@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "reports/offset_table.h"
+#include "reports/text_lines.h"
 #include "store/temporary_file.h"
 
 namespace mura {
@@ -44,9 +45,8 @@ struct SortLimits {
 
 class ExternalSorter {
  public:
-  ExternalSorter(const std::string& outputName, const std::string& inputName, int keyColumn, char order);
   ExternalSorter(const std::string& outputName, const std::string& inputName, int keyColumn, char order,
-                 SortLimits limits);
+                 LineEnd lineEnd, SortLimits limits = {});
   ~ExternalSorter();
   ExternalSorter(const ExternalSorter&) = delete;
   ExternalSorter& operator=(const ExternalSorter&) = delete;
@@ -77,6 +77,7 @@ class ExternalSorter {
   std::int64_t inputSize_ = 0;
   std::size_t keyColumn_;
   bool descending_;
+  std::string_view outputEnd_;
   std::unique_ptr<char[]> block_;
   std::size_t blockBytes_ = 0;
   std::vector<Slot> slots_;

@@ -15,7 +15,7 @@ std::string signedNumber(std::int64_t v) {
   return v > 0 ? "+" + std::to_string(v) : std::to_string(v);
 }
 
-void writeRanking(const char* title, const std::vector<GrowthRow>& rows, std::ostream& out,
+void writeRanking(const char* title, const std::vector<GrowthRow>& rows, std::ostream& out, LineEnd lineEnd,
                   const store::PathAliases& aliases) {
   out << lineEnd << title << lineEnd;
   if (rows.empty()) {
@@ -29,7 +29,9 @@ void writeRanking(const char* title, const std::vector<GrowthRow>& rows, std::os
     columns::rightNumber(line, signedNumber(r.bytes), 13);
     columns::rightNumber(line, humanChange(r.bytes), 12);
     columns::rightNumber(line, signedNumber(r.files), 11);
-    line.append("  ").append(text::escapedText(shownDirectory(aliases, r.path))).append(lineEnd);
+    line.append("  ")
+        .append(text::escapedText(shownDirectory(aliases, r.path)))
+        .append(lineEndBytes(lineEnd));
     out << line;
   }
 }
@@ -39,12 +41,13 @@ std::string recordText(unsigned number, std::int64_t time) {
 }
 
 void writeSpan(unsigned baseline, std::int64_t baselineTime, unsigned last, std::int64_t lastTime,
-               unsigned analyses, std::ostream& out) {
+               unsigned analyses, std::ostream& out, LineEnd lineEnd) {
   out << "Since " << recordText(baseline, baselineTime) << " to " << recordText(last, lastTime) << ": "
       << analyses << (analyses == 1 ? " analysis" : " analyses") << lineEnd;
 }
 
-void writeFileRanking(const char* title, const std::vector<FileGrowthRow>& rows, std::ostream& out) {
+void writeFileRanking(const char* title, const std::vector<FileGrowthRow>& rows, std::ostream& out,
+                      LineEnd lineEnd) {
   out << lineEnd << title << lineEnd;
   if (rows.empty()) {
     out << "(none)" << lineEnd;
@@ -56,7 +59,7 @@ void writeFileRanking(const char* title, const std::vector<FileGrowthRow>& rows,
     line.clear();
     columns::rightNumber(line, signedNumber(r.bytes), 13);
     columns::rightNumber(line, humanChange(r.bytes), 12);
-    line.append("  ").append(r.path).append(lineEnd);
+    line.append("  ").append(text::escapedText(r.path)).append(lineEndBytes(lineEnd));
     out << line;
   }
 }
@@ -64,7 +67,7 @@ void writeFileRanking(const char* title, const std::vector<FileGrowthRow>& rows,
 }  // namespace
 
 void writeGrowthText(const Growth& g, const GrowthOptions& options, std::string_view logName,
-                     std::ostream& out, const store::PathAliases& aliases) {
+                     std::ostream& out, LineEnd lineEnd, const store::PathAliases& aliases) {
   const char* key = options.by == GrowthKey::bytes ? "bytes" : "files";
   out << "Growth of " << logName << " by " << key << (options.subtree ? ", with subdirectories" : "")
       << lineEnd;
@@ -72,35 +75,35 @@ void writeGrowthText(const Growth& g, const GrowthOptions& options, std::string_
     out << "The log holds no analysis." << lineEnd;
     return;
   }
-  writeSpan(g.baseline, g.baselineTime, g.last, g.lastTime, g.analyses, out);
+  writeSpan(g.baseline, g.baselineTime, g.last, g.lastTime, g.analyses, out, lineEnd);
   out << "Drive change: " << signedNumber(g.files) << " files, " << signedNumber(g.bytes) << " bytes ("
       << humanChange(g.bytes) << ")" << lineEnd;
   if (g.unknown > 0)
     out << "Not known for " << g.unknown << " of the analyses (made before growth was recorded, or first "
         << "analyses" << (g.damaged ? ", or after damage in the growth file" : "") << ")" << lineEnd;
-  writeRanking("Largest growth", g.grown, out, aliases);
-  writeRanking("Largest shrinkage", g.shrunk, out, aliases);
+  writeRanking("Largest growth", g.grown, out, lineEnd, aliases);
+  writeRanking("Largest shrinkage", g.shrunk, out, lineEnd, aliases);
 }
 
-void writeFileRankings(const FileGrowth& g, std::ostream& out) {
+void writeFileRankings(const FileGrowth& g, std::ostream& out, LineEnd lineEnd) {
   if (g.unknown > 0)
     out << lineEnd << "File sizes not known for " << g.unknown << " of the analyses (made before sizes were kept)"
         << lineEnd;
-  writeFileRanking("Files that took most space", g.grown, out);
-  writeFileRanking("Files that freed most space", g.shrunk, out);
+  writeFileRanking("Files that took most space", g.grown, out, lineEnd);
+  writeFileRanking("Files that freed most space", g.shrunk, out, lineEnd);
 }
 
 void writeFileGrowthText(const FileGrowth& g, std::string_view logName, std::string_view within,
-                         std::ostream& out) {
+                         std::ostream& out, LineEnd lineEnd) {
   out << "Growth of " << logName << " by file";
-  if (!within.empty()) out << " in " << within;
+  if (!within.empty()) out << " in " << text::escapedText(within);
   out << lineEnd;
   if (g.last == 0) {
     out << "The log holds no analysis." << lineEnd;
     return;
   }
-  writeSpan(g.baseline, g.baselineTime, g.last, g.lastTime, g.analyses, out);
-  writeFileRankings(g, out);
+  writeSpan(g.baseline, g.baselineTime, g.last, g.lastTime, g.analyses, out, lineEnd);
+  writeFileRankings(g, out, lineEnd);
 }
 
 }  // namespace mura

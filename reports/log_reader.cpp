@@ -332,7 +332,8 @@ std::int64_t LogReader::recordEnd(unsigned recordNumber) {
   return logSize_;
 }
 
-std::unique_ptr<RecordHeader> LogReader::readRecord(unsigned recordNumber, std::ostream& out) {
+std::unique_ptr<RecordHeader> LogReader::readRecord(unsigned recordNumber, std::ostream& out,
+                                                    LineEnd lineEnd) {
   std::unique_ptr<RecordHeader> header(new (std::nothrow) RecordHeader);
   if (!header) {
     lowMemoryWarning();
@@ -510,7 +511,7 @@ void LogReader::forEachChangeOf(const std::string& path, const std::function<voi
   }
 }
 
-std::uint64_t LogReader::writeFileHistory(std::ostream& out, const std::string& path,
+std::uint64_t LogReader::writeFileHistory(std::ostream& out, LineEnd lineEnd, const std::string& path,
                                           const std::function<bool(unsigned record)>& keep,
                                           RecordRange range) {
   if (path.size() < 2) return 0;

@@ -33,6 +33,7 @@
 #include "reports/path_summary_entry.h"
 #include "reports/record_header.h"
 #include "reports/record_index.h"
+#include "reports/text_lines.h"
 #include "store/path_aliases.h"
 
 namespace mura {
@@ -90,10 +91,10 @@ class LogReader {
   bool readPathRecord(PathSummaryEntry& e);
 
   // Record extraction for the browser: the record's formatted change lines go to out (each cut at
-  // a CR, ended by CR LF, a path below an alias expanded) and its totals are returned. A number at or beyond recordCount() reads the
-  // last record. None when memory runs short (after the low-memory warning) or when the record's
-  // stored offset holds no date line.
-  std::unique_ptr<RecordHeader> readRecord(unsigned recordNumber, std::ostream& out);
+  // a CR, ended by lineEnd, a path below an alias expanded) and its totals are returned. A number
+  // at or beyond recordCount() reads the last record. None when memory runs short (after the
+  // low-memory warning) or when the record's stored offset holds no date line.
+  std::unique_ptr<RecordHeader> readRecord(unsigned recordNumber, std::ostream& out, LineEnd lineEnd);
   // The graph series of series_format.h to a binary stream.
   void writeSeries(int series, std::ostream& out);
   // One logged change: the record (0 is the first) and its time, the change line and its place.
@@ -114,7 +115,7 @@ class LogReader {
   // The history of one file as text: path (expanded when it is below an alias), heading, and a line per change of that file (of the
   // records in range that keep accepts, when given). Returns the number of changes of the file in
   // the records of the range.
-  std::uint64_t writeFileHistory(std::ostream& out, const std::string& path,
+  std::uint64_t writeFileHistory(std::ostream& out, LineEnd lineEnd, const std::string& path,
                                  const std::function<bool(unsigned record)>& keep = {},
                                  RecordRange range = {});
 

@@ -155,7 +155,9 @@ char* writeRecordLine(char* at, const RecordIndexEntry& e, const RecordIndexEntr
 
 }  // namespace logsummary
 
-std::ostream& writeLogSummary(LogReader& reader, std::ostream& out, const std::vector<bool>* selected) {
+std::ostream& writeLogSummary(LogReader& reader, std::ostream& out, LineEnd lineEnd,
+                              const std::vector<bool>* selected) {
+  const std::string_view eol = lineEndBytes(lineEnd);
   const auto& entries = reader.index();
   ProgressScope progress("Scanning log");
   std::string heading;
@@ -166,7 +168,7 @@ std::ostream& writeLogSummary(LogReader& reader, std::ostream& out, const std::v
   columns::right(heading, " FILES", 7);
   columns::right(heading, " DIF", 6);
   columns::right(heading, " CHANGED", 6);
-  heading.append(lineEnd);
+  heading.append(eol);
   const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
   char* at = std::copy(heading.begin(), heading.end(), block.get());
   const RecordIndexEntry* previous = nullptr;
@@ -178,13 +180,13 @@ std::ostream& writeLogSummary(LogReader& reader, std::ostream& out, const std::v
       previous = &entries[i];
       continue;
     }
-    if (static_cast<std::size_t>(block.get() + blockSize - at) < logsummary::maxLineSize + lineEnd.size()) {
+    if (static_cast<std::size_t>(block.get() + blockSize - at) < logsummary::maxLineSize + eol.size()) {
       out.write(block.get(), at - block.get());
       at = block.get();
     }
     at = logsummary::writeRecordLine(at, entries[i], previous);
     previous = &entries[i];
-    at = std::copy(lineEnd.begin(), lineEnd.end(), at);
+    at = std::copy(eol.begin(), eol.end(), at);
   }
   out.write(block.get(), at - block.get());
   return out;

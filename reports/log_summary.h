@@ -4,18 +4,19 @@
 // The heading's last text is wider than its column (67 characters; record lines are 66). The first
 // record's difference columns are blank. The all-zero entries of a head count above the body's
 // records give no line. Numbers are exact; a wider number pushes the line right.
-// Lines end with CR LF (text_lines.h).
+// Lines end with the caller's line end (text_lines.h).
 #include <cstddef>
 #include <ostream>
 #include <vector>
 
 #include "reports/log_reader.h"
+#include "reports/text_lines.h"
 
 namespace mura {
 
 // Progress "Scanning log", one advance per record line after the first. With selected (one flag per
 // index entry), only the records selected give a line; a difference is still from the record before.
-std::ostream& writeLogSummary(LogReader& reader, std::ostream& out,
+std::ostream& writeLogSummary(LogReader& reader, std::ostream& out, LineEnd lineEnd,
                               const std::vector<bool>* selected = nullptr);
 
 namespace logsummary {

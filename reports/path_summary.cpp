@@ -34,7 +34,7 @@ std::vector<PathSummaryEntry> rankedPaths(LogReader& reader, PathOrder order) {
   return entries;
 }
 
-void writePathSummary(LogReader& reader, std::ostream& out, PathOrder order) {
+void writePathSummary(LogReader& reader, std::ostream& out, LineEnd lineEnd, PathOrder order) {
   const bool byFiles = order == PathOrder::byFiles;
   out << (byFiles ? "FILES    BYTES  PATH" : "    BYTES FILES  PATH") << lineEnd;
   const std::vector<PathSummaryEntry> entries = rankedPaths(reader, order);
@@ -48,7 +48,9 @@ void writePathSummary(LogReader& reader, std::ostream& out, PathOrder order) {
       columns::right(line, e.bytes, 9);
       columns::right(line, e.files, 6);
     }
-    line.append("  ").append(text::escapedText(shownDirectory(reader.aliases(), e.path))).append(lineEnd);
+    line.append("  ")
+        .append(text::escapedText(shownDirectory(reader.aliases(), e.path)))
+        .append(lineEndBytes(lineEnd));
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
 }

@@ -11,7 +11,8 @@
 
 namespace mura {
 
-void printRecord(LogReader& reader, std::ostream& out, unsigned recordNumber) {
+void printRecord(LogReader& reader, std::ostream& out, LineEnd lineEnd, unsigned recordNumber) {
+  const std::string_view eol = lineEndBytes(lineEnd);
   const auto& entries = reader.index();
   if (recordNumber >= entries.size()) fatalError("GoR 002");
   const std::int64_t start = entries[recordNumber].offset;
@@ -23,18 +24,18 @@ void printRecord(LogReader& reader, std::ostream& out, unsigned recordNumber) {
   std::string line;
   if (!source.next(line) || line.find(changelog::dateTag) == std::string::npos) fatalError("GoR 003");
   std::string text = formatLongDate(loglines::dateValue(line));
-  text.append(lineEnd);
+  text.append(eol);
   while (source.position() < end && source.next(line)) {
     switch (loglines::classify(line)) {
       case loglines::LineKind::change: {
         auto formatted = expandedItem(reader.aliases(), loglines::formatChangeLine(line, false));
-        if (!formatted.empty()) text.append(mura::text::escapedText(formatted)).append(lineEnd);
+        if (!formatted.empty()) text.append(mura::text::escapedText(formatted)).append(eol);
         break;
       }
       case loglines::LineKind::tag: {
         const auto match = loglines::findTotalsTag(line);
         if (match.tag >= 0)
-          text.append(match.value).append(" ").append(changelog::totalsTags[match.tag].label).append(lineEnd);
+          text.append(match.value).append(" ").append(changelog::totalsTags[match.tag].label).append(eol);
         break;
       }
       default:
@@ -48,12 +49,12 @@ void printRecord(LogReader& reader, std::ostream& out, unsigned recordNumber) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-std::ostream& printLog(LogReader& reader, std::ostream& out) {
+std::ostream& printLog(LogReader& reader, std::ostream& out, LineEnd lineEnd) {
   const auto count = static_cast<unsigned>(reader.index().size());
   ProgressScope progress("Scanning log");
   for (unsigned i = 0; i < count; ++i) {
     progress.advance();
-    printRecord(reader, out, i);
+    printRecord(reader, out, lineEnd, i);
   }
   return out;
 }

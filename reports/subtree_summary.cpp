@@ -77,7 +77,7 @@ std::vector<PathSummaryEntry> rankedSubtrees(LogReader& reader, PathOrder order)
   return ranked;
 }
 
-void writeSubtreeSummary(const std::vector<PathSummaryEntry>& ranked, std::ostream& out,
+void writeSubtreeSummary(const std::vector<PathSummaryEntry>& ranked, std::ostream& out, LineEnd lineEnd,
                          const store::PathAliases& aliases) {
   out << "          BYTES       SIZE      FILES  PATH" << lineEnd;
   std::string line;
@@ -86,7 +86,9 @@ void writeSubtreeSummary(const std::vector<PathSummaryEntry>& ranked, std::ostre
     columns::right(line, e.bytes, 15);
     columns::rightNumber(line, humanSize(static_cast<std::uint64_t>(e.bytes)), 11);
     columns::right(line, e.files, 11);
-    line.append("  ").append(text::escapedText(shownDirectory(aliases, e.path))).append(lineEnd);
+    line.append("  ")
+        .append(text::escapedText(shownDirectory(aliases, e.path)))
+        .append(lineEndBytes(lineEnd));
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
 }

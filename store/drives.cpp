@@ -364,14 +364,13 @@ std::optional<std::string> storedUnder(const std::string& root, const std::vecto
 
 }  // namespace
 
-std::optional<std::string> storedPath(char letter, std::string_view hostPath) {
-  const DriveMapping* m = find(letter);
-  if (m == nullptr || hostPath.empty()) return std::nullopt;
+std::optional<std::string> storedPathBelow(const std::string& root, std::string_view hostPath) {
+  if (hostPath.empty()) return std::nullopt;
   std::string path(hostPath);
   if (path.front() != '/') path = currentDirectory() + "/" + path;
   auto names = pathNames(path);
   if (!names) return std::nullopt;
-  if (auto stored = storedUnder(m->root, *names)) return stored;
+  if (auto stored = storedUnder(root, *names)) return stored;
   if (names->empty()) return std::nullopt;
   // A folder of the tree reached through a symbolic link: the real path of the file's folder.
   std::string folder;
@@ -382,7 +381,7 @@ std::optional<std::string> storedPath(char letter, std::string_view hostPath) {
   std::free(real);
   if (!realNames) return std::nullopt;
   realNames->push_back(names->back());
-  return storedUnder(m->root, *realNames);
+  return storedUnder(root, *realNames);
 }
 
 }  // namespace mura::store

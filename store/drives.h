@@ -70,11 +70,10 @@ std::optional<std::string> hostPath(std::string_view dosPath);
 // The same below a drive root already looked up (driveRoot), for walks that convert many paths of one
 // drive: the drive letter of the path is not looked at.
 std::optional<std::string> hostPathBelow(const std::string& root, std::string_view dosPath);
-// The stored path, without drive, of a host path under the drive's root: "/home/ann/a b" on C=/ gives
+// The stored path, without drive, of a host path under a drive's root: "/home/ann/a b" under "/" gives
 // "\home\ann\a b", each name in its stored form. A relative path is taken from the current directory;
 // "." and ".." are resolved by their names, then, when that is not under the root, by the real path
-// of the folder that holds the file (it may be gone). nullopt when the drive is unmapped or the path
-// is not in its tree.
-std::optional<std::string> storedPath(char letter, std::string_view hostPath);
+// of the folder that holds the file (it may be gone). nullopt when the path is not in the tree.
+std::optional<std::string> storedPathBelow(const std::string& root, std::string_view hostPath);
 
 }  // namespace mura::store

@@ -5,7 +5,8 @@
 //
 //   MURA Run
 //   outcome analyzed            analyzed, skipped or failed
-//   reason                      none, not_present, other_tree, locked or error
+//   reason                      none, not_present, other_tree, other_file_system, unknown_zone, locked
+//                               or error
 //   started 1767300000          calendar seconds when the run began
 //   milliseconds 5230           how long it took
 //   message Drive D: is ...     what the user was told (empty when analyzed), one line
@@ -19,7 +20,7 @@ namespace mura::store {
 
 struct RunOutcome {
   std::string outcome;  // analyzed, skipped, failed
-  std::string reason;   // none, not_present, other_tree, locked, error
+  std::string reason;   // none, not_present, other_tree, other_file_system, unknown_zone, locked, error
   std::int64_t started = 0;
   std::int64_t milliseconds = 0;
   std::string message;

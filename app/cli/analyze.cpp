@@ -15,11 +15,11 @@
 
 #include "analysis/analysis_run.h"
 #include "app/cli/commands.h"
-#include "app/cli/lf_output.h"
 #include "app/cli/log_files.h"
 #include "app/cli/metrics.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "app/cli/standard_output.h"
 #include "reports/change_sizes.h"
 #include "reports/log_dates.h"
 #include "reports/log_reader.h"
@@ -41,6 +41,10 @@ std::string reasonOf(const DriveOutcome& o) {
       return "not present";
     case DriveOutcome::Result::otherTree:
       return "mapped to another tree than its log";
+    case DriveOutcome::Result::otherFileSystem:
+      return "another file system than its log at its root";
+    case DriveOutcome::Result::unknownZone:
+      return "its time zone is not known here";
     case DriveOutcome::Result::locked:
       return "being analyzed by another run";
     case DriveOutcome::Result::fatal:
@@ -69,9 +73,13 @@ std::string driveLine(const DriveOutcome& o) {
 class NewRecord {
  public:
   explicit NewRecord(char letter)
-      : reader_(driveFileSet().nameFor(DriveFileSet::log, letter)), held_(reader_.recordsHeld()) {
+      : reader_(driveFileSet().nameFor(DriveFileSet::log, letter)),
+        held_(reader_.recordsHeld()),
+        tree_(logTree(reader_.logName())) {
     useAliasesBeside(reader_.logName());
   }
+  // The tree the log was made from, as its root file names it.
+  const LogTree& tree() const { return tree_; }
   // "record" and "date", null when there is none.
   void put(Json& object) {
     if (held_ == 0) {
@@ -93,6 +101,7 @@ class NewRecord {
  private:
   LogReader reader_;
   unsigned held_;
+  LogTree tree_;
 };
 
 // "record" and "date" of the drive's new record; null for a drive that was not analyzed.
@@ -108,7 +117,9 @@ void putNewRecord(Json& object, const DriveOutcome& o) {
 // A drive's outcome as an NDJSON object, after the changes of its new record with --changes.
 void writeEvents(std::ostream& out, const DriveOutcome& o, bool changes) {
   const bool analyzed = o.result == DriveOutcome::Result::analyzed;
-  Json event = eventHead("analysis", o.letter);
+  // The run's tree: the one the letter maps to, analyzed or not.
+  const LogTree run{o.letter, {}, o.hostRoot.empty() ? std::nullopt : std::optional(o.hostRoot)};
+  Json event = eventHead("analysis", run);
   event["outcome"] = outcomeWord(o);
   const std::string reason = reasonOf(o);
   putText(event, "reason", reason.empty() ? std::nullopt : std::optional<std::string>(reason));
@@ -116,7 +127,7 @@ void writeEvents(std::ostream& out, const DriveOutcome& o, bool changes) {
     NewRecord record(o.letter);
     record.put(event);
     record.forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
-      writeJsonLine(out, changeEvent(o.letter, record.number(), record.time(), c, size));
+      writeJsonLine(out, changeEvent(record.tree(), record.number(), record.time(), c, size));
     });
   } else {
     putNewRecord(event, o);
@@ -146,11 +157,11 @@ std::string mapLetters() {
   return letters;
 }
 
-std::string changeText(char letter, const loglines::ChangeLine& c) {
+std::string changeText(const LogTree& tree, const loglines::ChangeLine& c) {
   std::string text = "  " + std::string(changeKind(c));
   if (c.tag == changelog::tagBytes)
     text += " " + std::string(c.value);
-  const auto host = hostOf(letter, c.path);
+  const auto host = hostOf(tree, c.path);
   return text + " " + tsvField(host ? std::string_view(*host) : c.path);
 }
 
@@ -206,10 +217,12 @@ int analyze(const ReportOptions& options) {
       writeEvents(out, o, options.changes);
     } else if (options.format == Format::text) {
       out << driveLine(o) << '\n';
-      if (options.changes && analyzed)
-        NewRecord(o.letter).forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t>) {
-          out << changeText(o.letter, c) << '\n';
+      if (options.changes && analyzed) {
+        NewRecord record(o.letter);
+        record.forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t>) {
+          out << changeText(record.tree(), c) << '\n';
         });
+      }
     } else if (tsv && options.changes) {
       // A drive that was not analyzed has a row of its own, without a change, as it has a line in
       // the text: otherwise a quiet run would print the header alone for it.
@@ -218,9 +231,10 @@ int analyze(const ReportOptions& options) {
         row.resize(3 + changeColumns.size());
         tsv->row(row);
       } else {
-        NewRecord(o.letter).forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
+        NewRecord record(o.letter);
+        record.forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
           std::vector<std::string> row{letter, outcomeWord(o), ""};
-          appendChangeFields(row, o.letter, c, size);
+          appendChangeFields(row, record.tree(), c, size);
           tsv->row(row);
         });
       }
@@ -248,10 +262,12 @@ int analyze(const ReportOptions& options) {
         continue;
       }
       json.open(d, "changes");
-      if (analyzed)
-        NewRecord(o.letter).forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
-          json.item(changeJson(o.letter, c, size));
+      if (analyzed) {
+        NewRecord record(o.letter);
+        record.forEachChange([&](const loglines::ChangeLine& c, std::optional<std::uint64_t> size) {
+          json.item(changeJson(record.tree(), c, size));
         });
+      }
       json.close();
     }
   }

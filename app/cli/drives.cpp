@@ -7,8 +7,8 @@
 
 #include "analysis/drive_maintenance.h"
 #include "app/cli/commands.h"
-#include "app/cli/lf_output.h"
 #include "app/cli/report_output.h"
+#include "app/cli/standard_output.h"
 #include "reports/log_dates.h"
 #include "store/drive_commit.h"
 #include "store/drive_file_set.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/cli/lf_output.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_output.h"
+#include "app/cli/standard_output.h"
 #include "app/cli/svg_pictures.h"
 #include "reports/file_growth.h"
 #include "reports/growth_text.h"
@@ -14,13 +14,14 @@ namespace mura::cli {
 
 namespace {
 
-// The directory as change lines begin their paths: "\src\".
-std::optional<std::string> storedDirectory(char drive, const std::string& asked) {
+// The directory as change lines begin their paths: "\src\". A host path is one of the tree the log
+// was made from.
+std::optional<std::string> storedDirectory(const LogTree& tree, const std::string& asked) {
   std::string path = asked;
   if (path.size() > 2 && path[1] == ':' && path[2] == '\\') path.erase(0, 2);
   if (path.empty() || path.front() != '\\') {
-    if (!drive) return std::nullopt;
-    auto stored = store::storedPath(drive, asked);
+    if (!tree.root) return std::nullopt;
+    auto stored = store::storedPathBelow(*tree.root, asked);
     if (!stored) return std::nullopt;
     path = *stored;
   }
@@ -28,9 +29,9 @@ std::optional<std::string> storedDirectory(char drive, const std::string& asked)
   return path;
 }
 
-Json rowsJson(char drive, const std::vector<FileGrowthRow>& rows) {
+Json rowsJson(const LogTree& tree, const std::vector<FileGrowthRow>& rows) {
   Json list = Json::array();
-  for (const FileGrowthRow& r : rows) list.push_back(fileGrowthJson(drive, r));
+  for (const FileGrowthRow& r : rows) list.push_back(fileGrowthJson(tree, r));
   return list;
 }
 
@@ -39,10 +40,10 @@ Json rowsJson(char drive, const std::vector<FileGrowthRow>& rows) {
 int fileGrowthReport(LogReader& reader, unsigned baseline, Format format, std::optional<std::uint64_t> top,
                      const std::string& within) {
   const std::string& name = reader.logName();
-  const char drive = logDrive(name);
+  const LogTree tree = logTree(name);
   std::string directory;
   if (!within.empty()) {
-    const auto stored = storedDirectory(drive, within);
+    const auto stored = storedDirectory(tree, within);
     if (!stored) {
       std::fprintf(stderr, "mura-cli: %s: not a directory of the drive's tree (give it as \\dir\\)\n",
                    within.c_str());
@@ -56,7 +57,7 @@ int fileGrowthReport(LogReader& reader, unsigned baseline, Format format, std::o
   if (format == Format::svg) return fileGrowthPicture(reader, g, directory);
   std::ostream& out = reportOutput();
   if (format == Format::text) {
-    writeFileGrowthText(g, name.substr(name.rfind('/') + 1), directory, out);
+    writeFileGrowthText(g, name.substr(name.rfind('/') + 1), directory, out, LineEnd::lf);
     return finishReport();
   }
   if (format == Format::tsv) {
@@ -66,7 +67,7 @@ int fileGrowthReport(LogReader& reader, unsigned baseline, Format format, std::o
     for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
       for (std::size_t i = 0; i < rows->size(); ++i) {
         std::vector<std::string> row{ranking, std::to_string(i + 1)};
-        appendFileGrowthFields(row, drive, (*rows)[i]);
+        appendFileGrowthFields(row, tree, (*rows)[i]);
         tsv.row(row);
       }
     return finishReport();
@@ -74,11 +75,11 @@ int fileGrowthReport(LogReader& reader, unsigned baseline, Format format, std::o
   if (format == Format::ndjson) {
     for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
       for (std::size_t i = 0; i < rows->size(); ++i) {
-        Json row = eventHead("file_growth", drive);
+        Json row = eventHead("file_growth", tree);
         putSpan(row, g.baseline, g.baselineTime, g.last, g.lastTime);
         row["ranking"] = ranking;
         row["rank"] = i + 1;
-        row.update(fileGrowthJson(drive, (*rows)[i]));
+        row.update(fileGrowthJson(tree, (*rows)[i]));
         writeJsonLine(out, row);
       }
     return finishReport();
@@ -88,8 +89,8 @@ int fileGrowthReport(LogReader& reader, unsigned baseline, Format format, std::o
   putSpan(document, g.baseline, g.baselineTime, g.last, g.lastTime);
   document["analyses"] = g.analyses;
   document["unknown"] = g.unknown;
-  document["growth"] = rowsJson(drive, g.grown);
-  document["shrinkage"] = rowsJson(drive, g.shrunk);
+  document["growth"] = rowsJson(tree, g.grown);
+  document["shrinkage"] = rowsJson(tree, g.shrunk);
   writeJson(out, document);
   return finishReport();
 }

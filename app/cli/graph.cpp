@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/cli/commands.h"
-#include "app/cli/lf_output.h"
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "app/cli/standard_output.h"
 #include "app/cli/svg_pictures.h"
 #include "graphs/graph_labels.h"
 #include "graphs/trend_plot.h"

@@ -5,11 +5,11 @@
 
 #include "app/cli/commands.h"
 #include "app/cli/file_growth_report.h"
-#include "app/cli/lf_output.h"
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
 #include "app/cli/report_output.h"
+#include "app/cli/standard_output.h"
 #include "app/cli/svg_pictures.h"
 #include "reports/growth.h"
 #include "reports/growth_text.h"
@@ -18,9 +18,9 @@ namespace mura::cli {
 
 namespace {
 
-Json rowsJson(char drive, const std::vector<GrowthRow>& rows) {
+Json rowsJson(const LogTree& tree, const std::vector<GrowthRow>& rows) {
   Json list = Json::array();
-  for (const GrowthRow& r : rows) list.push_back(directoryJson(drive, r.path, r.files, r.bytes));
+  for (const GrowthRow& r : rows) list.push_back(directoryJson(tree, r.path, r.files, r.bytes));
   return list;
 }
 
@@ -48,12 +48,12 @@ int growth(const ReportOptions& options) {
   std::ostream& out = reportOutput();
   const std::string& name = reader->logName();
   if (options.format == Format::text) {
-    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out, reader->aliases());
+    writeGrowthText(g, growthOptions, name.substr(name.rfind('/') + 1), out, LineEnd::lf, reader->aliases());
     return finishReport();
   }
   // A picture of every directory would be unreadable: the first 20 unless --top says otherwise.
   if (options.format == Format::svg) return growthPicture(*reader, g, options.top ? *options.top : 20);
-  const char drive = logDrive(name);
+  const LogTree tree = logTree(name);
   useAliasesBeside(name);
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"ranking", "rank", "path", "host", "files", "bytes"});
@@ -61,7 +61,7 @@ int growth(const ReportOptions& options) {
       for (std::size_t i = 0; i < rows->size(); ++i) {
         const GrowthRow& r = (*rows)[i];
         std::vector<std::string> row{ranking, std::to_string(i + 1)};
-        appendDirectoryFields(row, drive, r.path, r.files, r.bytes);
+        appendDirectoryFields(row, tree, r.path, r.files, r.bytes);
         tsv.row(row);
       }
     return finishReport();
@@ -69,13 +69,13 @@ int growth(const ReportOptions& options) {
   if (options.format == Format::ndjson) {
     for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
       for (std::size_t i = 0; i < rows->size(); ++i) {
-        Json row = eventHead("growth", drive);
+        Json row = eventHead("growth", tree);
         putSpan(row, g.baseline, g.baselineTime, g.last, g.lastTime);
         row["by"] = by;
         row["subtree"] = options.subtree;
         row["ranking"] = ranking;
         row["rank"] = i + 1;
-        row.update(directoryJson(drive, (*rows)[i].path, (*rows)[i].files, (*rows)[i].bytes));
+        row.update(directoryJson(tree, (*rows)[i].path, (*rows)[i].files, (*rows)[i].bytes));
         writeJsonLine(out, row);
       }
     return finishReport();
@@ -88,8 +88,8 @@ int growth(const ReportOptions& options) {
   document["unknown"] = g.unknown;
   document["files"] = g.files;
   document["bytes"] = g.bytes;
-  document["growth"] = rowsJson(drive, g.grown);
-  document["shrinkage"] = rowsJson(drive, g.shrunk);
+  document["growth"] = rowsJson(tree, g.grown);
+  document["shrinkage"] = rowsJson(tree, g.shrunk);
   writeJson(out, document);
   return finishReport();
 }

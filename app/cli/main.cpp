@@ -346,7 +346,7 @@ int run(int argc, char** argv) {
                         "damaged drive file or path list",
                         forget));
   shared.letter(command(
-      "move", "the drive's history goes on from the tree the letter maps to now (see: drives)", move));
+      "move", "the drive's history goes on from the tree (and the disk) the letter maps to now (see: drives)", move));
 
   command("metrics", "gauges of every drive for Prometheus (node_exporter's textfile collector)", metrics)
       .add_option("--output", call.output, "write them into FILE, put in place in one step")

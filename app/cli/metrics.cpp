@@ -12,10 +12,10 @@
 
 #include "analysis/drive_files.h"
 #include "app/cli/commands.h"
-#include "app/cli/lf_output.h"
 #include "app/cli/log_files.h"
 #include "app/cli/metrics.h"
 #include "app/cli/report_fields.h"
+#include "app/cli/standard_output.h"
 #include "reports/log_reader.h"
 #include "store/change_log_format.h"
 #include "store/drive_commit.h"

@@ -5,6 +5,8 @@
 #include "reports/log_aliases.h"
 #include "reports/log_dates.h"
 #include "store/change_log_format.h"
+#include "store/drive_commit.h"
+#include "store/drive_root_file.h"
 #include "store/drives.h"
 #include "store/log_numbers.h"
 #include "store/path_aliases.h"
@@ -45,8 +47,8 @@ void useAliasesBeside(const std::string& logName) {
   reportAliases = aliasesOfLog(logName);
 }
 
-std::optional<std::string> storedBelowAlias(char drive, const std::string& hostPath) {
-  const auto root = store::driveRoot(drive);
+std::optional<std::string> storedBelowAlias(const LogTree& tree, const std::string& hostPath) {
+  const auto& root = tree.root;
   if (reportAliases.empty() || !root) return std::nullopt;
   const std::string top = root->back() == '/' ? *root : *root + '/';
   if (!hostPath.starts_with(top)) return std::nullopt;
@@ -55,17 +57,21 @@ std::optional<std::string> storedBelowAlias(char drive, const std::string& hostP
   return stored->substr(2);
 }
 
-std::optional<std::string> hostOf(char drive, std::string_view storedPath) {
-  // A report converts every change of a log: the drive's root is looked up once.
-  static char cachedDrive = 0;
-  static std::optional<std::string> cachedRoot;
-  if (drive == 0) return std::nullopt;
-  if (drive != cachedDrive) {
-    cachedRoot = store::driveRoot(drive);
-    cachedDrive = drive;
-  }
-  if (!cachedRoot) return std::nullopt;
-  return reportAliases.hostPath(*cachedRoot, std::string(1, drive) + ":" + std::string(storedPath));
+LogTree logTree(const std::string& logName) {
+  LogTree tree{logDrive(logName), store::driveFilesBeside(logName).sideFiles[store::DriveFiles::rootSide].final,
+               std::nullopt};
+  // Never the drive map of today: a report is often made without the map of the run that analyzed.
+  if (const store::StoredRoot made = store::readStoredRoot(tree.rootFile);
+      made.state == store::StoredRoot::State::read)
+    tree.root = made.root;
+  return tree;
+}
+
+std::optional<std::string> hostOf(const LogTree& tree, std::string_view storedPath) {
+  if (!tree.root) return std::nullopt;
+  // The aliases are stored paths of the drive; a log of another name has no letter, and no aliases.
+  return reportAliases.hostPath(*tree.root, std::string(1, tree.drive ? tree.drive : 'C') + ":" +
+                                                std::string(storedPath));
 }
 
 Json logDocument(const std::string& logName) {
@@ -113,81 +119,81 @@ void putSpan(Json& object, unsigned baseline, std::int64_t baselineTime, unsigne
   object["to"] = std::move(to);
 }
 
-void putPath(Json& object, char drive, std::string_view storedPath) {
+void putPath(Json& object, const LogTree& tree, std::string_view storedPath) {
   putText(object, "path", storedPath);
-  putText(object, "host", hostOf(drive, storedPath));
+  putText(object, "host", hostOf(tree, storedPath));
 }
 
-std::vector<std::string> pathFields(char drive, std::string_view storedPath) {
-  const auto host = hostOf(drive, storedPath);
+std::vector<std::string> pathFields(const LogTree& tree, std::string_view storedPath) {
+  const auto host = hostOf(tree, storedPath);
   return {tsvField(storedPath), host ? tsvField(*host) : std::string()};
 }
 
-Json changeJson(char drive, const loglines::ChangeLine& change, std::optional<std::uint64_t> size) {
+Json changeJson(const LogTree& tree, const loglines::ChangeLine& change, std::optional<std::uint64_t> size) {
   Json object;
   object["kind"] = changeKind(change);
   object["attributes"] = attributeLetters(change.attributes);
   object["size"] = size ? Json(*size) : Json(nullptr);
   const auto sizeChange = sizeChangeOf(change, size);
   object["size_change"] = sizeChange ? Json(*sizeChange) : Json(nullptr);
-  putPath(object, drive, change.path);
+  putPath(object, tree, change.path);
   return object;
 }
 
-void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change,
+void appendChangeFields(std::vector<std::string>& row, const LogTree& tree, const loglines::ChangeLine& change,
                         std::optional<std::uint64_t> size) {
   row.emplace_back(changeKind(change));
   row.push_back(tsvField(attributeLetters(change.attributes)));
   row.push_back(size ? std::to_string(*size) : std::string());
   row.push_back(tsvField(sizeChangeOf(change, size)));
-  for (auto& field : pathFields(drive, change.path)) row.push_back(std::move(field));
+  for (auto& field : pathFields(tree, change.path)) row.push_back(std::move(field));
 }
 
-Json fileGrowthJson(char drive, const FileGrowthRow& row) {
+Json fileGrowthJson(const LogTree& tree, const FileGrowthRow& row) {
   Json object;
   object["kind"] = kindOf(row.lastTag);
   object["size"] = row.size ? Json(*row.size) : Json(nullptr);
   object["size_change"] = row.bytes;
-  putPath(object, drive, row.path);
+  putPath(object, tree, row.path);
   return object;
 }
 
-void appendFileGrowthFields(std::vector<std::string>& row, char drive, const FileGrowthRow& file) {
+void appendFileGrowthFields(std::vector<std::string>& row, const LogTree& tree, const FileGrowthRow& file) {
   row.emplace_back(kindOf(file.lastTag));
   row.push_back(file.size ? std::to_string(*file.size) : std::string());
   row.push_back(std::to_string(file.bytes));
-  for (auto& field : pathFields(drive, file.path)) row.push_back(std::move(field));
+  for (auto& field : pathFields(tree, file.path)) row.push_back(std::move(field));
 }
 
-Json eventHead(std::string_view event, char drive) {
+Json eventHead(std::string_view event, const LogTree& tree) {
   static const std::string host = store::hostName();
   Json object;
   object["event"] = event;
   putText(object, "hostname", std::string_view(host));
-  object["drive"] = drive ? Json(std::string(1, drive)) : Json(nullptr);
-  putText(object, "root", drive ? store::mappedRoot(drive) : std::nullopt);
+  object["drive"] = tree.drive ? Json(std::string(1, tree.drive)) : Json(nullptr);
+  putText(object, "root", tree.root);
   return object;
 }
 
-Json changeEvent(char drive, unsigned recordNumber, std::int64_t time, const loglines::ChangeLine& change,
+Json changeEvent(const LogTree& tree, unsigned recordNumber, std::int64_t time, const loglines::ChangeLine& change,
                  std::optional<std::uint64_t> size) {
-  Json object = eventHead("change", drive);
+  Json object = eventHead("change", tree);
   putRecord(object, recordNumber, time);
-  object.update(changeJson(drive, change, size));
+  object.update(changeJson(tree, change, size));
   return object;
 }
 
-Json directoryJson(char drive, std::string_view directory, std::int64_t files, std::int64_t bytes) {
+Json directoryJson(const LogTree& tree, std::string_view directory, std::int64_t files, std::int64_t bytes) {
   Json object;
-  putPath(object, drive, withoutDrive(directory));
+  putPath(object, tree, withoutDrive(directory));
   object["files"] = files;
   object["bytes"] = bytes;
   return object;
 }
 
-void appendDirectoryFields(std::vector<std::string>& row, char drive, std::string_view directory,
+void appendDirectoryFields(std::vector<std::string>& row, const LogTree& tree, std::string_view directory,
                            std::int64_t files, std::int64_t bytes) {
-  for (auto& field : pathFields(drive, withoutDrive(directory))) row.push_back(std::move(field));
+  for (auto& field : pathFields(tree, withoutDrive(directory))) row.push_back(std::move(field));
   row.push_back(std::to_string(files));
   row.push_back(std::to_string(bytes));
 }

@@ -11,13 +11,15 @@
 //   size_change  the change of the file's size: + its size (new), - its last size (absent), 0
 //                (redated), the signed difference the log holds (resized); null where not known
 //   path         the stored path without drive, "\dir\name", names in their stored form
-//   host         the host path under the drive's root as mapped now, with the stored escapes of
-//                names undone and the aliases of long directory paths replaced by the paths they
-//                stand for; null (empty) when the drive is not mapped or a name is shortened
+//   host         the host path under the root of the tree the log was made from (its root file),
+//                with the stored escapes of names undone and the aliases of long directory paths
+//                replaced by the paths they stand for; null (empty) when that tree is not known (no
+//                sound root file) or a name is shortened
 // NDJSON objects stand alone: each opens with
 //   event        "change", "analysis" (analyze: the outcome of one drive's run) or "growth"
 //   hostname     the machine's name, so that lines shipped from many machines stay apart
-//   drive, root  the drive letter and the tree it maps to now (null when none)
+//   drive, root  the drive letter and its tree: the one the log was made from, or for "analysis" the
+//                one the letter maps to (null when none)
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,13 +34,22 @@ namespace mura::cli {
 
 // The drive letter of a log's name (the fifth character of MURAC.LOG), upper case; 0 when none.
 char logDrive(const std::string& logName);
+// The tree a log was made from: the drive letter of its name and the host root that the root file
+// beside it names (MURAC.ROT), whatever the drive map says today; no root when that file is missing
+// (a log older than it) or damaged.
+struct LogTree {
+  char drive = 0;
+  std::string rootFile;
+  std::optional<std::string> root;
+};
+LogTree logTree(const std::string& logName);
 // The host path of a stored path without drive ("\src\" or "\src\new.c"). A path below an alias of a
 // long directory path gives the host path the alias stands for, from the table beside the log last
 // named to useAliasesBeside.
-std::optional<std::string> hostOf(char drive, std::string_view storedPath);
+std::optional<std::string> hostOf(const LogTree& tree, std::string_view storedPath);
 void useAliasesBeside(const std::string& logName);
 // The stored path without drive of a host path that lies below an alias of that table, or nullopt.
-std::optional<std::string> storedBelowAlias(char drive, const std::string& hostPath);
+std::optional<std::string> storedBelowAlias(const LogTree& tree, const std::string& hostPath);
 
 // A document's head: "log" (the file read) and "drive" (its letter, or null).
 Json logDocument(const std::string& logName);
@@ -52,35 +63,35 @@ std::vector<std::string> recordFields(unsigned recordNumber, std::int64_t time);
 void putSpan(Json& object, unsigned baseline, std::int64_t baselineTime, unsigned last, std::int64_t lastTime);
 
 // "path" and "host".
-void putPath(Json& object, char drive, std::string_view storedPath);
-std::vector<std::string> pathFields(char drive, std::string_view storedPath);
+void putPath(Json& object, const LogTree& tree, std::string_view storedPath);
+std::vector<std::string> pathFields(const LogTree& tree, std::string_view storedPath);
 
 // The "kind" of a change line.
 std::string_view changeKind(const loglines::ChangeLine& change);
 
 // kind, attributes, size, size_change, path, host; size is the file's size when known
 // (reports/change_sizes.h).
-Json changeJson(char drive, const loglines::ChangeLine& change, std::optional<std::uint64_t> size);
+Json changeJson(const LogTree& tree, const loglines::ChangeLine& change, std::optional<std::uint64_t> size);
 inline const std::vector<std::string> changeColumns{"kind", "attributes", "size", "size_change", "path", "host"};
-void appendChangeFields(std::vector<std::string>& row, char drive, const loglines::ChangeLine& change,
+void appendChangeFields(std::vector<std::string>& row, const LogTree& tree, const loglines::ChangeLine& change,
                         std::optional<std::uint64_t> size);
 
 // A file of the files' growth, as its last change in the span with the change summed over the span:
 // kind, size, size_change, path, host.
-Json fileGrowthJson(char drive, const FileGrowthRow& row);
+Json fileGrowthJson(const LogTree& tree, const FileGrowthRow& row);
 inline const std::vector<std::string> fileGrowthColumns{"kind", "size", "size_change", "path", "host"};
-void appendFileGrowthFields(std::vector<std::string>& row, char drive, const FileGrowthRow& file);
+void appendFileGrowthFields(std::vector<std::string>& row, const LogTree& tree, const FileGrowthRow& file);
 
 // The head of an NDJSON object.
-Json eventHead(std::string_view event, char drive);
+Json eventHead(std::string_view event, const LogTree& tree);
 // A change as an NDJSON object: the head, record and date, and the fields of changeJson.
-Json changeEvent(char drive, unsigned recordNumber, std::int64_t time, const loglines::ChangeLine& change,
+Json changeEvent(const LogTree& tree, unsigned recordNumber, std::int64_t time, const loglines::ChangeLine& change,
                  std::optional<std::uint64_t> size);
 
 // A directory of a ranking: path, host, files, bytes. The directory is given as the path list holds
 // it ("C:\dir\"); the path is written without its drive, as change lines give it.
-Json directoryJson(char drive, std::string_view directory, std::int64_t files, std::int64_t bytes);
-void appendDirectoryFields(std::vector<std::string>& row, char drive, std::string_view directory,
+Json directoryJson(const LogTree& tree, std::string_view directory, std::int64_t files, std::int64_t bytes);
+void appendDirectoryFields(std::vector<std::string>& row, const LogTree& tree, std::string_view directory,
                            std::int64_t files, std::int64_t bytes);
 
 }  // namespace mura::cli

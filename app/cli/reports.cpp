@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/cli/commands.h"
-#include "app/cli/lf_output.h"
 #include "app/cli/log_files.h"
 #include "app/cli/report_fields.h"
 #include "app/cli/report_options.h"
+#include "app/cli/standard_output.h"
 #include "reports/change_sizes.h"
 #include "reports/log_reader.h"
 #include "reports/log_summary.h"
@@ -22,6 +22,7 @@
 #include "reports/subtree_summary.h"
 #include "store/change_log_format.h"
 #include "store/drives.h"
+#include "store/files.h"
 
 namespace mura::cli {
 
@@ -66,7 +67,7 @@ int summary(const ReportOptions& options) {
   const auto& index = reader->index();
   const std::vector<bool> selected = selectedRecords(index, options);
   if (options.format == Format::text) {
-    writeLogSummary(*reader, out, &selected);
+    writeLogSummary(*reader, out, LineEnd::lf, &selected);
     return finishReport();
   }
   JsonStream json(out);
@@ -111,22 +112,22 @@ int dirs(const ReportOptions& options) {
   std::ostream& out = reportOutput();
   const PathOrder order = by == "files" ? PathOrder::byFiles : PathOrder::byBytes;
   if (options.format == Format::text && !options.subtree) {
-    writePathSummary(*reader, out, order);
+    writePathSummary(*reader, out, LineEnd::lf, order);
     return finishReport();
   }
   const std::vector<PathSummaryEntry> entries =
       options.subtree ? rankedSubtrees(*reader, order) : rankedPaths(*reader, order);
   if (options.format == Format::text) {
-    writeSubtreeSummary(entries, out, reader->aliases());
+    writeSubtreeSummary(entries, out, LineEnd::lf, reader->aliases());
     return finishReport();
   }
-  const char drive = logDrive(reader->logName());
+  const LogTree tree = logTree(reader->logName());
   useAliasesBeside(reader->logName());
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"path", "host", "files", "bytes"});
     for (const auto& e : entries) {
       std::vector<std::string> row;
-      appendDirectoryFields(row, drive, e.path, e.files, e.bytes);
+      appendDirectoryFields(row, tree, e.path, e.files, e.bytes);
       tsv.row(row);
     }
     return finishReport();
@@ -143,7 +144,7 @@ int dirs(const ReportOptions& options) {
   head["subtree"] = options.subtree;
   JsonStream json(out);
   json.open(head, "directories");
-  for (const auto& e : entries) json.item(directoryJson(drive, e.path, e.files, e.bytes));
+  for (const auto& e : entries) json.item(directoryJson(tree, e.path, e.files, e.bytes));
   json.close();
   return finishReport();
 }
@@ -153,7 +154,7 @@ int print(const ReportOptions& options) {
   std::ostream& out = reportOutput();
   const auto& index = reader->index();
   const std::vector<bool> selected = selectedRecords(index, options);
-  const char drive = logDrive(reader->logName());
+  const LogTree tree = logTree(reader->logName());
   useAliasesBeside(reader->logName());
   ChangeSizes sizes(*reader);
   JsonStream json(out);
@@ -168,21 +169,21 @@ int print(const ReportOptions& options) {
     if (!selected[i] || !holdsRecord(index[i])) continue;
     const RecordIndexEntry& e = index[i];
     if (options.format == Format::text) {
-      printRecord(*reader, out, i);
+      printRecord(*reader, out, LineEnd::lf, i);
     } else if (tsv) {
       reader->forEachChangeIn(i, [&](const LogReader::FileChange& c) {
         auto row = recordFields(i, e.time);
-        appendChangeFields(row, drive, c.change, sizes.sizeOf(c));
+        appendChangeFields(row, tree, c.change, sizes.sizeOf(c));
         tsv->row(row);
       });
     } else if (options.format == Format::ndjson) {
       reader->forEachChangeIn(i, [&](const LogReader::FileChange& c) {
-        writeJsonLine(out, changeEvent(drive, i, e.time, c.change, sizes.sizeOf(c)));
+        writeJsonLine(out, changeEvent(tree, i, e.time, c.change, sizes.sizeOf(c)));
       });
     } else {
       json.open(recordTotals(i, e), "changes");
       reader->forEachChangeIn(
-          i, [&](const LogReader::FileChange& c) { json.item(changeJson(drive, c.change, sizes.sizeOf(c))); });
+          i, [&](const LogReader::FileChange& c) { json.item(changeJson(tree, c.change, sizes.sizeOf(c))); });
       json.close();
     }
   }
@@ -192,7 +193,8 @@ int print(const ReportOptions& options) {
 
 int history(const ReportOptions& options) {
   auto reader = openLog(options.log);
-  const char drive = logDrive(reader->logName());
+  const LogTree tree = logTree(reader->logName());
+  const char drive = tree.drive;
   useAliasesBeside(reader->logName());
   const std::string& asked = options.path;
   // "\dir\name" (or "C:\dir\name") is the stored form; anything else is a path of the host.
@@ -204,12 +206,18 @@ int history(const ReportOptions& options) {
     return 1;
   }
   if (path.empty() || path.front() != '\\') {
-    auto stored = storedBelowAlias(drive, asked);
-    if (!stored) stored = store::storedPath(drive, asked);
+    // A host path names a file of the tree the log was made from, wherever the letter maps today.
+    if (!tree.root) {
+      std::fprintf(stderr, "mura-cli: %s: the tree of the log is not known (%s: %s); give the path as \\dir\\name\n",
+                   asked.c_str(), tree.rootFile.c_str(),
+                   store::fileExists(tree.rootFile) ? "damaged" : "no such file");
+      return 1;
+    }
+    auto stored = storedBelowAlias(tree, asked);
+    if (!stored) stored = store::storedPathBelow(*tree.root, asked);
     if (!stored) {
-      const auto root = store::driveRoot(drive);
       std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(), drive,
-                   root ? root->c_str() : "not mapped");
+                   tree.root->c_str());
       return 1;
     }
     path = *stored;
@@ -229,7 +237,7 @@ int history(const ReportOptions& options) {
   std::uint64_t logged = 0;
   ChangeSizes sizes(*reader);
   if (options.format == Format::text) {
-    logged = reader->writeFileHistory(buffer, path, keep, range);
+    logged = reader->writeFileHistory(buffer, LineEnd::lf, path, keep, range);
   } else {
     JsonStream json(buffer);
     std::optional<TsvWriter> tsv;
@@ -239,7 +247,7 @@ int history(const ReportOptions& options) {
       tsv.emplace(buffer, columns);
     } else if (options.format == Format::json) {
       Json head = logDocument(reader->logName());
-      putPath(head, drive, path);
+      putPath(head, tree, path);
       json.open(head, "changes");
     }
     reader->forEachChangeOf(
@@ -249,14 +257,14 @@ int history(const ReportOptions& options) {
           if (!keep(c.record)) return;
           if (tsv) {
             auto row = recordFields(c.record, c.time);
-            appendChangeFields(row, drive, c.change, sizes.sizeOf(c));
+            appendChangeFields(row, tree, c.change, sizes.sizeOf(c));
             tsv->row(row);
           } else if (options.format == Format::ndjson) {
-            writeJsonLine(buffer, changeEvent(drive, c.record, c.time, c.change, sizes.sizeOf(c)));
+            writeJsonLine(buffer, changeEvent(tree, c.record, c.time, c.change, sizes.sizeOf(c)));
           } else {
             Json j;
             putRecord(j, c.record, c.time);
-            j.update(changeJson(drive, c.change, sizes.sizeOf(c)));
+            j.update(changeJson(tree, c.change, sizes.sizeOf(c)));
             json.item(j);
           }
         },

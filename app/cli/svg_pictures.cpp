@@ -1,14 +1,13 @@
 #include "app/cli/svg_pictures.h"
 
-#include "app/cli/lf_output.h"
 #include "app/cli/report_fields.h"
+#include "app/cli/standard_output.h"
 #include "graphs/growth_svg.h"
 #include "graphs/trend_svg.h"
 #include "reports/directory_paths.h"
 #include "reports/human_size.h"
 #include "reports/log_dates.h"
 #include "reports/series_format.h"
-#include "store/drives.h"
 
 namespace mura::cli {
 
@@ -16,16 +15,17 @@ namespace {
 
 // "drive C: (/srv/data)", or the log's name when it names no drive.
 std::string driveText(const LogReader& reader) {
-  const char drive = logDrive(reader.logName());
+  const LogTree tree = logTree(reader.logName());
+  const char drive = tree.drive;
   const std::string& name = reader.logName();
   if (!drive) return validText(name.substr(name.rfind('/') + 1));
-  const auto root = store::driveRoot(drive);
+  const auto& root = tree.root;
   return "drive " + std::string(1, drive) + ":" + (root ? " (" + validText(*root) + ")" : "");
 }
 
 // A ranked path as the picture labels it: the host path when there is one, else the stored path.
-std::string pathLabel(char drive, std::string_view storedPath) {
-  const auto host = hostOf(drive, storedPath);
+std::string pathLabel(const LogTree& tree, std::string_view storedPath) {
+  const auto host = hostOf(tree, storedPath);
   return validText(host ? std::string_view(*host) : storedPath);
 }
 
@@ -58,11 +58,11 @@ int trendPicture(LogReader& reader, int series) {
 }
 
 int growthPicture(LogReader& reader, const Growth& g, std::size_t top) {
-  const char drive = logDrive(reader.logName());
+  const LogTree tree = logTree(reader.logName());
   std::vector<GrowthBar> grown, shrunk;
   for (const auto& [rows, bars] : {std::pair{&g.grown, &grown}, std::pair{&g.shrunk, &shrunk}})
     for (std::size_t i = 0; i < rows->size() && i < top; ++i)
-      bars->push_back({pathLabel(drive, withoutDrive((*rows)[i].path)), (*rows)[i].bytes});
+      bars->push_back({pathLabel(tree, withoutDrive((*rows)[i].path)), (*rows)[i].bytes});
   std::string subtitle = g.last == 0 ? "the log holds no analysis"
                                      : spanText(g.baseline, g.baselineTime, g.last, g.lastTime, g.analyses) +
                                            "; the drive changed by " + humanChange(g.bytes);
@@ -70,13 +70,13 @@ int growthPicture(LogReader& reader, const Growth& g, std::size_t top) {
 }
 
 int fileGrowthPicture(LogReader& reader, const FileGrowth& g, const std::string& within) {
-  const char drive = logDrive(reader.logName());
+  const LogTree tree = logTree(reader.logName());
   std::vector<GrowthBar> grown, shrunk;
   for (const auto& [rows, bars] : {std::pair{&g.grown, &grown}, std::pair{&g.shrunk, &shrunk}})
-    for (const FileGrowthRow& r : *rows) bars->push_back({pathLabel(drive, r.path), r.bytes});
+    for (const FileGrowthRow& r : *rows) bars->push_back({pathLabel(tree, r.path), r.bytes});
   std::string subtitle = g.last == 0 ? "the log holds no analysis"
                                      : spanText(g.baseline, g.baselineTime, g.last, g.lastTime, g.analyses);
-  const std::string where = within.empty() ? "" : " in " + pathLabel(drive, within);
+  const std::string where = within.empty() ? "" : " in " + pathLabel(tree, within);
   return put(growthSvg("Files of " + driveText(reader) + where, subtitle, grown, shrunk));
 }
 

@@ -72,7 +72,8 @@ void logSummaryCommand() {
   if (!promptForFile(logName, logWildcard, logTitle)) return;
   std::string title = fileNameOf(logName);
   LogReader reader(logName);
-  if (auto file = writeTemporary("logsum.tmp", [&](std::ostream& out) { writeLogSummary(reader, out); }))
+  if (auto file = writeTemporary("logsum.tmp",
+                                 [&](std::ostream& out) { writeLogSummary(reader, out, LineEnd::crLf); }))
     show(file, title);
 }
 
@@ -81,7 +82,7 @@ void printLogSummaryCommand() {
   if (!promptForFile(logName, logWildcard, logTitle)) return;
   LogReader reader(logName);
   std::stringstream report;
-  writeLogSummary(reader, report);
+  writeLogSummary(reader, report, LineEnd::crLf);
   runPrintDestination(report);
 }
 
@@ -94,7 +95,8 @@ void directorySummaryCommand(int mode) {
   {
     BusyScope busy("Loading");
     LogReader reader(logName);
-    file = writeTemporary("pathsum.tmp", [&](std::ostream& out) { writePathSummary(reader, out, order); });
+    file = writeTemporary("pathsum.tmp",
+                          [&](std::ostream& out) { writePathSummary(reader, out, LineEnd::crLf, order); });
   }
   if (file) show(file, title);
 }
@@ -107,7 +109,7 @@ void subtreeSummaryCommand() {
     BusyScope busy("Loading");
     LogReader reader(logName);
     file = writeTemporary("pathsum.tmp", [&](std::ostream& out) {
-      writeSubtreeSummary(rankedSubtrees(reader, PathOrder::byBytes), out);
+      writeSubtreeSummary(rankedSubtrees(reader, PathOrder::byBytes), out, LineEnd::crLf);
     });
   }
   if (file) show(file, fileNameOf(logName));
@@ -120,7 +122,7 @@ void printPathSummaryCommand() {
   {
     BusyScope busy("Loading");
     LogReader reader(logName);
-    writePathSummary(reader, report, PathOrder::byFiles);
+    writePathSummary(reader, report, LineEnd::crLf, PathOrder::byFiles);
   }
   runPrintDestination(report);
 }
@@ -141,8 +143,8 @@ void growthCommand() {
     files = computeFileGrowth(reader, baseline, growthFilesShown);
   }
   if (auto file = writeTemporary("growth.tmp", [&](std::ostream& out) {
-        writeGrowthText(growth, options, title, out, reader.aliases());
-        if (growth.last > 0) writeFileRankings(files, out);
+        writeGrowthText(growth, options, title, out, LineEnd::crLf, reader.aliases());
+        if (growth.last > 0) writeFileRankings(files, out, LineEnd::crLf);
       }))
     show(file, title);
 }
@@ -152,7 +154,8 @@ void printLogCommand() {
   if (!promptForFile(logName, logWildcard, logTitle)) return;
   LogReader reader(logName);
   // The printout goes through a file, so that a log of any size can be printed.
-  const auto file = writeTemporary("muraprn.tmp", [&](std::ostream& out) { printLog(reader, out); });
+  const auto file =
+      writeTemporary("muraprn.tmp", [&](std::ostream& out) { printLog(reader, out, LineEnd::crLf); });
   if (!file) return;
   std::ifstream printout(file.path(), std::ios::binary);
   runPrintDestination(printout);

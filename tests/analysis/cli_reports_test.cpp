@@ -262,8 +262,9 @@ TEST_F(CliReports, SummaryFieldsMatchTheLogAndEveryRowIsAsWide) {
   EXPECT_EQ(rows[0][6], "bytes_free_change");
   EXPECT_EQ(rows[1][6], "");  // no difference for the first record
 
-  for (const std::string command : {"summary MURAC.LOG", "print MURAC.LOG", "dirs MURAC.LOG --by files",
-                                    "history MURAC.LOG '\\src\\grow.txt'", "graph MURAC.LOG files 20 5"}) {
+  for (const std::string command :
+       {"summary MURAC.LOG", "print MURAC.LOG", "dirs MURAC.LOG --by files", "dirs MURAC.LOG --subtree",
+        "history MURAC.LOG '\\src\\grow.txt'", "graph MURAC.LOG files 20 5", "growth MURAC.LOG --files"}) {
     ASSERT_EQ(run(command), 0) << command << errors();
     EXPECT_EQ(output().find('\r'), std::string::npos) << command;
     EXPECT_EQ(output().back(), '\n') << command;

@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
 #include "analysis/drive_maintenance.h"
 #include "analysis_fixture.h"
+#include "store/drive_root_file.h"
 #include "support/tmpfs_mount.h"
 
 namespace mura::testing {
@@ -23,6 +25,7 @@ using Lines = std::vector<std::string>;
 class DriveHistory : public AnalysisTest {
  public:
   Lines messageTexts() const { return notices.texts(); }
+  store::StoredRoot storedRoot() const { return store::readStoredRoot(data + "/MURAC.ROT"); }
 };
 
 TEST_F(DriveHistory, AMissingRootIsSkippedBeforeAnythingIsWritten) {
@@ -70,7 +73,7 @@ TEST_F(DriveHistory, AnEmptyTreeReadsBackAndWorkFilesLeftBehindAreRemoved) {
 TEST_F(DriveHistory, AnotherTreeIsRefusedUntilTheDriveIsMoved) {
   file("a/x", 1);
   analyze();
-  EXPECT_EQ(dataFile("MURAC.ROT"), "MURA Root\n" + tree);
+  EXPECT_EQ(storedRoot().root, tree);
   const std::string other = temp.makeDir("other");
   temp.writeFile("other/y", "1");
   const auto before = dataFiles();
@@ -87,7 +90,7 @@ TEST_F(DriveHistory, AnotherTreeIsRefusedUntilTheDriveIsMoved) {
 
   // A deliberate move: the differences between the trees are the changes of the next record.
   ASSERT_EQ(moveDriveRoot('C', data), MaintenanceResult::done);
-  EXPECT_EQ(dataFile("MURAC.ROT"), "MURA Root\n" + other);
+  EXPECT_EQ(storedRoot().root, other);
   analyze();
   EXPECT_EQ(lastChanges(), (Lines{"A    \\a\\x </a>", "A    \\y </n>"}));
   analyze();
@@ -99,10 +102,40 @@ TEST_F(DriveHistory, AnotherTreeIsRefusedUntilTheDriveIsMoved) {
   store::setDriveMap({{'C', tree}});
   analyze();
   EXPECT_EQ(lastChanges(), (Lines{"A    \\y </a>", "A    \\a\\x </n>"}));
-  EXPECT_EQ(dataFile("MURAC.ROT"), "MURA Root\n" + tree);
+  EXPECT_EQ(storedRoot().root, tree);
   analyze();
   EXPECT_TRUE(lastChanges().empty());
   expectStoredCountsMatch();
+}
+
+// The drive keeps the zone of its first analysis; the process goes on in its own zone after each run
+// (the full-screen program shows its reports next). A drive whose history was erased starts afresh.
+TEST_F(DriveHistory, ADriveKeepsTheZoneOfItsFirstAnalysis) {
+  const char* before = std::getenv("TZ");
+  struct PutBack {
+    std::optional<std::string> tz;
+    ~PutBack() {
+      tz ? ::setenv("TZ", tz->c_str(), 1) : ::unsetenv("TZ");
+      ::tzset();
+    }
+  } putBack{before ? std::optional<std::string>(before) : std::nullopt};
+  auto runUnder = [&](const char* zone) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    analyze();
+    EXPECT_STREQ(std::getenv("TZ"), zone);
+  };
+  file("a", 1);
+  file("sub/b", 1);
+  runUnder("JST-9");
+  runUnder("UTC");
+  EXPECT_TRUE(lastChanges().empty());
+  EXPECT_EQ(storedRoot().zone, "JST-9");
+  // What Erase Log removes.
+  for (const char* name : {"MURAC.LOG", "MURAC.FIL", "MURAC.PTH", "MURAC.SUM"})
+    fs::remove(data + "/" + name);
+  runUnder("UTC");
+  EXPECT_EQ(storedRoot().zone, "UTC");
 }
 
 TEST_F(DriveHistory, DirectoriesThatCannotBeReadAreCarriedOverUnchanged) {

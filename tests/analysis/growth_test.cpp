@@ -284,7 +284,7 @@ TEST_F(GrowthTest, SubtreeRankingSumsEveryDirectoryBelowExactlyBeyondFourGiB) {
   auto report = [&](PathOrder order) {
     LogReader reader(data + "/MURAC.LOG");
     std::ostringstream out;
-    writeSubtreeSummary(rankedSubtrees(reader, order), out);
+    writeSubtreeSummary(rankedSubtrees(reader, order), out, LineEnd::crLf);
     return out.str();
   };
   EXPECT_EQ(report(PathOrder::byBytes),

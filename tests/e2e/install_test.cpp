@@ -54,10 +54,19 @@ TEST_F(Install, RunsFromThePrefixWithItsOwnDataFolder) {
     EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
 
   const std::string cli = prefix + "/bin/mura-cli";
+  const std::string data = home + "/.local/share/mura";
+  // Asking for the version starts nothing and makes no data folder; both name the same one.
+  std::string versions;
+  for (const std::string program : {"mura", "mura-cli"}) {
+    ASSERT_EQ(shell(prefix + "/bin/" + program + " --version"), 0) << errors();
+    ASSERT_EQ(output().rfind(program + " ", 0), 0u) << output();
+    versions += output().substr(program.size()) + "|";
+    EXPECT_FALSE(fs::exists(data)) << program;
+  }
+  EXPECT_EQ(versions.substr(0, versions.size() / 2), versions.substr(versions.size() / 2)) << versions;
   ASSERT_EQ(shell(cli + " analyze C"), 0) << errors();
   EXPECT_EQ(output(),
             "C: " + tree + ": analyzed, 0 new, 0 absent, 0 re-dated, 0 resized, 1 files, 2 directories\n");
-  const std::string data = home + "/.local/share/mura";
   EXPECT_TRUE(fs::exists(data + "/MURAC.LOG"));
 
   // A bare log name is found in the data folder from anywhere.

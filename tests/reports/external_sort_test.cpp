@@ -39,7 +39,7 @@ class ExternalSortTest : public ::testing::Test {
   std::string sorted(const std::string& input, int column, char order, SortLimits limits = {}) {
     dir.writeFile("in.txt", input);
     {
-      ExternalSorter sorter("out.txt", "in.txt", column, order, limits);
+      ExternalSorter sorter("out.txt", "in.txt", column, order, LineEnd::crLf, limits);
       EXPECT_EQ(sorter.sort(), 1);
       runs = sorter.runCount();
     }
@@ -104,14 +104,15 @@ TEST_F(ExternalSortTest, EmptyInputGivesEmptyOutput) {
 TEST_F(ExternalSortTest, FailuresEndTheProgramAndLeaveNoMergeFile) {
   // Three records fill a run of two slots, so the merge file exists when the long line comes.
   dir.writeFile("long.txt", "a\nb\nc\n" + std::string(maxRecordLength + 1, 'x') + "\n");
-  EXPECT_EXIT(ExternalSorter("out.txt", "long.txt", 6, 'A', {.slotCount = 2}).sort(),
+  EXPECT_EXIT(ExternalSorter("out.txt", "long.txt", 6, 'A', LineEnd::crLf, {.slotCount = 2}).sort(),
               ::testing::ExitedWithCode(1), "^fatal: Record too long\n$");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"long.txt", "out.txt"}));
-  EXPECT_EXIT(ExternalSorter("out.txt", "missing.txt", 6, 'A'), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(ExternalSorter("out.txt", "missing.txt", 6, 'A', LineEnd::crLf), ::testing::ExitedWithCode(1),
               "^fatal: missing.txt\n$");
   dir.writeFile("in.txt", "x\n");
   dir.makeDir("folder");
-  EXPECT_EXIT(ExternalSorter("folder", "in.txt", 6, 'A'), ::testing::ExitedWithCode(1), "^fatal: folder\n$");
+  EXPECT_EXIT(ExternalSorter("folder", "in.txt", 6, 'A', LineEnd::crLf), ::testing::ExitedWithCode(1),
+              "^fatal: folder\n$");
 }
 
 TEST(OffsetTable, GrowsByItsStepThenByHalfItsSize) {

@@ -40,7 +40,7 @@ const std::vector<FixtureRecord> records = {
 TEST_F(ExtractionTest, ReadRecordGivesTotalsAndFormattedChanges) {
   LogReader reader(write(3, records));
   std::ostringstream out;
-  auto header = reader.readRecord(1, out);
+  auto header = reader.readRecord(1, out, LineEnd::crLf);
   ASSERT_TRUE(header);
   EXPECT_EQ(out.str(),
             "A    \\DOS\\NEW.EXE   new\r\n"
@@ -52,14 +52,14 @@ TEST_F(ExtractionTest, ReadRecordGivesTotalsAndFormattedChanges) {
   EXPECT_EQ(header->filesText, "400000");
 
   std::ostringstream none;
-  header = reader.readRecord(0, none);
+  header = reader.readRecord(0, none, LineEnd::crLf);
   ASSERT_TRUE(header);
   EXPECT_EQ(none.str(), "");
   EXPECT_FALSE(header->percentUnusedText);
   EXPECT_EQ(header->bytesFreeText, "-999");
 
   std::ostringstream last;
-  header = reader.readRecord(99, last);
+  header = reader.readRecord(99, last, LineEnd::crLf);
   ASSERT_TRUE(header);
   EXPECT_EQ(header->dateText, "Thu Nov 16 22:13:20 2023");
   EXPECT_EQ(last.str(), "A    \\DOS\\NEW.EXE  +12 bytes\r\n");
@@ -68,11 +68,11 @@ TEST_F(ExtractionTest, ReadRecordGivesTotalsAndFormattedChanges) {
 TEST_F(ExtractionTest, ReadRecordOfAZeroEntryOrShortMemoryGivesNone) {
   LogReader reader(write(4, records));
   std::ostringstream out;
-  EXPECT_FALSE(reader.readRecord(3, out));
+  EXPECT_FALSE(reader.readRecord(3, out, LineEnd::crLf));
   EXPECT_TRUE(notices.messages.empty());
 
   store::forceMemoryLow(true);
-  auto header = reader.readRecord(1, out);
+  auto header = reader.readRecord(1, out, LineEnd::crLf);
   store::forceMemoryLow(false);
   EXPECT_FALSE(header);
   EXPECT_EQ(notices.texts(), std::vector<std::string>{"Low Memory; action incomplete"});
@@ -100,7 +100,7 @@ TEST_F(ExtractionTest, FileHistoryReadsTheWholeDateNumber) {
   const std::string heading = "YY/MM/DD  TIME  CHANGE\r\n";
   auto history = [&](const std::string& name) {
     std::ostringstream out;
-    reader.writeFileHistory(out, name);
+    reader.writeFileHistory(out, LineEnd::crLf, name);
     return out.str();
   };
   EXPECT_EQ(history("\\DOS\\NEW.EXE"), "\\DOS\\NEW.EXE\r\n" + heading +

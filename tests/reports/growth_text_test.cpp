@@ -47,7 +47,7 @@ TEST(GrowthText, HeadRankingsAndUnknownAnalyses) {
   g.bytes = 40000000000;
   g.grown = {{"C:\\home\\ann\\videos\\", 3, 40000004096}, {"C:\\tmp\\", 123456789012, 1}};
   std::ostringstream out;
-  writeGrowthText(g, {GrowthKey::bytes, true, 0}, "MURAC.LOG", out);
+  writeGrowthText(g, {GrowthKey::bytes, true, 0}, "MURAC.LOG", out, LineEnd::crLf);
   EXPECT_EQ(out.str(),
             "Growth of MURAC.LOG by bytes, with subdirectories\r\n"
             "Since record 2 (23/11/14 22:13) to record 5 (23/11/15 22:13): 3 analyses\r\n"
@@ -62,8 +62,26 @@ TEST(GrowthText, HeadRankingsAndUnknownAnalyses) {
             "Largest shrinkage\r\n"
             "(none)\r\n");
   std::ostringstream empty;
-  writeGrowthText(Growth{}, {}, "MURAD.LOG", empty);
+  writeGrowthText(Growth{}, {}, "MURAD.LOG", empty, LineEnd::crLf);
   EXPECT_EQ(empty.str(), "Growth of MURAD.LOG by bytes\r\nThe log holds no analysis.\r\n");
+}
+
+// A name's control and invalid bytes are written as the screen shows them, never raw: a CR byte would
+// end the line.
+TEST(GrowthText, FileNamesAreEscaped) {
+  FileGrowth g;
+  g.baseline = 1;
+  g.last = 2;
+  g.analyses = 1;
+  g.grown = {{"\\d\x01\\caf\xE9.txt", 5, -1, {}}};
+  g.shrunk = {{"\\d\x01\\a\rb", -5, -1, {}}};
+  std::ostringstream out;
+  writeFileGrowthText(g, "MURAC.LOG", "\\d\x01\\", out, LineEnd::lf);
+  const std::string text = out.str();
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Growth of MURAC.LOG by file in \\d%01\\");
+  EXPECT_NE(text.find("  \\d%01\\caf%E9.txt\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  \\d%01\\a%0Db\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 
 // A growth file damaged at random (bytes changed, cut, blocks doubled): the growth is always a result,

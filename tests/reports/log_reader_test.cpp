@@ -176,7 +176,7 @@ TEST_F(LogReaderTest, WideIndexThatIsNotCurrentOrDamagedIsIgnoredAndWrittenAgain
   std::ostringstream expected;
   {
     LogReader reader(path);
-    writeLogSummary(reader, expected);
+    writeLogSummary(reader, expected, LineEnd::crLf);
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,7 +184,7 @@ TEST_F(LogReaderTest, WideIndexThatIsNotCurrentOrDamagedIsIgnoredAndWrittenAgain
     setTime(dir / "MURAC.LRW", c.time);
     LogReader reader(path);
     std::ostringstream out;
-    writeLogSummary(reader, out);
+    writeLogSummary(reader, out, LineEnd::crLf);
     EXPECT_EQ(out.str(), expected.str());
     EXPECT_FALSE(reader.indexFromFile());
     EXPECT_EQ(dir.readFile("MURAC.LRW"), good);
@@ -324,7 +324,7 @@ TEST_F(LogReaderTest, ADamagedRecordIsMarkedInTheSummaryAndLeftOutOfTheGraphs) {
   log.replace(log.find("</d>700086400") + 6, 3, "\xFF\xFF\xFF");
   LogReader reader(writeDrive(log));
   std::ostringstream summary;
-  writeLogSummary(reader, summary);
+  writeLogSummary(reader, summary, LineEnd::crLf);
   std::istringstream lines(summary.str());
   std::string heading, first, second;
   std::getline(lines, heading);

@@ -28,7 +28,7 @@ class LogSummaryTest : public ::testing::Test {
   std::string summary(std::uint16_t count, const std::vector<FixtureRecord>& records) {
     LogReader reader(testing::writeLogFolder(dir, count, records));
     std::ostringstream out;
-    writeLogSummary(reader, out);
+    writeLogSummary(reader, out, LineEnd::crLf);
     return out.str();
   }
 

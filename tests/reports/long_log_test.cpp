@@ -49,12 +49,12 @@ TEST(LongLog, SaturatedCountIsReadToTheEndByEveryReader) {
     EXPECT_EQ(reader.index().back().time, lastTime);
 
     std::ostringstream summary;
-    writeLogSummary(reader, summary);
+    writeLogSummary(reader, summary, LineEnd::crLf);
     EXPECT_EQ(lineCount(summary.str()), 1 + recordTotal);
     EXPECT_NE(summary.str().find(formatShortDate(lastTime)), std::string::npos);
 
     std::ostringstream printout;
-    printLog(reader, printout);
+    printLog(reader, printout, LineEnd::crLf);
     EXPECT_EQ(lineCount(printout.str()), 6 * recordTotal);  // date, free, percent, change, dirs, files
     EXPECT_NE(printout.str().find(formatLongDate(lastTime)), std::string::npos);
 
@@ -64,12 +64,12 @@ TEST(LongLog, SaturatedCountIsReadToTheEndByEveryReader) {
     EXPECT_EQ(series.str().substr(0, 4), std::string("\x00\x00\x01\x00", 4));
 
     std::ostringstream history;
-    reader.writeFileHistory(history, "\\ETC\\HOSTS");
+    reader.writeFileHistory(history, LineEnd::crLf, "\\ETC\\HOSTS");
     EXPECT_EQ(lineCount(history.str()), 2 + recordTotal);
     EXPECT_NE(history.str().find(formatShortDate(lastTime) + " +1 bytes"), std::string::npos);
 
     std::ostringstream changes;
-    auto header = reader.readRecord(recordTotal - 1, changes);
+    auto header = reader.readRecord(recordTotal - 1, changes, LineEnd::crLf);
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->filesText, "65535");
     EXPECT_EQ(reader.indexFromFile(), pass == 1);

@@ -22,7 +22,7 @@ class PathSummaryTest : public ::testing::Test {
   std::string listing(std::uint64_t count, const std::vector<FixtureDirectory>& dirs, PathOrder order) {
     LogReader reader = open(count, dirs);
     std::ostringstream out;
-    writePathSummary(reader, out, order);
+    writePathSummary(reader, out, LineEnd::crLf, order);
     return out.str();
   }
 

@@ -48,7 +48,7 @@ TEST_F(PrintLogTest, RecordsInWordsByteForByte) {
                });
   LogReader reader(path);
   std::ostringstream out;
-  printLog(reader, out);
+  printLog(reader, out, LineEnd::crLf);
   EXPECT_EQ(out.str(),
             "Mon Jan 06 14:22:05 1992\r\n"
             "1000 bytes free\r\n"
@@ -72,18 +72,39 @@ TEST_F(PrintLogTest, RecordsInWordsByteForByte) {
   EXPECT_EQ(notices.totalAdvances, 2);
 }
 
+// mura-cli's line end: a CR byte inside a logged name is written escaped, never as a line end.
+TEST_F(PrintLogTest, LfLinesKeepACarriageReturnInANameEscaped) {
+  const std::string path = write(1, {{.time = testing::localSeconds(1992, 1, 6, 14, 22, 5),
+                                      .bytesFree = "1000",
+                                      .changes = {"A    \\A\rB.TXT </n>", "A    \\END\r </b>+5"},
+                                      .directories = "1",
+                                      .files = "2"}});
+  LogReader reader(path);
+  std::ostringstream out;
+  printLog(reader, out, LineEnd::lf);
+  EXPECT_EQ(out.str(),
+            "Mon Jan 06 14:22:05 1992\n"
+            "1000 bytes free\n"
+            "37.5 percent unused\n"
+            "A    \\A%0DB.TXT   new\n"
+            "A    \\END%0D  +5 bytes\n"
+            "1 directories\n"
+            "2 files\n");
+}
+
 TEST_F(PrintLogTest, RecordOutsideTheLogEndsTheProgram) {
   const std::vector<FixtureRecord> one = {{.time = 700000000, .changes = {}}};
   {
     LogReader reader(write(1, one));
     std::ostringstream out;
-    EXPECT_EXIT(printRecord(reader, out, 1), ::testing::ExitedWithCode(1), "^fatal: GoR 002\n$");
+    EXPECT_EXIT(printRecord(reader, out, LineEnd::crLf, 1), ::testing::ExitedWithCode(1),
+                "^fatal: GoR 002\n$");
   }
   {
     // The head announces a record the body does not hold: its entry is all zeros.
     LogReader reader(write(2, one));
     std::ostringstream out;
-    EXPECT_EXIT(printLog(reader, out), ::testing::ExitedWithCode(1), "^fatal: GoR 003\n$");
+    EXPECT_EXIT(printLog(reader, out, LineEnd::crLf), ::testing::ExitedWithCode(1), "^fatal: GoR 003\n$");
   }
   {
     // A record index that does not match the log (an older copy of the log put back).
@@ -95,7 +116,8 @@ TEST_F(PrintLogTest, RecordOutsideTheLogEndsTheProgram) {
                                      std::filesystem::last_write_time(path) + std::chrono::seconds(5));
     LogReader reader(path);
     std::ostringstream out;
-    EXPECT_EXIT(printRecord(reader, out, 0), ::testing::ExitedWithCode(1), "^fatal: GoR 003\n$");
+    EXPECT_EXIT(printRecord(reader, out, LineEnd::crLf, 0), ::testing::ExitedWithCode(1),
+                "^fatal: GoR 003\n$");
   }
 }
 

@@ -96,17 +96,17 @@ TEST(ReaderFuzz, RandomBodiesPathListsAndIndexFilesAreReadSafely) {
     }
     LogReader reader(log);
     std::ostringstream out;
-    writeLogSummary(reader, out);
+    writeLogSummary(reader, out, LineEnd::crLf);
     EXPECT_EQ(reader.indexFromFile(), round % 3 == 0);
-    writePathSummary(reader, out, round % 2 ? PathOrder::byFiles : PathOrder::byBytes);
+    writePathSummary(reader, out, LineEnd::crLf, round % 2 ? PathOrder::byFiles : PathOrder::byBytes);
     reader.writeSeries(round % 4, out);
-    reader.writeFileHistory(out, "\\A");
+    reader.writeFileHistory(out, LineEnd::crLf, "\\A");
     for (unsigned r = 0; r < 5; ++r) {
-      reader.readRecord(r, out);
+      reader.readRecord(r, out, LineEnd::crLf);
       const auto& e = reader.index()[r];
       // Only records that are really there can be printed; the others end with "GoR 003".
       if (e.offset >= 11 && e.offset < reader.logSize() && !reader.indexFromFile())
-        printRecord(reader, out, r);
+        printRecord(reader, out, LineEnd::crLf, r);
     }
   }
 }

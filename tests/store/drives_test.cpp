@@ -144,7 +144,6 @@ TEST(Drives, StoredPathOfAHostPathUnderTheRoot) {
   dir.makeDir("tree/sub");
   const std::string link = dir.path() + "/link";
   std::filesystem::create_directory_symlink(root + "/sub", link);
-  setDriveMap({{'C', "/"}, {'D', root}});
   const std::string here = currentDirectory();
   ASSERT_TRUE(changeDirectory(root + "/sub"));
   const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
@@ -157,11 +156,9 @@ TEST(Drives, StoredPathOfAHostPathUnderTheRoot) {
       {root + "x/a", std::nullopt},                           // a sibling with the same beginning
       {"/etc/hosts", std::nullopt},
   };
-  for (const auto& [host, stored] : cases) EXPECT_EQ(storedPath('D', host), stored) << host;
-  EXPECT_EQ(storedPath('C', "/etc/hosts"), "\\etc\\hosts");
-  EXPECT_EQ(storedPath('E', "/etc/hosts"), std::nullopt);
+  for (const auto& [host, stored] : cases) EXPECT_EQ(storedPathBelow(root, host), stored) << host;
+  EXPECT_EQ(storedPathBelow("/", "/etc/hosts"), "\\etc\\hosts");
   changeDirectory(here);
-  setDriveMap({{'C', "/"}});
 }
 
 }  // namespace

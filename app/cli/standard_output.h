@@ -1,7 +1,6 @@
 #pragma once
-// Standard output for mura-cli's reports. The report writers end their lines with CR LF, the form of
-// the files the full-screen program makes for its viewer and printer; on standard output a line
-// ends with LF alone, as scripts expect. Only a CR directly before an LF is dropped.
+// Standard output for mura-cli's reports: the one stream every command writes its report to. The
+// text reports are written with LF line ends (reports/text_lines.h), as scripts expect.
 #include <ostream>
 
 namespace mura::cli {
