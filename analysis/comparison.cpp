@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <deque>
 #include <fstream>
-#include <sstream>
 #include <tuple>
 
 #include "analysis/directory_entry_writer.h"
@@ -79,17 +78,57 @@ void writeChange(DriveAnalysis& analysis, std::uint8_t attribute, const std::str
   fatalError(fault);
 }
 
-// Nothing when the record is cut short or holds a name the analysis could not have written.
-std::optional<FileRecord> parseStoredRecord(std::istream& in) {
-  auto attribute = store::getByte(in);
-  auto timestamp = store::getLong(in);
-  auto size = store::getWideLong(in);
-  auto name = store::getString(in);
-  if (!attribute || !timestamp || !size || !name || !store::isStoredName(*name)) return std::nullopt;
-  return FileRecord{*attribute, *timestamp, *size, std::move(*name)};
-}
+// A stored directory's count word and records as copied from the drive file, read in place: a record's
+// name is looked at where it lies and copied only where a record is kept.
+class StoredRecords {
+ public:
+  struct Record {
+    std::uint8_t attribute;
+    std::uint32_t timestamp;
+    std::uint64_t size;
+    std::string_view name;
+    FileRecord kept() const { return FileRecord{attribute, timestamp, size, std::string(name)}; }
+  };
 
-void applyChanges(DriveAnalysis& analysis, const std::string& path, const DirectoryChanges& changes) {
+  explicit StoredRecords(std::string_view bytes) : rest_(bytes) {}
+
+  // The count word; nothing when it is cut short.
+  std::optional<std::uint64_t> count() {
+    auto m = little(2);
+    if (m && *m == 0xFFFF) return little(8);
+    return m;
+  }
+  // Nothing when the record is cut short or holds a name the analysis could not have written.
+  std::optional<Record> next() {
+    auto attribute = little(1);
+    auto timestamp = little(4);
+    auto size = little(4);
+    if (size && *size == 0xFFFFFFFF) size = little(8);
+    auto length = little(1);
+    if (!attribute || !timestamp || !size || !length || *length == 255 || rest_.size() < *length)
+      return std::nullopt;
+    const std::string_view name = rest_.substr(0, *length);
+    rest_.remove_prefix(*length);
+    if (!store::isStoredName(name)) return std::nullopt;
+    return Record{static_cast<std::uint8_t>(*attribute), static_cast<std::uint32_t>(*timestamp), *size, name};
+  }
+
+ private:
+  std::optional<std::uint64_t> little(std::size_t n) {
+    if (rest_.size() < n) {
+      rest_ = {};
+      return std::nullopt;
+    }
+    const std::uint64_t v = store::littleValue(rest_.data(), n);
+    rest_.remove_prefix(n);
+    return v;
+  }
+
+  std::string_view rest_;
+};
+
+// The change lines and counts of a directory, its growth counted where its entry is written.
+void logChanges(DriveAnalysis& analysis, const DirectoryChanges& changes) {
   if (changes.damaged) damagedDriveFile(analysis);
   // Each line's size at the place the line takes in the record.
   std::uint64_t at = analysis.record.position();
@@ -102,8 +141,16 @@ void applyChanges(DriveAnalysis& analysis, const std::string& path, const Direct
   }
   analysis.log() << changes.lines;
   analysis.changes += changes.counts;
-  analysis.growth.add(path, -changes.storedFiles - changes.quietFiles,
-                      -changes.storedBytes - changes.quietBytes);
+}
+
+// The files and bytes the directory's growth is counted from: those stored, with the files the rules
+// took out or back in counted as if they had been stored as they are now (a rule change is no growth).
+std::int64_t growthBaseFiles(const DirectoryChanges& changes) { return changes.storedFiles + changes.quietFiles; }
+std::int64_t growthBaseBytes(const DirectoryChanges& changes) { return changes.storedBytes + changes.quietBytes; }
+
+void applyChanges(DriveAnalysis& analysis, const std::string& path, const DirectoryChanges& changes) {
+  logChanges(analysis, changes);
+  analysis.growth.add(path, -growthBaseFiles(changes), -growthBaseBytes(changes));
 }
 
 // The rule change of one host directory, or nothing when no rules were or are in force.
@@ -535,8 +582,7 @@ class StoredEntries {
             [records = std::move(records), path, rules = ruleChangeOf(analysis_, host)](
                 Listing& listing, const FileCollection& files) {
               if (!listing.ok) return;
-              std::istringstream stored(*records);
-              listing.changes = compareRecords(files, stored, path, rules ? &*rules : nullptr);
+              listing.changes = compareRecords(files, *records, path, rules ? &*rules : nullptr);
             },
             count >= largeDirectory};
   }
@@ -671,13 +717,14 @@ StoredDirectory judge(const DriveAnalysis& analysis, const std::optional<std::st
 }
 
 // The stored records of one directory, read and not compared.
-void readStoredRecords(const DriveAnalysis& analysis, std::istream& stored, FileCollection* into) {
-  auto m = store::getWideWord(stored);
+void readStoredRecords(const DriveAnalysis& analysis, std::string_view bytes, FileCollection* into) {
+  StoredRecords stored(bytes);
+  auto m = stored.count();
   if (!m) damagedDriveFile(analysis);
   for (std::uint64_t k = 0; k < *m; ++k) {
-    auto record = parseStoredRecord(stored);
+    auto record = stored.next();
     if (!record) damagedDriveFile(analysis);
-    if (into) into->add(std::move(*record));
+    if (into) into->add(record->kept());
   }
   if (into) into->seal();
 }
@@ -702,13 +749,13 @@ std::optional<std::string> describeChange(const FileRecord& current, const FileR
   return line;
 }
 
-DirectoryChanges compareRecords(const FileCollection& files, std::istream& stored, const std::string& path,
+DirectoryChanges compareRecords(const FileCollection& files, std::string_view storedBytes, const std::string& path,
                                 const RuleChange* rules) {
   DirectoryChanges changes;
   // Whether the rules leave out a file of this directory, by its stored name.
   std::optional<ExcludeRules::Directory> now, before;
   auto leftOutBy = [&](const ExcludeRules* by, std::optional<ExcludeRules::Directory>& here,
-                       const std::string& name) {
+                       std::string_view name) {
     if (!rules || !by || by->empty()) return false;
     if (!here) here = by->directory(rules->hostDirectory);
     auto host = store::hostNameOf(name);
@@ -719,14 +766,15 @@ DirectoryChanges compareRecords(const FileCollection& files, std::istream& store
     changes.sizes.push_back(size);
     countChange(changes.counts, tag);
   };
-  auto m = store::getWideWord(stored);
+  StoredRecords stored(storedBytes);
+  auto m = stored.count();
   if (!m) {
     changes.damaged = true;
     return changes;
   }
   std::vector<bool> matched(files.count(), false);
   for (std::uint64_t k = 0; k < *m; ++k) {
-    std::optional<FileRecord> record = parseStoredRecord(stored);
+    const auto record = stored.next();
     if (!record) {
       changes.damaged = true;
       return changes;
@@ -736,14 +784,15 @@ DirectoryChanges compareRecords(const FileCollection& files, std::istream& store
     if (files.search(record->name, index) && !matched[index]) {
       matched[index] = true;
       const FileRecord& current = files.at(index);
-      if (auto line = describeChange(current, *record, path))
+      if (current.timestamp == record->timestamp && current.size == record->size) continue;
+      if (auto line = describeChange(current, record->kept(), path))
         add(*line, current.size != record->size ? changelog::tagBytes : changelog::tagTimeChanged, current.size);
     } else if (leftOutBy(rules ? rules->now : nullptr, now, record->name)) {
       --changes.quietFiles;
       changes.quietBytes -= static_cast<std::int64_t>(record->size);
     } else {
-      add(changeLine(record->attribute, path, record->name, changelog::tagAbsent) + '\n', changelog::tagAbsent,
-          record->size);
+      add(changeLine(record->attribute, path, std::string(record->name), changelog::tagAbsent) + '\n',
+          changelog::tagAbsent, record->size);
     }
   }
   changes.storedFiles = static_cast<std::int64_t>(*m);
@@ -790,13 +839,6 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   FileCollection files;
   const FileCollection none;
   StoredEntries::Entry entry;
-  std::istringstream records;
-  // The stored records read again where the readers' comparison does not serve.
-  auto storedRecords = [&]() -> std::istream& {
-    records.clear();
-    records.str(*entry.records);
-    return records;
-  };
   while (stored.next(entry)) {
     const std::string& path = entry.path;
     if (!store::isStoredPath(path, analysis.root)) damagedDriveFile(analysis);
@@ -804,13 +846,13 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     const bool first = noteInDriveFile(analysis.storedTree, key);
     // Left out by the rules: its entries leave the drive file without a line (and without growth).
     if (entry.excluded) {
-      readStoredRecords(analysis, storedRecords(), nullptr);
+      readStoredRecords(analysis, *entry.records, nullptr);
       continue;
     }
     std::optional<Listing> listing;
     if (entry.host) listing = analysis.readAhead->take(entry.listing);
     if (!first) {
-      readStoredRecords(analysis, storedRecords(), nullptr);
+      readStoredRecords(analysis, *entry.records, nullptr);
       continue;
     }
     // An alias with no table to say what it stands for: the table was lost, and the directory is not
@@ -820,11 +862,11 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     switch (judge(analysis, entry.host, listing)) {
       case StoredDirectory::gone: {
         const auto rules = entry.host ? ruleChangeOf(analysis, *entry.host) : std::nullopt;
-        applyChanges(analysis, path, compareRecords(none, storedRecords(), path, rules ? &*rules : nullptr));
+        applyChanges(analysis, path, compareRecords(none, *entry.records, path, rules ? &*rules : nullptr));
         continue;
       }
       case StoredDirectory::carry:
-        readStoredRecords(analysis, storedRecords(), &files);
+        readStoredRecords(analysis, *entry.records, &files);
         analysis.growth.removeStored(path, files);  // carried over as stored: no growth
         writeDirectoryEntry(analysis, files, path);
         ++analysis.pathsSkipped;
@@ -838,10 +880,11 @@ bool compareStoredTree(DriveAnalysis& analysis) {
       takeFiles(listing->entries, files);
       writeDirectoryEntry(analysis, files, path);
       const auto rules = ruleChangeOf(analysis, *entry.host);
-      applyChanges(analysis, path, compareRecords(files, storedRecords(), path, rules ? &*rules : nullptr));
+      applyChanges(analysis, path, compareRecords(files, *entry.records, path, rules ? &*rules : nullptr));
     } else {
-      writeDirectoryEntry(analysis, listing->encoded, path);
-      applyChanges(analysis, path, listing->changes);
+      const DirectoryChanges& changes = listing->changes;
+      writeDirectoryEntry(analysis, listing->encoded, path, growthBaseFiles(changes), growthBaseBytes(changes));
+      logChanges(analysis, changes);
     }
     noteListed(analysis, key, path, *entry.host, listing->entries);
     analysis.readAhead->discard(std::move(*listing));

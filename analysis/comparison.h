@@ -7,9 +7,9 @@
 // difference when the size changed) or an absent line when it is gone, in stored order, and every file not stored
 // before a new line, in name order. addNewDirectories then records every directory the stored path
 // list does not know, in ascending path order, each with a new line per file in search order.
-#include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/drive_analysis.h"
@@ -31,7 +31,7 @@ struct RuleChange {
 };
 
 // Reads one stored directory's count word and records and compares them with the current files.
-DirectoryChanges compareRecords(const FileCollection& files, std::istream& stored, const std::string& path,
+DirectoryChanges compareRecords(const FileCollection& files, std::string_view stored, const std::string& path,
                                 const RuleChange* rules = nullptr);
 
 // The change line of a file whose record differs (with its line feed), or nothing when its time stamp

@@ -5,7 +5,8 @@
 
 namespace mura {
 
-void writeDirectoryEntry(DriveAnalysis& analysis, const EncodedFiles& files, const std::string& path) {
+void writeDirectoryEntry(DriveAnalysis& analysis, const EncodedFiles& files, const std::string& path,
+                         std::int64_t storedFiles, std::int64_t storedBytes) {
   ++analysis.directoryCount;
   // An alias written goes into the new alias table.
   if (store::isAliasPath(path, analysis.root)) analysis.aliases.keep(path);
@@ -27,7 +28,8 @@ void writeDirectoryEntry(DriveAnalysis& analysis, const EncodedFiles& files, con
     store::putLong(out, static_cast<std::uint32_t>(sum));  // the format's sum wraps
     store::putWideLong(out, position);
   }
-  analysis.growth.add(path, static_cast<std::int64_t>(files.count), static_cast<std::int64_t>(sum));
+  analysis.growth.add(path, static_cast<std::int64_t>(files.count) - storedFiles,
+                      static_cast<std::int64_t>(sum) - storedBytes);
   store::crashPoint("directory");
 }
 

@@ -128,4 +128,7 @@ eval "$fresh_second" && peak "second analysis" $second
 [ -n "$statwalk" ] && peak "statwalk" "$statwalk" "$tree" "$(threads_for "$(nproc)")"
 peak "gdu -n -p -x" $gdu
 peak "find -printf" find "$tree" -xdev -printf '%y %s %T@ %p\n'
+echo "== the analyses' own figures (one run each, all cores; the commit's flushing depends on the disk)"
+eval "$fresh_first" && echo "first analysis: $($first)"
+eval "$fresh_second" && echo "second analysis: $($second)"
 echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -58,7 +58,7 @@ namespace {
 // times close to each other, and the C library's conversion takes a process-wide lock that the reading
 // threads would otherwise queue on. Zones change their offset only at quarter hours (since 1980), so a
 // quarter hour has one offset throughout.
-struct tm cachedLocal(std::int64_t seconds) {
+struct tm cachedLocal(std::int64_t seconds, const char* rules) {
   constexpr std::int64_t quarter = 900;
   struct Quarter {
     std::int64_t start = 0;
@@ -72,7 +72,6 @@ struct tm cachedLocal(std::int64_t seconds) {
   std::int64_t start =
       seconds >= 0 ? seconds / quarter * quarter : (seconds - quarter + 1) / quarter * quarter;
   // A new TZ (tests set one) gives a new setting, or new zone names or offset.
-  const char* rules = std::getenv("TZ");
   if (cachedZone != ::timezone || cachedNames[0] != ::tzname[0] || cachedNames[1] != ::tzname[1] ||
       cachedRules != rules) {
     for (Quarter& q : cache) q.filled = false;
@@ -102,7 +101,11 @@ struct tm cachedLocal(std::int64_t seconds) {
 }  // namespace
 
 std::uint32_t packTimestamp(std::int64_t calendarSeconds) {
-  struct tm t = cachedLocal(calendarSeconds);
+  return packTimestamp(calendarSeconds, std::getenv("TZ"));
+}
+
+std::uint32_t packTimestamp(std::int64_t calendarSeconds, const char* zoneSetting) {
+  struct tm t = cachedLocal(calendarSeconds, zoneSetting);
   int year = t.tm_year + 1900;
   if (year < 1980) return static_cast<std::uint32_t>((0 << 9) | (1 << 5) | 1) << 16;
   if (year > 2107) {

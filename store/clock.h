@@ -26,5 +26,8 @@ std::string formatLocal(std::int64_t calendarSeconds, const char* pattern);
 // 15-11, minutes 10-5, seconds/2 4-0), date in the high 16 (year-1980 15-9, month 8-5, day 4-0).
 // Years before 1980 give 1980-01-01 00:00:00, after 2107 give 2107-12-31 23:59:58.
 std::uint32_t packTimestamp(std::int64_t calendarSeconds);
+// The same for the stamps of one directory: zoneSetting is the TZ environment value (getenv("TZ")),
+// looked at once by the caller for the whole directory rather than once per stamp.
+std::uint32_t packTimestamp(std::int64_t calendarSeconds, const char* zoneSetting);
 
 }  // namespace mura::store

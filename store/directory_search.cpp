@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -82,7 +83,7 @@ int openDirectory(const std::string& hostDirectory) {
 namespace {
 
 // An entry of a directory examined into e; false when it is left out (gone meanwhile, or a mount point).
-bool examine(int dir, dev_t device, const char* name, DirEntry& e, bool& incomplete) {
+bool examine(int dir, dev_t device, const char* zone, const char* name, DirEntry& e, bool& incomplete) {
   struct stat st;
   if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) incomplete = true;  // no search permission: the entry is unknown
@@ -96,20 +97,20 @@ bool examine(int dir, dev_t device, const char* name, DirEntry& e, bool& incompl
   else
     e.name = storedName(host);
   e.attr = attributesOf(st, name);
-  e.timestamp = packTimestamp(st.st_mtim.tv_sec);
+  e.timestamp = packTimestamp(st.st_mtim.tv_sec, zone);
   e.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
   return true;
 }
 
 // Examines every name into out, on this thread. Entries are reused so that their strings keep their
 // storage from one directory to the next.
-void examineAll(int dir, dev_t device, const std::vector<const char*>& names, std::vector<DirEntry>& out,
-                bool& incomplete, std::atomic<std::uint32_t>* progress) {
+void examineAll(int dir, dev_t device, const char* zone, const std::vector<const char*>& names,
+                std::vector<DirEntry>& out, bool& incomplete, std::atomic<std::uint32_t>* progress) {
   std::size_t used = 0;
   for (const char* name : names) {
     if (progress) progress->fetch_add(1, std::memory_order_relaxed);
     if (used == out.size()) out.emplace_back();
-    if (examine(dir, device, name, out[used], incomplete)) ++used;
+    if (examine(dir, device, zone, name, out[used], incomplete)) ++used;
   }
   out.resize(used);
 }
@@ -134,29 +135,41 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
     return false;
   }
   info->device = static_cast<std::uint64_t>(self.st_dev);
-  // One buffer per thread, reused by every directory of a walk; the records of a directory that needs
-  // more than one go to a buffer of its own.
+  // One buffer per thread, reused by every directory of a walk: the records of most directories, and
+  // the call that finds the end, fit in it. Only a directory whose records need more than it takes a
+  // buffer of its own, grown as its records come in.
   alignas(8) static thread_local std::array<char, 64 * 1024> buffer;
+  // Room that a call is still given: more than any one record (a 255-byte name takes 280).
+  constexpr std::size_t leastRoom = 4096;
   static thread_local std::vector<const char*> nameList;
   // By reference: the helpers must see this thread's list, not their own.
   std::vector<const char*>& names = nameList;
   names.clear();
   std::vector<char> more;  // the records after the first buffer's
-  std::size_t first = 0;
+  std::size_t first = 0;   // bytes of records in the first buffer
   for (;;) {
-    char* into = buffer.data();
-    if (first > 0) {
+    char* into;
+    std::size_t room;
+    if (more.empty() && buffer.size() - first >= leastRoom) {
+      into = buffer.data() + first;
+      room = buffer.size() - first;
+    } else {
       const std::size_t at = more.size();
       more.resize(at + buffer.size());
       into = more.data() + at;
+      room = buffer.size();
     }
-    long n = ::syscall(SYS_getdents64, dir.get(), into, buffer.size());
-    if (first > 0) more.resize(more.size() - buffer.size() + static_cast<std::size_t>(std::max(n, 0L)));
+    long n = ::syscall(SYS_getdents64, dir.get(), into, room);
+    const std::size_t got = static_cast<std::size_t>(std::max(n, 0L));
+    if (!more.empty()) {
+      more.resize(more.size() - room + got);
+    } else {
+      first += got;
+    }
     if (n <= 0) {  // end, or an error part-way: keep what was read
       if (n < 0) info->incomplete = true;
       break;
     }
-    if (first == 0) first = static_cast<std::size_t>(n);
     if (progress) progress->fetch_add(1, std::memory_order_relaxed);
   }
   auto collect = [&names](const char* records, std::size_t length) {
@@ -170,8 +183,10 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
   };
   collect(buffer.data(), first);
   collect(more.data(), more.size());
+  // The time zone setting once for the directory, not once for every stamp.
+  const char* zone = std::getenv("TZ");
   if (names.size() < sharedFrom || helpers < 2) {
-    examineAll(dir.get(), self.st_dev, names, out, info->incomplete, progress);
+    examineAll(dir.get(), self.st_dev, zone, names, out, info->incomplete, progress);
     return true;
   }
   // Each helper examines a run of the names into the entries of the same places, allocating nothing
@@ -184,7 +199,7 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
     bool missed = false;
     for (std::size_t i = names.size() * k / parts; i < names.size() * (k + 1) / parts; ++i) {
       if (progress) progress->fetch_add(1, std::memory_order_relaxed);
-      kept[i] = examine(dir.get(), self.st_dev, names[i], out[i], missed);
+      kept[i] = examine(dir.get(), self.st_dev, zone, names[i], out[i], missed);
     }
     incomplete[k] = missed;
   };

@@ -235,16 +235,13 @@ CommitResult commitAnalysis(const DriveFiles& files, const CommitPlan& plan) {
   lastError = 0;
   Mark mark{plan, 0};
   auto recordSize = fileSize(files.newRecord);
-  if (!recordSize || !syncFile(files.newRecord) || !syncFile(files.newDriveFile) ||
-      !syncFile(files.newPathList)) {
+  std::vector<std::string> work{files.newRecord, files.newDriveFile, files.newPathList};
+  for (const SideFile& side : files.sideFiles)
+    if (fileExists(side.work)) work.push_back(side.work);
+  if (!recordSize || !syncFiles(work)) {
     failedWith(errno);
     return CommitResult::notMade;
   }
-  for (const SideFile& side : files.sideFiles)
-    if (fileExists(side.work) && !syncFile(side.work)) {
-      failedWith(errno);
-      return CommitResult::notMade;
-    }
   mark.recordLength = *recordSize;
   if (!writeMark(files, mark)) return dropMark(files) ? CommitResult::notMade : CommitResult::pending;
   crashPoint("marked");

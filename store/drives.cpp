@@ -307,19 +307,24 @@ std::optional<std::string> hostPathBelow(const std::string& root, std::string_vi
   if (!rest.empty() && rest.front() == '\\') rest.remove_prefix(1);
   bool trailing = !rest.empty() && rest.back() == '\\';
   if (trailing) rest.remove_suffix(1);
-  std::string path = root;
+  std::string path;
+  path.reserve(root.size() + rest.size() + 2);
+  path = root;
   if (rest.empty()) return path;
   std::size_t at = 0;
   while (at <= rest.size()) {
     std::size_t end = rest.find('\\', at);
     if (end == std::string_view::npos) end = rest.size();
-    auto name = hostNameOf(rest.substr(at, end - at));
+    const std::string_view stored = rest.substr(at, end - at);
+    std::optional<std::string> decoded;
+    if (!namesItself(stored) && !(decoded = hostNameOf(stored))) return std::nullopt;
+    const std::string_view name = decoded ? std::string_view(*decoded) : stored;
     // Only real names of the tree: nothing that leaves it or names no entry.
-    if (!name || name->empty() || *name == "." || *name == ".." || name->find('/') != std::string::npos ||
-        name->find('\0') != std::string::npos)
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
       return std::nullopt;
     if (path.back() != '/') path += '/';
-    path += *name;
+    path += name;
     at = end + 1;
   }
   if (trailing) path += '/';

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace mura::store {
 
@@ -133,6 +135,43 @@ bool syncFile(const std::string& path) {
 
 bool syncDirectory(const std::string& path) {
   return syncPath(path, O_RDONLY | O_DIRECTORY);
+}
+
+bool syncFiles(const std::vector<std::string>& paths) {
+  // A fault made up for a test stops at its file, as a real one met in turn would.
+  std::size_t count = 0;
+  int injected = 0;
+  for (; count < paths.size(); ++count)
+    if (injectedFault("sync")) {
+      injected = errno;
+      break;
+    }
+  std::vector<int> errors(count, 0);
+  auto sync = [&](std::size_t i) {
+    const int fd = ::open(paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) errors[i] = errno;
+    if (fd >= 0) ::close(fd);
+  };
+  {
+    std::vector<std::jthread> threads;
+    std::size_t i = 1;
+    try {
+      for (; i < count; ++i) threads.emplace_back(sync, i);
+    } catch (const std::system_error&) {
+      for (; i < count; ++i) sync(i);  // no thread to be had: the rest in turn here
+    }
+    if (count > 0) sync(0);
+  }
+  for (int error : errors)
+    if (error != 0) {
+      errno = error;
+      return false;
+    }
+  if (injected != 0) {
+    errno = injected;
+    return false;
+  }
+  return true;
 }
 
 WritableFile::~WritableFile() {

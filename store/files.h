@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mura::store {
 
@@ -27,6 +28,10 @@ bool truncateFile(const std::string& path, std::uint64_t size);
 // Flush a file's data, or a folder's entries, to the disk.
 bool syncFile(const std::string& path);
 bool syncDirectory(const std::string& path);
+// Flushes several files at once, each on a thread of its own, so that the disk takes them together
+// rather than one after another. False, with errno of the first in order that failed, unless all are on
+// the disk.
+bool syncFiles(const std::vector<std::string>& paths);
 
 // A file written in place by offset, for the commit: every write, truncation and sync is checked, and a
 // short write is a failed one. After a failure, error() is the system's reason (errno).

@@ -1,6 +1,7 @@
 #include "store/stored_names.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "text/shown_text.h"
 #include "text/utf8.h"
@@ -24,6 +25,43 @@ int hexValue(char c) {
 
 bool forbidden(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == '\\' || c == '<';
+}
+
+// Byte tests on 8 bytes at a time (names are checked once per entry of every directory): each is
+// nonzero exactly when some byte of x is below n (n at most 128), or equal to n.
+constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+constexpr std::uint64_t anyBelow(std::uint64_t x, std::uint64_t n) {
+  return (x - ones * n) & ~x & highs;
+}
+constexpr std::uint64_t anyEqual(std::uint64_t x, std::uint64_t n) {
+  return anyBelow(x ^ (ones * n), 1);
+}
+
+std::uint64_t eightBytes(const char* bytes) {
+  std::uint64_t x;
+  std::memcpy(&x, bytes, sizeof x);
+  return x;
+}
+
+bool anyForbidden(std::string_view s) {
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    const std::uint64_t x = eightBytes(s.data() + i);
+    if (anyBelow(x, 0x20) | anyEqual(x, 0x7F) | anyEqual(x, '\\') | anyEqual(x, '<')) return true;
+  }
+  for (; i < s.size(); ++i)
+    if (forbidden(static_cast<unsigned char>(s[i]))) return true;
+  return false;
+}
+
+// Whether s holds an "m" of either case, which every spelling of the product word begins with.
+bool anyM(std::string_view s) {
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8)
+    if (anyEqual(eightBytes(s.data() + i) | 0x2020202020202020ULL, 'm')) return true;
+  for (; i < s.size(); ++i)
+    if ((s[i] | 0x20) == 'm') return true;
+  return false;
 }
 
 bool hasPercentHex(std::string_view s) {
@@ -69,8 +107,7 @@ std::uint64_t nameDigest(std::string_view bytes) {
 
 bool storableAsIs(std::string_view hostName) {
   if (hostName.size() > maxStoredString) return false;
-  for (unsigned char c : hostName)
-    if (forbidden(c)) return false;
+  if (anyForbidden(hostName)) return false;
   if (hostName.find('%') != std::string_view::npos && hasPercentHex(hostName)) return false;
   return !looksShortened(hostName);
 }
@@ -99,6 +136,10 @@ std::string storedName(std::string_view hostName) {
   return out;
 }
 
+bool namesItself(std::string_view stored) {
+  return !looksShortened(stored) && (stored.find('%') == std::string_view::npos || !hasPercentHex(stored));
+}
+
 std::optional<std::string> hostNameOf(std::string_view stored) {
   if (looksShortened(stored)) return std::nullopt;
   if (stored.find('%') == std::string_view::npos || !hasPercentHex(stored)) return std::string(stored);
@@ -122,10 +163,7 @@ std::optional<std::string> hostNameOf(std::string_view stored) {
 }
 
 bool isStoredName(std::string_view name) {
-  if (name.empty() || name.size() > maxStoredString) return false;
-  for (unsigned char c : name)
-    if (forbidden(c)) return false;
-  return true;
+  return !name.empty() && name.size() <= maxStoredString && !anyForbidden(name);
 }
 
 bool isStoredPath(std::string_view path, std::string_view root) {
@@ -133,7 +171,7 @@ bool isStoredPath(std::string_view path, std::string_view root) {
   for (std::string_view rest = path.substr(root.size()); !rest.empty();) {
     const std::size_t end = rest.find('\\');
     const std::string_view name = rest.substr(0, end);
-    if (!isStoredName(name) || name == "." || name == ".." || !hostNameOf(name)) return false;
+    if (!isStoredName(name) || name == "." || name == ".." || !(namesItself(name) || hostNameOf(name))) return false;
     rest.remove_prefix(end + 1);
   }
   return true;
@@ -141,7 +179,7 @@ bool isStoredPath(std::string_view path, std::string_view root) {
 
 bool containsProductWord(std::string_view name) {
   constexpr std::string_view word = "mura";
-  if (name.size() < word.size()) return false;
+  if (name.size() < word.size() || !anyM(name)) return false;
   for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
     std::size_t k = 0;
     while (k < word.size() && (name[i + k] | 0x20) == word[k]) ++k;

@@ -21,6 +21,9 @@ std::string storedName(std::string_view hostName);
 bool storableAsIs(std::string_view hostName);
 // The host name behind a stored form; nullopt for a shortened (hashed) form or a broken escape.
 std::optional<std::string> hostNameOf(std::string_view storedName);
+// True when a stored form is its host name as it stands (neither shortened nor escaped): hostNameOf
+// would give it back unchanged, and the paths of a tree are mapped without a string per name.
+bool namesItself(std::string_view storedName);
 
 // Whether a stored string is one the formats can hold as the system writes them (a stored file may
 // be damaged): a name is not empty and holds no byte that would split or forge a line; a directory

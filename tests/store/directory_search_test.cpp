@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "store/clock.h"
 #include "store/drives.h"
@@ -131,6 +133,27 @@ TEST_F(DirectorySearchTest, ALargeDirectoryReadOnHelpersMatchesOneThread) {
     EXPECT_EQ(shared[i].size, alone[i].size);
   }
   EXPECT_GE(progress.load(), 6001u);
+}
+
+// Directories whose records fill the reading buffer once, several times, or end just short of it:
+// every entry comes back once.
+TEST_F(DirectorySearchTest, EveryEntryIsReadOnceWhateverTheDirectorySize) {
+  for (int count : {1, 250, 290, 300, 600, 1500}) {
+    const std::string folder = "sized" + std::to_string(count);
+    dir.makeDir(folder);
+    std::set<std::string> written;
+    for (int i = 0; i < count; ++i) {
+      std::string name = std::to_string(i) + std::string(200, 'n');
+      dir.writeFile(folder + "/" + name, "");
+      written.insert(name);
+    }
+    std::vector<DirEntry> out;
+    ASSERT_TRUE(readHostDirectory(dir / folder, out));
+    std::multiset<std::string> read;
+    for (const auto& e : out) read.insert(e.hostName);
+    EXPECT_EQ(read.size(), written.size()) << count;
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), read.begin(), read.end())) << count;
+  }
 }
 
 TEST_F(DirectorySearchTest, FindFirstAndNextHonourTheMask) {

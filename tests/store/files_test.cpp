@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "store/drives.h"
 #include "store/free_space.h"
@@ -53,6 +56,29 @@ TEST(Files, ExistsRemoveRenameAndSize) {
   EXPECT_FALSE(removeFile(b));
   EXPECT_EQ(fileSize(b), std::nullopt);
   EXPECT_EQ(modificationTime(b), std::nullopt);
+}
+
+// Files flushed together: all of them, or false with the reason of the first in order that failed,
+// a made-up fault included.
+TEST(Files, SyncFilesReportsTheFirstFailureInOrder) {
+  testing::TempDir dir;
+  std::vector<std::string> files;
+  for (int i = 0; i < 5; ++i) files.push_back(dir.writeFile("f" + std::to_string(i), "data"));
+  EXPECT_TRUE(syncFiles(files));
+  EXPECT_TRUE(syncFiles({}));
+  files[3] = dir / "missing";
+  errno = 0;
+  EXPECT_FALSE(syncFiles(files));
+  EXPECT_EQ(errno, ENOENT);
+  static int syncs;
+  syncs = 0;
+  setFileFaultHook([](const char* operation) { return std::string_view(operation) == "sync" && ++syncs == 2; });
+  files[3] = files[0];
+  errno = 0;
+  EXPECT_FALSE(syncFiles(files));
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_EQ(syncs, 2);  // the files after the faulty one are not asked for
+  setFileFaultHook(nullptr);
 }
 
 TEST(FreeSpaceAndMemory, ComeFromTheSystem) {

@@ -82,5 +82,34 @@ TEST(StoredNames, ProductWordIgnoresCase) {
   EXPECT_FALSE(containsProductWord("mur"));
 }
 
+// The names are checked several bytes at a time: a byte that matters is found at every place of
+// names of every length, and bytes next to it in value are not taken for it.
+TEST(StoredNames, EveryPlaceOfANameIsChecked) {
+  for (std::size_t length = 1; length <= 20; ++length)
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string name(length, 'a');
+      for (char c : {'\x01', '\x1F', '\x7F', '\\', '<'}) {
+        name[at] = c;
+        EXPECT_FALSE(isStoredName(name)) << length << " " << at << " " << int(c);
+        EXPECT_FALSE(storableAsIs(name)) << length << " " << at << " " << int(c);
+      }
+      for (char c : {' ', '\x7E', '\x80', '\xFF', '[', ';', '=', '\x5D'}) {
+        name[at] = c;
+        EXPECT_TRUE(isStoredName(name)) << length << " " << at << " " << int(c);
+        EXPECT_TRUE(storableAsIs(name)) << length << " " << at << " " << int(c);
+      }
+    }
+  for (std::size_t length = 4; length <= 20; ++length)
+    for (std::size_t at = 0; at + 4 <= length; ++at) {
+      std::string name(length, 'x');
+      name.replace(at, 4, at % 2 ? "MuRa" : "mura");
+      EXPECT_TRUE(containsProductWord(name)) << name;
+      name[at] = 'n';  // the letters beside "m" and "M" are not theirs
+      EXPECT_FALSE(containsProductWord(name)) << name;
+      name[at] = '\x4C';
+      EXPECT_FALSE(containsProductWord(name)) << name;
+    }
+}
+
 }  // namespace
 }  // namespace mura::store
