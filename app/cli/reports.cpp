@@ -123,18 +123,23 @@ int dirs(const ReportOptions& options) {
   }
   const LogTree tree = logTree(reader->logName());
   useAliasesBeside(reader->logName());
+  // The analysis ranked: the last record, whose path list this is.
+  const unsigned held = reader->recordsHeld();
   if (options.format == Format::tsv) {
-    TsvWriter tsv(out, {"path", "host", "files", "bytes"});
+    // Its record and date close every row, after the columns scripts already cut.
+    const std::vector<std::string> analysis =
+        held > 0 ? recordFields(held - 1, reader->index()[held - 1].time) : std::vector<std::string>{"", ""};
+    TsvWriter tsv(out, {"path", "host", "files", "bytes", "record", "date"});
     for (const auto& e : entries) {
       std::vector<std::string> row;
       appendDirectoryFields(row, tree, e.path, e.files, e.bytes);
+      row.insert(row.end(), analysis.begin(), analysis.end());
       tsv.row(row);
     }
     return finishReport();
   }
   Json head = logDocument(reader->logName());
-  // The analysis ranked: the last record, whose path list this is.
-  if (const unsigned held = reader->recordsHeld(); held > 0) {
+  if (held > 0) {
     putRecord(head, held - 1, reader->index()[held - 1].time);
   } else {
     head["record"] = nullptr;

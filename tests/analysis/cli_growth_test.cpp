@@ -84,6 +84,10 @@ TEST_F(CliGrowth, TsvRowsAreAllAsWideAndTheTextEndsItsLinesWithLf) {
   ASSERT_GE(dirs.size(), 2u);
   EXPECT_EQ(dirs[1][0], "\\");  // the root holds everything
   EXPECT_EQ(dirs[1][3], std::to_string(4000 + 3));
+  // Every row names the analysis it ranks: the last of the three.
+  EXPECT_EQ(dirs[0][4] + " " + dirs[0][5], "record date");
+  EXPECT_EQ(dirs[1][4], "3");
+  EXPECT_EQ(dirs[1][5].size(), std::string("2024-03-01T08:00:00+01:00").size()) << dirs[1][5];
   ASSERT_EQ(run("dirs MURAC.LOG --subtree"), 0) << errors();
   EXPECT_EQ(output().find("          BYTES       SIZE      FILES  PATH\n"), 0u) << output();
 }
