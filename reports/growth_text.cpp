@@ -47,7 +47,7 @@ void writeSpan(unsigned baseline, std::int64_t baselineTime, unsigned last, std:
 }
 
 void writeFileRanking(const char* title, const std::vector<FileGrowthRow>& rows, std::ostream& out,
-                      LineEnd lineEnd) {
+                      LineEnd lineEnd, const store::PathAliases& aliases) {
   out << lineEnd << title << lineEnd;
   if (rows.empty()) {
     out << "(none)" << lineEnd;
@@ -59,7 +59,7 @@ void writeFileRanking(const char* title, const std::vector<FileGrowthRow>& rows,
     line.clear();
     columns::rightNumber(line, signedNumber(r.bytes), 13);
     columns::rightNumber(line, humanChange(r.bytes), 12);
-    line.append("  ").append(text::escapedText(r.path)).append(lineEndBytes(lineEnd));
+    line.append("  ").append(text::escapedText(expandedPath(aliases, r.path))).append(lineEndBytes(lineEnd));
     out << line;
   }
 }
@@ -85,16 +85,17 @@ void writeGrowthText(const Growth& g, const GrowthOptions& options, std::string_
   writeRanking("Largest shrinkage", g.shrunk, out, lineEnd, aliases);
 }
 
-void writeFileRankings(const FileGrowth& g, std::ostream& out, LineEnd lineEnd) {
+void writeFileRankings(const FileGrowth& g, std::ostream& out, LineEnd lineEnd,
+                       const store::PathAliases& aliases) {
   if (g.unknown > 0)
     out << lineEnd << "File sizes not known for " << g.unknown << " of the analyses (made before sizes were kept)"
         << lineEnd;
-  writeFileRanking("Files that took most space", g.grown, out, lineEnd);
-  writeFileRanking("Files that freed most space", g.shrunk, out, lineEnd);
+  writeFileRanking("Files that took most space", g.grown, out, lineEnd, aliases);
+  writeFileRanking("Files that freed most space", g.shrunk, out, lineEnd, aliases);
 }
 
 void writeFileGrowthText(const FileGrowth& g, std::string_view logName, std::string_view within,
-                         std::ostream& out, LineEnd lineEnd) {
+                         std::ostream& out, LineEnd lineEnd, const store::PathAliases& aliases) {
   out << "Growth of " << logName << " by file";
   if (!within.empty()) out << " in " << text::escapedText(within);
   out << lineEnd;
@@ -103,7 +104,7 @@ void writeFileGrowthText(const FileGrowth& g, std::string_view logName, std::str
     return;
   }
   writeSpan(g.baseline, g.baselineTime, g.last, g.lastTime, g.analyses, out, lineEnd);
-  writeFileRankings(g, out, lineEnd);
+  writeFileRankings(g, out, lineEnd, aliases);
 }
 
 }  // namespace mura

@@ -25,8 +25,9 @@ namespace mura {
 void writeGrowthText(const Growth& growth, const GrowthOptions& options, std::string_view logName,
                      std::ostream& out, LineEnd lineEnd, const store::PathAliases& aliases = {});
 // The two file lists alone (the full-screen report puts them below the directories').
-void writeFileRankings(const FileGrowth& growth, std::ostream& out, LineEnd lineEnd);
+void writeFileRankings(const FileGrowth& growth, std::ostream& out, LineEnd lineEnd,
+                       const store::PathAliases& aliases = {});
 void writeFileGrowthText(const FileGrowth& growth, std::string_view logName, std::string_view within,
-                         std::ostream& out, LineEnd lineEnd);
+                         std::ostream& out, LineEnd lineEnd, const store::PathAliases& aliases = {});
 
 }  // namespace mura

@@ -57,7 +57,7 @@ int fileGrowthReport(LogReader& reader, unsigned baseline, Format format, std::o
   if (format == Format::svg) return fileGrowthPicture(reader, g, directory);
   std::ostream& out = reportOutput();
   if (format == Format::text) {
-    writeFileGrowthText(g, name.substr(name.rfind('/') + 1), directory, out, LineEnd::lf);
+    writeFileGrowthText(g, name.substr(name.rfind('/') + 1), directory, out, LineEnd::lf, reader.aliases());
     return finishReport();
   }
   if (format == Format::tsv) {

@@ -144,7 +144,7 @@ void growthCommand() {
   }
   if (auto file = writeTemporary("growth.tmp", [&](std::ostream& out) {
         writeGrowthText(growth, options, title, out, LineEnd::crLf, reader.aliases());
-        if (growth.last > 0) writeFileRankings(files, out, LineEnd::crLf);
+        if (growth.last > 0) writeFileRankings(files, out, LineEnd::crLf, reader.aliases());
       }))
     show(file, title);
 }
