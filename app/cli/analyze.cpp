@@ -80,9 +80,7 @@ class NewRecord {
   explicit NewRecord(char letter)
       : reader_(driveFileSet().nameFor(DriveFileSet::log, letter)),
         held_(reader_.recordsHeld()),
-        tree_(logTree(reader_.logName())) {
-    useAliasesBeside(reader_.logName());
-  }
+        tree_(logTree(reader_.logName())) {}
   // The tree the log was made from, as its root file names it.
   const LogTree& tree() const { return tree_; }
   // "record" and "date", null when there is none.
@@ -123,7 +121,7 @@ void putNewRecord(Json& object, const DriveOutcome& o) {
 void writeEvents(std::ostream& out, const DriveOutcome& o, bool changes) {
   const bool analyzed = o.result == DriveOutcome::Result::analyzed;
   // The run's tree: the one the letter maps to, analyzed or not.
-  const LogTree run{o.letter, {}, o.hostRoot.empty() ? std::nullopt : std::optional(o.hostRoot)};
+  const LogTree run{o.letter, {}, o.hostRoot.empty() ? std::nullopt : std::optional(o.hostRoot), {}};
   Json event = eventHead("analysis", run);
   event["outcome"] = outcomeWord(o);
   const std::string reason = reasonOf(o);

@@ -17,15 +17,8 @@ namespace {
 // The directory as change lines begin their paths: "\src\". A host path is one of the tree the log
 // was made from.
 std::optional<std::string> storedDirectory(const LogTree& tree, const std::string& asked) {
-  std::string path = asked;
-  if (path.size() > 2 && path[1] == ':' && path[2] == '\\') path.erase(0, 2);
-  if (path.empty() || path.front() != '\\') {
-    if (!tree.root) return std::nullopt;
-    auto stored = store::storedPathBelow(*tree.root, asked);
-    if (!stored) return std::nullopt;
-    path = *stored;
-  }
-  if (path.back() != '\\') path += '\\';
+  auto path = storedPathOf(tree, asked);
+  if (path && (path->empty() || path->back() != '\\')) *path += '\\';
   return path;
 }
 

@@ -54,7 +54,6 @@ int growth(const ReportOptions& options) {
   // A picture of every directory would be unreadable: the first 20 unless --top says otherwise.
   if (options.format == Format::svg) return growthPicture(*reader, g, options.top ? *options.top : 20);
   const LogTree tree = logTree(name);
-  useAliasesBeside(name);
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"ranking", "rank", "path", "host", "files", "bytes"});
     for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})

@@ -40,26 +40,35 @@ char logDrive(const std::string& logName) {
 }
 
 namespace {
-store::PathAliases reportAliases;
-}  // namespace
 
-void useAliasesBeside(const std::string& logName) {
-  reportAliases = aliasesOfLog(logName);
-}
-
+// The stored path without drive of a host path that lies below an alias of the tree, or nullopt.
 std::optional<std::string> storedBelowAlias(const LogTree& tree, const std::string& hostPath) {
   const auto& root = tree.root;
-  if (reportAliases.empty() || !root) return std::nullopt;
+  if (tree.aliases.empty() || !root) return std::nullopt;
   const std::string top = root->back() == '/' ? *root : *root + '/';
   if (!hostPath.starts_with(top)) return std::nullopt;
-  auto stored = reportAliases.storedPathBelowAlias(std::string_view(hostPath).substr(top.size()));
+  auto stored = tree.aliases.storedPathBelowAlias(std::string_view(hostPath).substr(top.size()));
   if (!stored) return std::nullopt;
   return stored->substr(2);
 }
 
+}  // namespace
+
+bool isHostForm(const std::string& asked) {
+  const std::string_view path = withoutDrive(asked);
+  return path.empty() || path.front() != '\\';
+}
+
+std::optional<std::string> storedPathOf(const LogTree& tree, const std::string& asked) {
+  if (!isHostForm(asked)) return std::string(withoutDrive(asked));
+  if (!tree.root) return std::nullopt;
+  if (auto stored = storedBelowAlias(tree, asked)) return stored;
+  return store::storedPathBelow(*tree.root, asked);
+}
+
 LogTree logTree(const std::string& logName) {
   LogTree tree{logDrive(logName), store::driveFilesBeside(logName).sideFiles[store::DriveFiles::rootSide].final,
-               std::nullopt};
+               std::nullopt, aliasesOfLog(logName)};
   // Never the drive map of today: a report is often made without the map of the run that analyzed.
   if (const store::StoredRoot made = store::readStoredRoot(tree.rootFile);
       made.state == store::StoredRoot::State::read)
@@ -70,7 +79,7 @@ LogTree logTree(const std::string& logName) {
 std::optional<std::string> hostOf(const LogTree& tree, std::string_view storedPath) {
   if (!tree.root) return std::nullopt;
   // The aliases are stored paths of the drive; a log of another name has no letter, and no aliases.
-  return reportAliases.hostPath(*tree.root, std::string(1, tree.drive ? tree.drive : 'C') + ":" +
+  return tree.aliases.hostPath(*tree.root, std::string(1, tree.drive ? tree.drive : 'C') + ":" +
                                                 std::string(storedPath));
 }
 

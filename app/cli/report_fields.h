@@ -29,27 +29,31 @@
 #include "app/cli/report_output.h"
 #include "reports/file_growth.h"
 #include "reports/log_lines.h"
+#include "store/path_aliases.h"
 
 namespace mura::cli {
 
 // The drive letter of a log's name (the fifth character of MURAC.LOG), upper case; 0 when none.
 char logDrive(const std::string& logName);
-// The tree a log was made from: the drive letter of its name and the host root that the root file
-// beside it names (MURAC.ROT), whatever the drive map says today; no root when that file is missing
-// (a log older than it) or damaged.
+// The tree a log was made from: the drive letter of its name, the host root that the root file
+// beside it names (MURAC.ROT), whatever the drive map says today (no root when that file is missing,
+// for a log older than it, or damaged), and the aliases of its long directory paths (MURAC.ALS).
 struct LogTree {
   char drive = 0;
   std::string rootFile;
   std::optional<std::string> root;
+  store::PathAliases aliases;
 };
 LogTree logTree(const std::string& logName);
 // The host path of a stored path without drive ("\src\" or "\src\new.c"). A path below an alias of a
-// long directory path gives the host path the alias stands for, from the table beside the log last
-// named to useAliasesBeside.
+// long directory path gives the host path the alias stands for.
 std::optional<std::string> hostOf(const LogTree& tree, std::string_view storedPath);
-void useAliasesBeside(const std::string& logName);
-// The stored path without drive of a host path that lies below an alias of that table, or nullopt.
-std::optional<std::string> storedBelowAlias(const LogTree& tree, const std::string& hostPath);
+// True for a path given as a host path, false for the stored form ("\dir\name" or "C:\dir\name").
+bool isHostForm(const std::string& asked);
+// A path as the user gives it, in the stored form without drive that change lines give: a host path
+// of the tree the log was made from (also below an alias), or the stored form itself; nullopt for a
+// host path outside that tree, or when the tree is not known.
+std::optional<std::string> storedPathOf(const LogTree& tree, const std::string& asked);
 
 // A document's head: "log" (the file read) and "drive" (its letter, or null).
 Json logDocument(const std::string& logName);

@@ -122,7 +122,6 @@ int dirs(const ReportOptions& options) {
     return finishReport();
   }
   const LogTree tree = logTree(reader->logName());
-  useAliasesBeside(reader->logName());
   // The analysis ranked: the last record, whose path list this is.
   const unsigned held = reader->recordsHeld();
   if (options.format == Format::tsv) {
@@ -160,7 +159,6 @@ int print(const ReportOptions& options) {
   const auto& index = reader->index();
   const std::vector<bool> selected = selectedRecords(index, options);
   const LogTree tree = logTree(reader->logName());
-  useAliasesBeside(reader->logName());
   ChangeSizes sizes(*reader);
   JsonStream json(out);
   if (options.format == Format::json) json.open(logDocument(reader->logName()), "records");
@@ -200,33 +198,25 @@ int history(const ReportOptions& options) {
   auto reader = openLog(options.log);
   const LogTree tree = logTree(reader->logName());
   const char drive = tree.drive;
-  useAliasesBeside(reader->logName());
   const std::string& asked = options.path;
-  // "\dir\name" (or "C:\dir\name") is the stored form; anything else is a path of the host.
-  std::string path = asked;
-  if (path.size() > 2 && path[1] == ':' && path[2] == '\\') path.erase(0, 2);
-  if ((path.empty() || path.front() != '\\') && !drive) {
+  if (isHostForm(asked) && !drive) {
     std::fprintf(stderr, "mura-cli: %s: the log's name names no drive (MURAX.LOG); give the path as \\dir\\name\n",
                  asked.c_str());
     return 1;
   }
-  if (path.empty() || path.front() != '\\') {
-    // A host path names a file of the tree the log was made from, wherever the letter maps today.
-    if (!tree.root) {
-      std::fprintf(stderr, "mura-cli: %s: the tree of the log is not known (%s: %s); give the path as \\dir\\name\n",
-                   asked.c_str(), tree.rootFile.c_str(),
-                   store::fileExists(tree.rootFile) ? "damaged" : "no such file");
-      return 1;
-    }
-    auto stored = storedBelowAlias(tree, asked);
-    if (!stored) stored = store::storedPathBelow(*tree.root, asked);
-    if (!stored) {
-      std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(), drive,
-                   tree.root->c_str());
-      return 1;
-    }
-    path = *stored;
+  // A host path names a file of the tree the log was made from, wherever the letter maps today.
+  if (isHostForm(asked) && !tree.root) {
+    std::fprintf(stderr, "mura-cli: %s: the tree of the log is not known (%s: %s); give the path as \\dir\\name\n",
+                 asked.c_str(), tree.rootFile.c_str(), store::fileExists(tree.rootFile) ? "damaged" : "no such file");
+    return 1;
   }
+  const auto stored = storedPathOf(tree, asked);
+  if (!stored) {
+    std::fprintf(stderr, "mura-cli: %s: not in the tree of drive %c: (%s)\n", asked.c_str(), drive,
+                 tree.root->c_str());
+    return 1;
+  }
+  const std::string& path = *stored;
   const std::vector<bool> selected = selectedRecords(reader->index(), options);
   auto keep = [&](unsigned record) { return record < selected.size() && selected[record]; };
   // Only the records from the first selected to the last selected are searched (none when none is).

@@ -187,6 +187,8 @@ TEST_F(Cli, AnalyzePrintsALinePerDriveAndItsChanges) {
   EXPECT_NE(output().find("          1  C:\\" + x + "\\\n"), std::string::npos) << output();
   EXPECT_NE(output().find("          1  C:\\" + x + "\\" + std::string(60, 'y') + "\\\n"), std::string::npos)
       << output();
+  ASSERT_EQ(run("growth MURAC.LOG --files --format tsv"), 0);
+  EXPECT_NE(output().find("\t" + tree + "/" + longDirectory + "/deep\n"), std::string::npos) << output();
   ASSERT_EQ(run("growth MURAC.LOG --files"), 0);
   EXPECT_NE(output().find("  \\" + x + "\\" + std::string(60, 'y') + "\\deep\n"), std::string::npos) << output();
 
