@@ -5,6 +5,7 @@
 
 #include "reports/change_sizes.h"
 #include "reports/saturating_sum.h"
+#include "reports/top_rows.h"
 
 namespace mura {
 
@@ -18,12 +19,7 @@ std::vector<FileGrowthRow> ranked(const std::vector<FileGrowthRow>& all, int sig
     if (a.bytes != b.bytes) return sign > 0 ? a.bytes > b.bytes : a.bytes < b.bytes;
     return a.path < b.path;
   };
-  if (top > 0 && rows.size() > top) {
-    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(top), rows.end(), before);
-    rows.resize(top);
-  } else {
-    std::sort(rows.begin(), rows.end(), before);
-  }
+  keepTop(rows, top, before);
   return rows;
 }
 

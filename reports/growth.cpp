@@ -6,6 +6,7 @@
 #include "reports/directory_paths.h"
 #include "reports/log_aliases.h"
 #include "reports/saturating_sum.h"
+#include "reports/top_rows.h"
 #include "store/growth_file.h"
 
 namespace mura {
@@ -43,12 +44,7 @@ std::vector<GrowthRow> ranked(const TotalsByPath& totals, GrowthKey by, int sign
     if (ka != kb) return sign > 0 ? ka > kb : ka < kb;
     return a.path < b.path;
   };
-  if (top > 0 && top < rows.size()) {
-    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(top), rows.end(), before);
-    rows.resize(top);
-  } else {
-    std::sort(rows.begin(), rows.end(), before);
-  }
+  keepTop(rows, top, before);
   return rows;
 }
 

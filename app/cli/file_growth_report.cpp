@@ -57,24 +57,22 @@ int fileGrowthReport(LogReader& reader, unsigned baseline, Format format, std::o
     std::vector<std::string> columns{"ranking", "rank"};
     columns.insert(columns.end(), fileGrowthColumns.begin(), fileGrowthColumns.end());
     TsvWriter tsv(out, columns);
-    for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
-      for (std::size_t i = 0; i < rows->size(); ++i) {
-        std::vector<std::string> row{ranking, std::to_string(i + 1)};
-        appendFileGrowthFields(row, tree, (*rows)[i]);
-        tsv.row(row);
-      }
+    forEachRanked(g.grown, g.shrunk, [&](const char* ranking, std::size_t rank, const FileGrowthRow& file) {
+      std::vector<std::string> row{ranking, std::to_string(rank)};
+      appendFileGrowthFields(row, tree, file);
+      tsv.row(row);
+    });
     return finishReport();
   }
   if (format == Format::ndjson) {
-    for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
-      for (std::size_t i = 0; i < rows->size(); ++i) {
-        Json row = eventHead("file_growth", tree);
-        putSpan(row, g.baseline, g.baselineTime, g.last, g.lastTime);
-        row["ranking"] = ranking;
-        row["rank"] = i + 1;
-        row.update(fileGrowthJson(tree, (*rows)[i]));
-        writeJsonLine(out, row);
-      }
+    forEachRanked(g.grown, g.shrunk, [&](const char* ranking, std::size_t rank, const FileGrowthRow& file) {
+      Json row = eventHead("file_growth", tree);
+      putSpan(row, g.baseline, g.baselineTime, g.last, g.lastTime);
+      row["ranking"] = ranking;
+      row["rank"] = rank;
+      row.update(fileGrowthJson(tree, file));
+      writeJsonLine(out, row);
+    });
     return finishReport();
   }
   Json document = logDocument(name);

@@ -56,27 +56,24 @@ int growth(const ReportOptions& options) {
   const LogTree tree = logTree(name);
   if (options.format == Format::tsv) {
     TsvWriter tsv(out, {"ranking", "rank", "path", "host", "files", "bytes"});
-    for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
-      for (std::size_t i = 0; i < rows->size(); ++i) {
-        const GrowthRow& r = (*rows)[i];
-        std::vector<std::string> row{ranking, std::to_string(i + 1)};
-        appendDirectoryFields(row, tree, r.path, r.files, r.bytes);
-        tsv.row(row);
-      }
+    forEachRanked(g.grown, g.shrunk, [&](const char* ranking, std::size_t rank, const GrowthRow& r) {
+      std::vector<std::string> row{ranking, std::to_string(rank)};
+      appendDirectoryFields(row, tree, r.path, r.files, r.bytes);
+      tsv.row(row);
+    });
     return finishReport();
   }
   if (options.format == Format::ndjson) {
-    for (const auto& [ranking, rows] : {std::pair{"growth", &g.grown}, std::pair{"shrinkage", &g.shrunk}})
-      for (std::size_t i = 0; i < rows->size(); ++i) {
-        Json row = eventHead("growth", tree);
-        putSpan(row, g.baseline, g.baselineTime, g.last, g.lastTime);
-        row["by"] = by;
-        row["subtree"] = options.subtree;
-        row["ranking"] = ranking;
-        row["rank"] = i + 1;
-        row.update(directoryJson(tree, (*rows)[i].path, (*rows)[i].files, (*rows)[i].bytes));
-        writeJsonLine(out, row);
-      }
+    forEachRanked(g.grown, g.shrunk, [&](const char* ranking, std::size_t rank, const GrowthRow& r) {
+      Json row = eventHead("growth", tree);
+      putSpan(row, g.baseline, g.baselineTime, g.last, g.lastTime);
+      row["by"] = by;
+      row["subtree"] = options.subtree;
+      row["ranking"] = ranking;
+      row["rank"] = rank;
+      row.update(directoryJson(tree, r.path, r.files, r.bytes));
+      writeJsonLine(out, row);
+    });
     return finishReport();
   }
   Json document = logDocument(name);

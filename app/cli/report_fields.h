@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/cli/report_output.h"
@@ -97,5 +98,12 @@ Json changeEvent(const LogTree& tree, unsigned recordNumber, std::int64_t time, 
 Json directoryJson(const LogTree& tree, std::string_view directory, std::int64_t files, std::int64_t bytes);
 void appendDirectoryFields(std::vector<std::string>& row, const LogTree& tree, std::string_view directory,
                            std::int64_t files, std::int64_t bytes);
+
+// Each row of a growth report's two rankings, with the ranking's name and the row's rank from 1.
+template <class Row, class Visit>
+void forEachRanked(const std::vector<Row>& grown, const std::vector<Row>& shrunk, Visit visit) {
+  for (const auto& [ranking, rows] : {std::pair{"growth", &grown}, std::pair{"shrinkage", &shrunk}})
+    for (std::size_t i = 0; i < rows->size(); ++i) visit(ranking, i + 1, (*rows)[i]);
+}
 
 }  // namespace mura::cli
