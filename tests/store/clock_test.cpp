@@ -54,6 +54,14 @@ TEST_F(ClockTest, PackedTimesFollowDaylightSavingAndZoneChanges) {
     for (std::int64_t s = 1635641000; s < 1635652000; s += 97)
       ASSERT_EQ(packTimestamp(s), reference(s)) << zone << " " << s;
   }
+  // Six decades of a zone's history, its rules changed several times over them (Nepal moved from +5:30
+  // to +5:45 in 1986), and the cache of offsets filled and overwritten on the way.
+  for (const char* zone : {"America/New_York", "Asia/Kathmandu", "Europe/Moscow", "Australia/Lord_Howe"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    for (std::int64_t s = 315619200; s < 2208988800; s += 86400 * 3 + 1237)
+      ASSERT_EQ(packTimestamp(s), reference(s)) << zone << " " << s;
+  }
 }
 
 TEST_F(ClockTest, LocalTimeFollowsTheZone) {
