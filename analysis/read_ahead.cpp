@@ -133,20 +133,28 @@ void ReadAheadPool::signal(bool all) {
 // next when it leaves jobs behind, so that the analysis thread makes no wake-up call per worker. A
 // worker that queues several jobs wakes all idle workers at once (one system call): its new jobs are
 // the walk's next directories, wanted soon.
-void ReadAheadPool::queue(const std::vector<Handle>& slots, bool byWorker) {
+std::size_t ReadAheadPool::push(const std::vector<Handle>& slots) {
+  std::size_t added = 0;
+  for (const auto& slot : slots) {
+    int expected = unclaimed;
+    if (!slot->state.compare_exchange_strong(expected, queued)) continue;
+    jobs_.push_back(slot);
+    std::push_heap(jobs_.begin(), jobs_.end(), LaterFirst{});
+    ++added;
+  }
+  return added;
+}
+
+// Idle workers are woken when there is work for them. The analysis thread wakes one, which wakes the
+// next when it leaves jobs behind, so that the analysis thread makes no wake-up call per worker.
+void ReadAheadPool::queue(const std::vector<Handle>& slots) {
   if (threads_.empty() || slots.empty()) return;
   std::size_t added = 0;
   {
     std::lock_guard lock(mutex_);
-    for (const auto& slot : slots) {
-      int expected = unclaimed;
-      if (!slot->state.compare_exchange_strong(expected, queued)) continue;
-      jobs_.push_back(slot);
-      std::push_heap(jobs_.begin(), jobs_.end(), LaterFirst{});
-      ++added;
-    }
+    added = push(slots);
   }
-  if (added > 0 && idle_.load(std::memory_order_relaxed) > 0) signal(byWorker && added > 1);
+  if (added > 0 && idle_.load(std::memory_order_relaxed) > 0) signal(false);
 }
 
 void ReadAheadPool::resumeWhenTaken() {
@@ -217,15 +225,20 @@ void ReadAheadPool::discard(Listing&& listing) {
 }
 
 void ReadAheadPool::work() {
+  // The subdirectories of the directory read last, queued in the same hold of the lock that takes the
+  // next job: one hold a directory, as the lock is what every worker passes through.
+  std::vector<Handle> found;
   for (;;) {
     const std::uint32_t seen = epoch_.load(std::memory_order_acquire);
     Handle slot;
     bool passOn = false;
+    std::size_t added = 0;
     std::vector<Listing> garbage;
     bool trim = false;
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
+      added = push(found);
       if (!jobs_.empty() && !paused_.load(std::memory_order_relaxed)) {
         garbage.swap(garbage_);
         trim = std::exchange(trimDue_, false);
@@ -237,12 +250,15 @@ void ReadAheadPool::work() {
         idle_.fetch_add(1, std::memory_order_relaxed);
       }
     }
+    found.clear();
     if (!slot) {
       epoch_.wait(seen, std::memory_order_acquire);
       idle_.fetch_sub(1, std::memory_order_relaxed);
       continue;
     }
-    if (passOn && idle_.load(std::memory_order_relaxed) > 0) signal(false);
+    // Several new jobs are the walk's next directories, wanted soon: all idle workers are woken at
+    // once (one system call).
+    if (passOn && idle_.load(std::memory_order_relaxed) > 0) signal(added > 1);
     garbage.clear();
     // Returning memory stops every processor of the process for a moment; the analysis thread is not
     // the one to wait for it.
@@ -263,7 +279,7 @@ void ReadAheadPool::work() {
     // Otherwise the analysis read it itself meanwhile: nothing of this read is used.
     if (slot->state.compare_exchange_strong(expected, done, std::memory_order_acq_rel)) {
       if (patient_) slot->state.notify_all();
-      queue(r.children, true);
+      found = std::move(r.children);
     }
   }
 }

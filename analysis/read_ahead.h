@@ -127,7 +127,8 @@ class ReadAheadPool {
   Read read(Slot& slot) const;
   Listing takeRead(Read read, std::vector<Handle>* subdirectories);
   void resumeWhenTaken();
-  void queue(const std::vector<Handle>& slots, bool byWorker = false);
+  std::size_t push(const std::vector<Handle>& slots);  // under mutex_: the jobs added
+  void queue(const std::vector<Handle>& slots);
   void signal(bool all);
   void work();
 
