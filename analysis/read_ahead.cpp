@@ -29,8 +29,10 @@ constexpr auto patience = std::chrono::microseconds(1000);
 // Listings handed to the workers for freeing at once; beyond the second batch waiting for them the
 // analysis frees them itself, so that idle workers cannot let them pile up.
 constexpr std::size_t spentBatch = 64;
-// Batches between two returns of the heap's free memory to the system.
-constexpr std::size_t trimEvery = 32;
+// Batches between two returns of the heap's free memory to the system. Large blocks are given back as
+// they are freed (store::mapLargeBlocks), so what is left is the small blocks that the threads' heaps
+// pass between each other.
+constexpr std::size_t trimEvery = 256;
 
 void appendIndex(std::string& order, std::uint64_t index, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) order += static_cast<char>((index >> (8 * i)) & 0xFF);
@@ -60,6 +62,7 @@ Listing readListing(const std::string& hostDirectory, const ListingJob& job,
 
 ReadAheadPool::ReadAheadPool(unsigned threads, const ExcludeRules* rules)
     : rules_(rules), patient_(threads >= store::availableProcessors()) {
+  if (threads > 0) store::mapLargeBlocks();
   for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 

@@ -32,6 +32,10 @@ void releaseFreeHeap() {
   ::malloc_trim(0);
 }
 
+void mapLargeBlocks() {
+  ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+}
+
 bool memoryLow() {
   return forcedLow || (lowProbe != nullptr && lowProbe());
 }

@@ -11,6 +11,10 @@ std::int64_t freeMemory();
 // Gives the free memory of the heap back to the system. Worker threads that allocate what another
 // thread frees leave free space spread over their heaps, which the heap keeps otherwise.
 void releaseFreeHeap();
+// Blocks from 256 KiB up get pages of their own, given back when freed. The heap otherwise raises that
+// bound to the largest block freed so far, and a large directory's listing then stays in the heap of
+// whichever thread made it: with many threads, one such high-water mark each.
+void mapLargeBlocks();
 
 // True when the safety pool is used up: the probe the program installed, or the forced state.
 bool memoryLow();
