@@ -189,15 +189,32 @@ std::string parentPath(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-bool isStored(const StoredTreeIndex& t, const PathKey& key) {
-  return std::binary_search(t.stored.begin(), t.stored.end(), key);
-}
-
 // The first of the stored paths with this key, or none.
 std::uint32_t storedIndex(const StoredTreeIndex& t, const PathKey& key) {
-  auto it = std::lower_bound(t.stored.begin(), t.stored.end(), key);
-  if (it == t.stored.end() || *it != key) return StoredTreeIndex::none;
-  return static_cast<std::uint32_t>(it - t.stored.begin());
+  if (t.slots.empty()) return StoredTreeIndex::none;
+  const std::size_t mask = t.slots.size() - 1;
+  for (std::size_t s = key.low & mask;; s = (s + 1) & mask) {
+    const std::uint32_t i = t.slots[s];
+    if (i == StoredTreeIndex::none || t.stored[i] == key) return i;
+  }
+}
+
+bool isStored(const StoredTreeIndex& t, const PathKey& key) {
+  return storedIndex(t, key) != StoredTreeIndex::none;
+}
+
+// The slots of the sorted keys: twice as many as keys at least, so that a look-up takes one or two.
+void indexKeys(StoredTreeIndex& t) {
+  std::size_t size = 16;
+  while (size < 2 * t.stored.size()) size *= 2;
+  t.slots.assign(size, StoredTreeIndex::none);
+  const std::size_t mask = size - 1;
+  for (std::uint32_t i = 0; i < t.stored.size(); ++i) {
+    if (i > 0 && t.stored[i] == t.stored[i - 1]) continue;  // the first copy stands for the others
+    std::size_t s = t.stored[i].low & mask;
+    while (t.slots[s] != StoredTreeIndex::none) s = (s + 1) & mask;
+    t.slots[s] = i;
+  }
 }
 
 // A stored directory large enough that its listing, sorting and comparison take longer than the
@@ -267,6 +284,7 @@ void indexStoredPaths(DriveAnalysis& analysis, std::size_t count) {
     if (t.stored.size() < count) t.stored.push_back(pathKey(path));
   });
   std::sort(t.stored.begin(), t.stored.end());
+  indexKeys(t);
   t.parent.assign(t.stored.size(), StoredTreeIndex::none);
   t.flags.assign(t.stored.size(), 0);
   bool closed = isStored(t, pathKey(analysis.root));

@@ -41,6 +41,9 @@ struct StoredTreeIndex {
     std::string host;
   };
   std::vector<PathKey> stored;        // every path of the stored path list, sorted
+  // Where each key of stored first is, by the key's low bits (open addressing; none: empty): a look-up
+  // per directory and per subdirectory, which a binary search over scattered keys makes slow.
+  std::vector<std::uint32_t> slots;
   std::vector<std::uint32_t> parent;  // per stored path: the listed stored directory it is a child of
   std::vector<std::uint8_t> flags;    // per stored path
   std::vector<Candidate> candidates;

@@ -26,8 +26,8 @@ constexpr unsigned maxThreads = 32;
 // here would only take longer. The analysis waits awake only when it has a processor of its own beside
 // the workers; else it sleeps until the worker is done.
 constexpr auto patience = std::chrono::microseconds(1000);
-// Listings handed to the workers for freeing at once; beyond the second batch waiting for them the
-// analysis frees them itself, so that idle workers cannot let them pile up.
+// Listings handed to the workers for freeing at once, a batch to a worker; beyond the second batch
+// waiting for them the analysis frees them itself, so that idle workers cannot let them pile up.
 constexpr std::size_t spentBatch = 64;
 // Batches between two returns of the heap's free memory to the system. Large blocks are given back as
 // they are freed (store::mapLargeBlocks), so what is left is the small blocks that the threads' heaps
@@ -211,18 +211,18 @@ Listing ReadAheadPool::take(const Handle& handle, std::vector<Handle>* subdirect
 
 void ReadAheadPool::discard(Listing&& listing) {
   if (threads_.empty()) return;
+  if (spent_.capacity() < spentBatch) spent_.reserve(spentBatch);
   spent_.push_back(std::move(listing));
   if (spent_.size() < spentBatch) return;
   const bool trim = ++batches_ % trimEvery == 0;
-  std::vector<Listing> batch;
+  std::vector<Listing> batch;  // freed here when two batches wait already
   {
     std::lock_guard lock(mutex_);
     trimDue_ = trimDue_ || trim;
-    if (garbage_.size() <= spentBatch) {
-      std::move(spent_.begin(), spent_.end(), std::back_inserter(garbage_));
-    } else {
+    if (garbage_.size() < 2)
+      garbage_.push_back(std::move(spent_));
+    else
       batch.swap(spent_);
-    }
   }
   spent_.clear();
 }
@@ -243,7 +243,10 @@ void ReadAheadPool::work() {
       if (stopping_) return;
       added = push(found);
       if (!jobs_.empty() && !paused_.load(std::memory_order_relaxed)) {
-        garbage.swap(garbage_);
+        if (!garbage_.empty()) {
+          garbage = std::move(garbage_.back());
+          garbage_.pop_back();
+        }
         trim = std::exchange(trimDue_, false);
         std::pop_heap(jobs_.begin(), jobs_.end(), LaterFirst{});
         slot = std::move(jobs_.back());

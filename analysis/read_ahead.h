@@ -144,7 +144,7 @@ class ReadAheadPool {
   const ExcludeRules* rules_;
   const bool patient_;  // no processor left for the analysis thread: it sleeps while a worker reads
   std::vector<Listing> spent_;    // discarded, not yet handed over (the analysis thread's own)
-  std::vector<Listing> garbage_;  // handed over, for the next worker that takes a job
+  std::vector<std::vector<Listing>> garbage_;  // batches handed over, for the next workers that take a job
   bool trimDue_ = false;          // that worker then returns the heap's free memory to the system
   std::size_t batches_ = 0;       // handed over so far
   std::vector<std::thread> threads_;
