@@ -791,6 +791,9 @@ DirectoryChanges compareRecords(const FileCollection& files, std::string_view st
     return changes;
   }
   std::vector<bool> matched(files.count(), false);
+  // Stored records are in name order, as the files are: a stored file still there is most often the one
+  // after the file matched last.
+  std::size_t after = 0;
   for (std::uint64_t k = 0; k < *m; ++k) {
     const auto record = stored.next();
     if (!record) {
@@ -798,8 +801,10 @@ DirectoryChanges compareRecords(const FileCollection& files, std::string_view st
       return changes;
     }
     changes.storedBytes += static_cast<std::int64_t>(record->size);
-    std::size_t index;
-    if (files.search(record->name, index) && !matched[index]) {
+    std::size_t index = after;
+    const bool found = (index < files.count() && files.at(index).name == record->name) || files.search(record->name, index);
+    if (found) after = index + 1;
+    if (found && !matched[index]) {
       matched[index] = true;
       const FileRecord& current = files.at(index);
       if (current.timestamp == record->timestamp && current.size == record->size) continue;

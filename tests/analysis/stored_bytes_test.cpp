@@ -1,6 +1,10 @@
 // The bytes the analysis stores: drive file, path list, the log's head and the record's totals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "analysis/comparison.h"
 #include "analysis/drive_totals.h"
 #include "analysis/file_collection.h"
@@ -171,6 +175,31 @@ TEST(FileCollection, SortedByteOrderWithoutDuplicates) {
   EXPECT_FALSE(files.search("BB", index));
   files.freeAll();
   EXPECT_EQ(files.count(), 0u);
+}
+
+// Names that tie on their first eight bytes, are prefixes of each other, hold bytes above 0x7F, or come
+// twice (the first one read stays): the order is that of a stable sort by the names' bytes.
+TEST(FileCollection, SealGivesTheByteOrderOfAStableSortWhateverTheNames) {
+  std::vector<std::string> names = {"README.TXT", "README.TX", "README", "READ", "", "README.TXT",
+                                    "\xC3\xA9t\xC3\xA9.txt", "zzzzzzzzz1", "zzzzzzzzz0", "zzzzzzzz",
+                                    "a\x01", "a", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "LONG.NAME.SHARING.A.PREFIX.1"};
+  for (int i = 0; i < 200; ++i) names.push_back("LONG.NAME.SHARING.A.PREFIX." + std::to_string((i * 7919) % 113));
+  FileCollection files;
+  std::vector<FileRecord> expected;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    FileRecord r{static_cast<std::uint8_t>(i % 7), static_cast<std::uint32_t>(i), i, names[i]};
+    files.add(r);
+    expected.push_back(r);
+  }
+  files.seal();
+  std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  expected.erase(std::unique(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.name == b.name; }),
+                 expected.end());
+  ASSERT_EQ(files.count(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(files.at(i).name, expected[i].name) << i;
+    EXPECT_EQ(files.at(i).timestamp, expected[i].timestamp) << expected[i].name;
+  }
 }
 
 }  // namespace
