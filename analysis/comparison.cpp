@@ -161,8 +161,8 @@ std::optional<RuleChange> ruleChangeOf(const DriveAnalysis& analysis, const std:
 }
 
 // "C:\DOS\" -> "C:\DOS"; the root keeps its backslash.
-std::string withoutTrailingBackslash(const std::string& path) {
-  if (path.size() > 3 && path.back() == '\\') return path.substr(0, path.size() - 1);
+std::string_view withoutTrailingBackslash(std::string_view path) {
+  if (path.size() > 3 && path.back() == '\\') path.remove_suffix(1);
   return path;
 }
 

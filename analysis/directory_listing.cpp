@@ -74,6 +74,7 @@ void takeFiles(const std::vector<store::DirEntry>& entries, FileCollection& file
 
 FileCollection recordedFiles(std::span<const store::DirEntry> entries) {
   FileCollection files;
+  files.reserve(entries.size());
   for (const auto& entry : entries)
     if (isRecordedFile(entry)) files.add(fileRecordOf(entry));
   files.seal();

@@ -63,8 +63,14 @@ std::uint8_t attributesOf(const struct stat& st, const char* name) {
 // since become a link (or lies below one) is not part of the tree any more. The drive roots are real
 // paths, so a link anywhere in the path is one inside the tree.
 int openDirectory(const std::string& hostDirectory) {
-  std::string path = hostDirectory;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();  // "link/" would follow the link
+  std::string trimmed;
+  const std::string* at = &hostDirectory;
+  if (hostDirectory.size() > 1 && hostDirectory.back() == '/') {  // "link/" would follow the link
+    trimmed = hostDirectory;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    at = &trimmed;
+  }
+  const std::string& path = *at;
   constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
   static std::atomic<bool> haveOpenat2{true};
   if (haveOpenat2) {
@@ -106,6 +112,7 @@ bool examine(int dir, dev_t device, const char* zone, const char* name, DirEntry
 // storage from one directory to the next.
 void examineAll(int dir, dev_t device, const char* zone, const std::vector<const char*>& names,
                 std::vector<DirEntry>& out, bool& incomplete, std::atomic<std::uint32_t>* progress) {
+  if (out.capacity() < names.size()) out.reserve(names.size());
   std::size_t used = 0;
   for (const char* name : names) {
     if (progress) progress->fetch_add(1, std::memory_order_relaxed);

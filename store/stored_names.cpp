@@ -43,25 +43,29 @@ std::uint64_t eightBytes(const char* bytes) {
   return x;
 }
 
+// The last bytes of s after its whole eights, the word filled up with a letter that no test looks for.
+std::uint64_t lastBytes(std::string_view s) {
+  const std::size_t rest = s.size() % 8;
+  std::uint64_t x = ones * 'a';
+  std::memcpy(&x, s.data() + s.size() - rest, rest);
+  return x;
+}
+
 bool anyForbidden(std::string_view s) {
+  auto test = [](std::uint64_t x) { return anyBelow(x, 0x20) | anyEqual(x, 0x7F) | anyEqual(x, '\\') | anyEqual(x, '<'); };
   std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    const std::uint64_t x = eightBytes(s.data() + i);
-    if (anyBelow(x, 0x20) | anyEqual(x, 0x7F) | anyEqual(x, '\\') | anyEqual(x, '<')) return true;
-  }
-  for (; i < s.size(); ++i)
-    if (forbidden(static_cast<unsigned char>(s[i]))) return true;
-  return false;
+  for (; i + 8 <= s.size(); i += 8)
+    if (test(eightBytes(s.data() + i))) return true;
+  return i < s.size() && test(lastBytes(s));
 }
 
 // Whether s holds an "m" of either case, which every spelling of the product word begins with.
 bool anyM(std::string_view s) {
+  auto test = [](std::uint64_t x) { return anyEqual(x | 0x2020202020202020ULL, 'm'); };
   std::size_t i = 0;
   for (; i + 8 <= s.size(); i += 8)
-    if (anyEqual(eightBytes(s.data() + i) | 0x2020202020202020ULL, 'm')) return true;
-  for (; i < s.size(); ++i)
-    if ((s[i] | 0x20) == 'm') return true;
-  return false;
+    if (test(eightBytes(s.data() + i))) return true;
+  return i < s.size() && test(lastBytes(s));
 }
 
 bool hasPercentHex(std::string_view s) {
