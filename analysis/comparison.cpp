@@ -176,11 +176,71 @@ class HostPaths {
     if (!root_ || path.substr(0, 2) != drive_) return store::hostPath(path);
     return aliases_.hostPath(*root_, path);
   }
+  // A host path is its parent's and one name more: true unless the drive is unmapped or has aliases.
+  bool byParents() const { return root_ && aliases_.empty(); }
+  const std::string& rootHost() const { return *root_; }
 
  private:
   std::string drive_;
   std::optional<std::string> root_;
   const store::PathAliases& aliases_;
+};
+
+// The stored paths of a drive file in their order, each checked (store::isStoredPath) and given its host
+// path. A path shares its first names with the path before it most often (its parent, a sibling or a
+// child of it): only the names after those are checked and decoded again.
+class StoredPathWalk {
+ public:
+  StoredPathWalk(const HostPaths& hosts, std::string root) : hosts_(hosts), root_(std::move(root)) {}
+
+  // False when the path is not one the analysis could have stored; host: none when it names no host
+  // directory.
+  bool next(const std::string& path, std::optional<std::string>& host) {
+    host.reset();
+    if (!hosts_.byParents()) {
+      levels_.clear();
+      if (!store::isStoredPath(path, root_)) return false;
+      host = hosts_(withoutTrailingBackslash(path));
+      return true;
+    }
+    if (!path.starts_with(root_) || !path.ends_with('\\')) {
+      levels_.clear();
+      return false;
+    }
+    const auto differ = std::mismatch(path.begin(), path.end(), dos_.begin(), dos_.end()).first;
+    const auto common = static_cast<std::size_t>(differ - path.begin());
+    while (!levels_.empty() && levels_.back().dos > common) levels_.pop_back();
+    dos_ = path;
+    if (levels_.empty())
+      host_ = hosts_.rootHost();
+    else
+      host_.resize(levels_.back().host);
+    bool named = levels_.empty() || levels_.back().named;
+    for (std::size_t at = levels_.empty() ? root_.size() : levels_.back().dos; at < path.size();) {
+      const std::size_t end = path.find('\\', at);
+      const std::string_view name(path.data() + at, end - at);
+      if (!store::isStoredPathName(name)) {
+        levels_.clear();
+        dos_.clear();
+        return false;
+      }
+      named = named && store::appendHostName(host_, name);
+      levels_.push_back({end + 1, host_.size(), named});
+      at = end + 1;
+    }
+    if (named) host = host_;
+    return true;
+  }
+
+ private:
+  struct Level {
+    std::size_t dos, host;  // where the name ends in dos_, and in host_
+    bool named;             // the path up to here has a host path
+  };
+  const HostPaths& hosts_;
+  std::string root_;
+  std::string dos_, host_;     // the last path and its host path
+  std::vector<Level> levels_;  // the names of the last path, in order
 };
 
 std::string parentPath(const std::string& path) {
@@ -533,6 +593,7 @@ class StoredEntries {
     std::shared_ptr<const std::string> records;  // the entry after its path: count word and records
     std::uint64_t count = 0;                     // of the records
     bool excluded = false;  // the exclude rules leave it out: not read, not compared, not stored
+    bool stored = true;     // a path the analysis could have stored; else the drive file is damaged
   };
 
   // For a sealed drive the reading in stored order is also the check of the drive file: read up to its
@@ -673,13 +734,14 @@ class StoredEntries {
         break;
       }
       ++read_;
-      auto host = hosts_(withoutTrailingBackslash(*path));
+      std::optional<std::string> host;
+      const bool stored = paths_.next(*path, host);
       const bool excluded = host && leftOut(*host);
       ReadAheadPool::Handle early;
       if (!early_.empty()) early = takeEarly(position);
       if (host && !early && !excluded) jobs.push_back(compareJob(*host, records, *path, *m));
       ahead_.push_back(
-          {std::move(*path), std::move(host), std::move(early), std::move(records), *m, excluded});
+          {std::move(*path), std::move(host), std::move(early), std::move(records), *m, excluded, stored});
       records_ += *m;
     }
     auto handles = pool_.inOrder(std::move(jobs));
@@ -694,6 +756,7 @@ class StoredEntries {
   ExcludedDirectories excluded_{analysis_.excludes.rules, analysis_.hostRoot};
   ReadAheadPool& pool_;
   const HostPaths& hosts_;
+  StoredPathWalk paths_{hosts_, analysis_.root};
   std::uint16_t count_;
   std::uint64_t length_;
   store::FileDigest digest_;
@@ -864,7 +927,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   StoredEntries::Entry entry;
   while (stored.next(entry)) {
     const std::string& path = entry.path;
-    if (!store::isStoredPath(path, analysis.root)) damagedDriveFile(analysis);
+    if (!entry.stored) damagedDriveFile(analysis);
     const PathKey key = pathKey(path);
     const bool first = noteInDriveFile(analysis.storedTree, key);
     // Left out by the rules: its entries leave the drive file without a line (and without growth).

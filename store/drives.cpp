@@ -315,20 +315,24 @@ std::optional<std::string> hostPathBelow(const std::string& root, std::string_vi
   while (at <= rest.size()) {
     std::size_t end = rest.find('\\', at);
     if (end == std::string_view::npos) end = rest.size();
-    const std::string_view stored = rest.substr(at, end - at);
-    std::optional<std::string> decoded;
-    if (!namesItself(stored) && !(decoded = hostNameOf(stored))) return std::nullopt;
-    const std::string_view name = decoded ? std::string_view(*decoded) : stored;
-    // Only real names of the tree: nothing that leaves it or names no entry.
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos)
-      return std::nullopt;
-    if (path.back() != '/') path += '/';
-    path += name;
+    if (!appendHostName(path, rest.substr(at, end - at))) return std::nullopt;
     at = end + 1;
   }
   if (trailing) path += '/';
   return path;
+}
+
+bool appendHostName(std::string& hostPath, std::string_view storedName) {
+  std::optional<std::string> decoded;
+  if (!namesItself(storedName) && !(decoded = hostNameOf(storedName))) return false;
+  const std::string_view name = decoded ? std::string_view(*decoded) : storedName;
+  // Only real names of the tree: nothing that leaves it or names no entry.
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
+    return false;
+  if (hostPath.empty() || hostPath.back() != '/') hostPath += '/';
+  hostPath += name;
+  return true;
 }
 
 namespace {

@@ -70,6 +70,9 @@ std::optional<std::string> hostPath(std::string_view dosPath);
 // The same below a drive root already looked up (driveRoot), for walks that convert many paths of one
 // drive: the drive letter of the path is not looked at.
 std::optional<std::string> hostPathBelow(const std::string& root, std::string_view dosPath);
+// Appends the host name of one stored name of a path to a host path ("/" between them); false, and the
+// path unchanged, when the name names no entry of the tree (as hostPathBelow fails for it).
+bool appendHostName(std::string& hostPath, std::string_view storedName);
 // The stored path, without drive, of a host path under a drive's root: "/home/ann/a b" under "/" gives
 // "\home\ann\a b", each name in its stored form. A relative path is taken from the current directory;
 // "." and ".." are resolved by their names, then, when that is not under the root, by the real path

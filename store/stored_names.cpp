@@ -43,11 +43,13 @@ std::uint64_t eightBytes(const char* bytes) {
   return x;
 }
 
-// The last bytes of s after its whole eights, the word filled up with a letter that no test looks for.
+// The bytes of s after its whole eights, in one word: its last eight (some looked at already), or for a
+// shorter s its bytes filled up with a letter that no test looks for.
 std::uint64_t lastBytes(std::string_view s) {
-  const std::size_t rest = s.size() % 8;
+  if (s.size() >= 8) return eightBytes(s.data() + s.size() - 8);
   std::uint64_t x = ones * 'a';
-  std::memcpy(&x, s.data() + s.size() - rest, rest);
+  for (std::size_t i = 0; i < s.size(); ++i)
+    x = (x & ~(std::uint64_t{0xFF} << (8 * i))) | std::uint64_t{static_cast<unsigned char>(s[i])} << (8 * i);
   return x;
 }
 
@@ -174,11 +176,14 @@ bool isStoredPath(std::string_view path, std::string_view root) {
   if (!path.starts_with(root) || !path.ends_with('\\')) return false;
   for (std::string_view rest = path.substr(root.size()); !rest.empty();) {
     const std::size_t end = rest.find('\\');
-    const std::string_view name = rest.substr(0, end);
-    if (!isStoredName(name) || name == "." || name == ".." || !(namesItself(name) || hostNameOf(name))) return false;
+    if (!isStoredPathName(rest.substr(0, end))) return false;
     rest.remove_prefix(end + 1);
   }
   return true;
+}
+
+bool isStoredPathName(std::string_view name) {
+  return isStoredName(name) && name != "." && name != ".." && (namesItself(name) || hostNameOf(name));
 }
 
 bool containsProductWord(std::string_view name) {

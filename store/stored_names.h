@@ -31,6 +31,8 @@ bool namesItself(std::string_view storedName);
 // no broken escape) and end in a backslash.
 bool isStoredName(std::string_view name);
 bool isStoredPath(std::string_view path, std::string_view root);
+// One name of such a path.
+bool isStoredPathName(std::string_view name);
 
 // The 64-bit digest of a name or path that keeps shortened names and path aliases unique.
 std::uint64_t nameDigest(std::string_view bytes);

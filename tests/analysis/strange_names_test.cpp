@@ -43,6 +43,24 @@ TEST_F(StrangeNames, ControlBytesBackslashAndTagsAreStoredEscapedAndStayMonitore
   expectGrammar(log());
 }
 
+// Directories met again after a deep subtree, and below escaped names at several levels: each stored
+// path still leads to its own directory.
+TEST_F(StrangeNames, NestedEscapedDirectoriesKeepTheirFilesWhereverTheStoredOrderGoes) {
+  const std::vector<std::string> files = {"a\nb/c%41/d\\e/f", "a\nb/c%41/d\\e/h/i", "a\nb/c%41/g", "a\nb/x/y",
+                                          "a\nb-1/z",          "a/q",                "a/q-r/s",      "a b/t"};
+  for (const auto& f : files) file(f, 1, baseTime);
+  analyze();
+  for (const auto& f : files) setTime(f, baseTime + 10);
+  analyze();
+  Lines changes = lastChanges();
+  std::sort(changes.begin(), changes.end());
+  EXPECT_EQ(changes, (Lines{"A    \\a b\\t </t>", "A    \\a%0Ab-1\\z </t>", "A    \\a%0Ab\\c%2541\\d%5Ce\\f </t>",
+                            "A    \\a%0Ab\\c%2541\\d%5Ce\\h\\i </t>", "A    \\a%0Ab\\c%2541\\g </t>",
+                            "A    \\a%0Ab\\x\\y </t>", "A    \\a\\q </t>", "A    \\a\\q-r\\s </t>"}));
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+}
+
 // "C:\" and four levels of 60 bytes make 247 bytes; a fifth level passes what a string field holds.
 const std::string part(60, 'd');
 const std::string deep = part + "/" + part + "/" + part + "/" + part;
