@@ -134,8 +134,14 @@ std::uint32_t packTimestamp(std::int64_t calendarSeconds, const char* zoneSettin
   const std::int64_t local = calendarSeconds + cachedOffset(calendarSeconds, zoneSetting);
   const std::int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
   const std::int64_t second = local - days * 86400;
-  int year, month, day;
-  civilFromDays(days, year, month, day);
+  // The files of a directory were mostly written on few days.
+  thread_local std::int64_t lastDays = 0;
+  thread_local int lastYear = 1970, lastMonth = 1, lastDay = 1;
+  if (days != lastDays) {
+    civilFromDays(days, lastYear, lastMonth, lastDay);
+    lastDays = days;
+  }
+  const int year = lastYear, month = lastMonth, day = lastDay;
   if (year < 1980) return static_cast<std::uint32_t>((0 << 9) | (1 << 5) | 1) << 16;
   if (year > 2107) {
     std::uint32_t date = (127u << 9) | (12u << 5) | 31u;

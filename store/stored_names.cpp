@@ -187,12 +187,15 @@ bool isStoredPathName(std::string_view name) {
 }
 
 bool containsProductWord(std::string_view name) {
-  constexpr std::string_view word = "mura";
-  if (name.size() < word.size() || !anyM(name)) return false;
-  for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
-    std::size_t k = 0;
-    while (k < word.size() && (name[i + k] | 0x20) == word[k]) ++k;
-    if (k == word.size()) return true;
+  constexpr char word[] = "mura";
+  if (name.size() < 4 || !anyM(name)) return false;
+  std::uint32_t lower;
+  std::memcpy(&lower, word, 4);
+  for (std::size_t i = 0; i + 4 <= name.size(); ++i) {
+    if ((name[i] | 0x20) != 'm') continue;
+    std::uint32_t four;
+    std::memcpy(&four, name.data() + i, 4);
+    if ((four | 0x20202020u) == lower) return true;
   }
   return false;
 }

@@ -80,6 +80,18 @@ TEST(StoredNames, ProductWordIgnoresCase) {
   EXPECT_TRUE(containsProductWord("my-Mura-notes"));
   EXPECT_FALSE(containsProductWord("MUR.A"));
   EXPECT_FALSE(containsProductWord("mur"));
+  // At every place of names of every length, and not for a letter next to one of the word's.
+  for (std::size_t length = 4; length <= 20; ++length)
+    for (std::size_t at = 0; at + 4 <= length; ++at) {
+      std::string name(length, 'x');
+      name.replace(at, 4, "mUrA");
+      EXPECT_TRUE(containsProductWord(name)) << name;
+      for (std::size_t k = 0; k < 4; ++k) {
+        std::string near = name;
+        near[at + k] = static_cast<char>(near[at + k] + 1);
+        EXPECT_FALSE(containsProductWord(near)) << near;
+      }
+    }
 }
 
 // The names are checked several bytes at a time: a byte that matters is found at every place of
