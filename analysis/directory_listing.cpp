@@ -72,6 +72,26 @@ void takeFiles(const std::vector<store::DirEntry>& entries, FileCollection& file
   files.seal();
 }
 
+EncodedFiles encodedRecordedFiles(std::span<const store::DirEntry> entries) {
+  std::vector<const store::DirEntry*> recorded;
+  recorded.reserve(entries.size());
+  std::size_t length = 0;
+  for (const auto& entry : entries) {
+    if (!isRecordedFile(entry)) continue;
+    recorded.push_back(&entry);
+    length += 1 + 4 + 4 + 1 + entry.name.size();
+  }
+  const auto order = nameOrder(recorded.size(), [&](std::size_t i) { return std::string_view(recorded[i]->name); });
+  EncodedFiles out;
+  out.count = order.size();
+  out.bytes.reserve(length);
+  for (std::uint32_t i : order) {
+    const store::DirEntry& e = *recorded[i];
+    appendFile(out, e.attr, e.timestamp, e.size, e.name);
+  }
+  return out;
+}
+
 FileCollection recordedFiles(std::span<const store::DirEntry> entries) {
   FileCollection files;
   files.reserve(entries.size());

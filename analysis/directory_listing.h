@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/encoded_files.h"
 #include "analysis/exclude_rules.h"
 #include "analysis/file_collection.h"
 #include "store/directory_search.h"
@@ -51,5 +52,7 @@ void takeFiles(const std::vector<store::DirEntry>& entries, FileCollection& file
 // The recorded files of entries, sealed, without the memory check: for the read-ahead threads, whose
 // result the analysis takes only while memory is not low.
 FileCollection recordedFiles(std::span<const store::DirEntry> entries);
+// The same, encoded (encodeFiles), without records in between: for a listing no comparison works on.
+EncodedFiles encodedRecordedFiles(std::span<const store::DirEntry> entries);
 
 }  // namespace mura

@@ -10,14 +10,17 @@ EncodedFiles encodeFiles(const FileCollection& files) {
   std::size_t length = 0;
   for (const FileRecord& r : files) length += 1 + 4 + 1 + r.name.size();
   out.bytes.reserve(length + 4 * files.count());
-  for (const FileRecord& r : files) {
-    store::putByte(out.bytes, r.attribute);
-    store::putLong(out.bytes, r.timestamp);
-    store::putWideLong(out.bytes, r.size);
-    store::putString(out.bytes, r.name);
-    out.sizeSum += r.size;
-  }
+  for (const FileRecord& r : files) appendFile(out, r.attribute, r.timestamp, r.size, r.name);
   return out;
+}
+
+void appendFile(EncodedFiles& out, std::uint8_t attribute, std::uint32_t timestamp, std::uint64_t size,
+                std::string_view name) {
+  store::putByte(out.bytes, attribute);
+  store::putLong(out.bytes, timestamp);
+  store::putWideLong(out.bytes, size);
+  store::putString(out.bytes, name);
+  out.sizeSum += size;
 }
 
 }  // namespace mura

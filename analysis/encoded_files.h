@@ -3,6 +3,7 @@
 // directory was read: the analysis thread then only appends them in order.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "analysis/file_collection.h"
 
@@ -15,5 +16,8 @@ struct EncodedFiles {
 };
 
 EncodedFiles encodeFiles(const FileCollection& files);
+// Appends one file, as encodeFiles does for each.
+void appendFile(EncodedFiles& out, std::uint8_t attribute, std::uint32_t timestamp, std::uint64_t size,
+                std::string_view name);
 
 }  // namespace mura

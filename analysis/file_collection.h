@@ -5,13 +5,45 @@
 // A directory listing is taken in with add() in search order and put in order once with seal(), which
 // keeps the first of equal names, as inserting one by one would; that keeps a directory of 100,000
 // files as cheap per file as one of 100.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "analysis/file_record.h"
 
 namespace mura {
+
+// The places of count names (nameOf(i): the name at place i) in the order of a stable sort by their
+// bytes, each name once (at its first place). Small keys are sorted: the name's first eight bytes as a
+// number (high byte first, short names padded with zeros, which keeps byte order) and the place; the
+// whole names are compared only where those tie.
+template <typename NameOf>
+std::vector<std::uint32_t> nameOrder(std::size_t count, NameOf nameOf) {
+  struct Key {
+    std::uint64_t prefix;
+    std::uint32_t index;
+  };
+  std::vector<Key> keys(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view name = nameOf(i);
+    std::uint64_t prefix = 0;
+    for (std::size_t b = 0; b < 8; ++b)
+      prefix = prefix << 8 | (b < name.size() ? static_cast<unsigned char>(name[b]) : 0u);
+    keys[i] = {prefix, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int c = nameOf(a.index).compare(nameOf(b.index));
+    return c != 0 ? c < 0 : a.index < b.index;
+  });
+  std::vector<std::uint32_t> order;
+  order.reserve(count);
+  for (const Key& k : keys)
+    if (order.empty() || nameOf(order.back()) != nameOf(k.index)) order.push_back(k.index);
+  return order;
+}
 
 class FileCollection {
  public:

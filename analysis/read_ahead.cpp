@@ -54,9 +54,13 @@ Listing readListing(const std::string& hostDirectory, const ListingJob& job,
   if (rules) leaveOut(*rules, hostDirectory, listing.entries, listing.leftOut);
   // What is left is work on what was read, which reading again would only repeat.
   if (progress) progress->store(listed, std::memory_order_relaxed);
+  if (!job) {
+    listing.encoded = encodedRecordedFiles(listing.entries);
+    return listing;
+  }
   const FileCollection files = recordedFiles(listing.entries);
   listing.encoded = encodeFiles(files);
-  if (job) job(listing, files);
+  job(listing, files);
   return listing;
 }
 
