@@ -14,19 +14,22 @@ void writeDirectoryEntry(DriveAnalysis& analysis, const EncodedFiles& files, con
   if (analysis.newDriveFile.good()) {
     std::ostream& out = analysis.newDriveFile.stream();
     position = analysis.newDriveFile.position();
-    store::putString(out, path);
+    store::FieldBuffer head;
+    head.putString(path);
+    head.putWideWord(files.count);
+    head.writeTo(out);
     if (analysis.progress) analysis.progress->advance();
-    store::putWideWord(out, files.count);
     out.write(files.bytes.data(), static_cast<std::streamsize>(files.bytes.size()));
     sum = files.sizeSum;
   }
   if (analysis.newPathList.good()) {
-    std::ostream& out = analysis.newPathList.stream();
     analysis.fileCount += static_cast<std::int64_t>(files.count);
-    store::putString(out, path);
-    store::putWideWord(out, files.count);
-    store::putLong(out, static_cast<std::uint32_t>(sum));  // the format's sum wraps
-    store::putWideLong(out, position);
+    store::FieldBuffer entry;
+    entry.putString(path);
+    entry.putWideWord(files.count);
+    entry.putLong(static_cast<std::uint32_t>(sum));  // the format's sum wraps
+    entry.putWideLong(position);
+    entry.writeTo(analysis.newPathList.stream());
   }
   analysis.growth.add(path, static_cast<std::int64_t>(files.count) - storedFiles,
                       static_cast<std::int64_t>(sum) - storedBytes);

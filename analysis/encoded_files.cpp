@@ -16,10 +16,12 @@ EncodedFiles encodeFiles(const FileCollection& files) {
 
 void appendFile(EncodedFiles& out, std::uint8_t attribute, std::uint32_t timestamp, std::uint64_t size,
                 std::string_view name) {
-  store::putByte(out.bytes, attribute);
-  store::putLong(out.bytes, timestamp);
-  store::putWideLong(out.bytes, size);
-  store::putString(out.bytes, name);
+  store::FieldBuffer record;
+  record.putByte(attribute);
+  record.putLong(timestamp);
+  record.putWideLong(size);
+  record.putString(name);
+  out.bytes += record.bytes();
   out.sizeSum += size;
 }
 

@@ -39,7 +39,7 @@ class FieldReader {
   // The next n bytes appended to out as they stand; false when the file ends first.
   bool copy(std::size_t n, std::string& out);
   // The next n bytes, left to be read; nullptr when the file ends first. Valid until the next call.
-  const char* peek(std::size_t n) { return fill(n) ? buffer_.data() + at_ : nullptr; }
+  const char* peek(std::size_t n) { return (!ended_ && end_ - at_ >= n) || fill(n) ? buffer_.data() + at_ : nullptr; }
 
  private:
   // At least n bytes from at_ on in the buffer; false when the file ends or fails first.

@@ -12,6 +12,9 @@ void append(std::ostream& out, const char* bytes, std::size_t n) {
 void append(std::string& out, const char* bytes, std::size_t n) {
   out.append(bytes, n);
 }
+void append(FieldBuffer& out, const char* bytes, std::size_t n) {
+  out.append(bytes, n);
+}
 
 template <typename Out>
 void putLittle(Out& out, std::uint64_t v, int bytes) {
@@ -73,6 +76,33 @@ void putQuad(std::ostream& out, std::uint64_t v) {
 
 void putString(std::ostream& out, std::string_view s) {
   putStringTo(out, s);
+}
+
+void FieldBuffer::append(const char* bytes, std::size_t n) {
+  n = std::min(n, capacity - size_);
+  std::copy(bytes, bytes + n, data_ + size_);
+  size_ += n;
+}
+void FieldBuffer::putByte(std::uint8_t v) {
+  const char c = static_cast<char>(v);
+  append(&c, 1);
+}
+void FieldBuffer::putWord(std::uint16_t v) {
+  putLittle(*this, v, 2);
+}
+void FieldBuffer::putLong(std::uint32_t v) {
+  putLittle(*this, v, 4);
+}
+void FieldBuffer::putWideWord(std::uint64_t v) {
+  if (v < 0xFFFF) return putWord(static_cast<std::uint16_t>(v));
+  putWord(0xFFFF);
+  putLittle(*this, v, 8);
+}
+void FieldBuffer::putWideLong(std::uint64_t v) {
+  putWideLongTo(*this, v);
+}
+void FieldBuffer::putString(std::string_view s) {
+  putStringTo(*this, s);
 }
 
 void putByte(std::string& out, std::uint8_t v) {

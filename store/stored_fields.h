@@ -40,6 +40,27 @@ void putLong(std::string& out, std::uint32_t v);
 void putWideLong(std::string& out, std::uint64_t v);
 void putString(std::string& out, std::string_view s);
 
+// The same encodings gathered for one write (or one append) of a few fields: a drive file entry's
+// head, a file record, a path list entry. Holds at most capacity bytes, room for one string and the
+// numbers of any of those.
+class FieldBuffer {
+ public:
+  static constexpr std::size_t capacity = 512;
+  void putByte(std::uint8_t v);
+  void putWord(std::uint16_t v);
+  void putLong(std::uint32_t v);
+  void putWideWord(std::uint64_t v);
+  void putWideLong(std::uint64_t v);
+  void putString(std::string_view s);
+  void append(const char* bytes, std::size_t n);
+  std::string_view bytes() const { return {data_, size_}; }
+  void writeTo(std::ostream& out) const { out.write(data_, static_cast<std::streamsize>(size_)); }
+
+ private:
+  char data_[capacity];
+  std::size_t size_ = 0;
+};
+
 // Readers: nullopt when the stream ends or fails.
 std::optional<std::uint8_t> getByte(std::istream& in);
 std::optional<std::uint16_t> getWord(std::istream& in);
