@@ -243,10 +243,10 @@ class StoredPathWalk {
   std::vector<Level> levels_;  // the names of the last path, in order
 };
 
-std::string parentPath(const std::string& path) {
+std::string_view parentPath(std::string_view path) {
   if (path.size() < 2) return {};
   std::size_t cut = path.rfind('\\', path.size() - 2);
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  return cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
 }
 
 // The first of the stored paths with this key, or none.
@@ -301,13 +301,13 @@ const char* forEachStoredPath(const std::string& file, Each each, store::FileDig
   if (*signature != pathlist::signature) return " 729 ";
   auto count = in.getWord();
   if (!count) return " 745 ";
+  std::string path;
   for (std::uint64_t i = 0; *count == saturatedCount ? !in.atEnd() : i < *count; ++i) {
-    auto path = in.getString();
-    if (!path) return " 745 ";
+    if (!in.getString(path)) return " 745 ";
     auto files = in.getWideWord();
     in.getLong();
     auto position = in.getWideLong();
-    each(*path, files.value_or(0), position.value_or(0));
+    each(path, files.value_or(0), position.value_or(0));
   }
   if (digest && !in.readToEnd()) return " 726 ";
   return nullptr;

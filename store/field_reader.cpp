@@ -96,11 +96,17 @@ std::optional<std::uint64_t> FieldReader::getWideLong() {
 }
 
 std::optional<std::string> FieldReader::getString() {
-  auto n = getByte();
-  if (!n || *n == 255 || !fill(*n)) return std::nullopt;
-  std::string s(buffer_.data() + at_, *n);
-  at_ += *n;
+  std::string s;
+  if (!getString(s)) return std::nullopt;
   return s;
+}
+
+bool FieldReader::getString(std::string& out) {
+  auto n = getByte();
+  if (!n || *n == 255 || !fill(*n)) return false;
+  out.assign(buffer_.data() + at_, *n);
+  at_ += *n;
+  return true;
 }
 
 bool FieldReader::copy(std::size_t n, std::string& out) {

@@ -36,6 +36,8 @@ class FieldReader {
   std::optional<std::uint64_t> getWideWord();
   std::optional<std::uint64_t> getWideLong();
   std::optional<std::string> getString();
+  // The same into out, whose storage is kept from one string to the next; false for no string.
+  bool getString(std::string& out);
   // The next n bytes appended to out as they stand; false when the file ends first.
   bool copy(std::size_t n, std::string& out);
   // The next n bytes, left to be read; nullptr when the file ends first. Valid until the next call.
