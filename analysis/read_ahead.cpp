@@ -38,13 +38,13 @@ void appendIndex(std::string& order, std::uint64_t index, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) order += static_cast<char>((index >> (8 * i)) & 0xFF);
 }
 
-// The heap's comparison: the job first in order on top.
-struct LaterFirst {
-  template <typename H>
-  bool operator()(const H& a, const H& b) const {
-    return a->order > b->order;
-  }
-};
+// The first sixteen bytes of an order, high byte first, as two numbers (zeros after a shorter one).
+std::pair<std::uint64_t, std::uint64_t> orderKey(const std::string& order) {
+  std::uint64_t k[2] = {0, 0};
+  for (std::size_t i = 0; i < 16; ++i)
+    k[i / 8] = k[i / 8] << 8 | (i < order.size() ? static_cast<unsigned char>(order[i]) : 0u);
+  return {k[0], k[1]};
+}
 }  // namespace
 
 Listing readListing(const std::string& hostDirectory, const ListingJob& job,
@@ -145,8 +145,8 @@ std::size_t ReadAheadPool::push(const std::vector<Handle>& slots) {
   for (const auto& slot : slots) {
     int expected = unclaimed;
     if (!slot->state.compare_exchange_strong(expected, queued)) continue;
-    jobs_.push_back(slot);
-    std::push_heap(jobs_.begin(), jobs_.end(), LaterFirst{});
+    jobs_.push_back({orderKey(slot->order), slot});
+    std::push_heap(jobs_.begin(), jobs_.end());
     ++added;
   }
   return added;
@@ -252,8 +252,8 @@ void ReadAheadPool::work() {
           garbage_.pop_back();
         }
         trim = std::exchange(trimDue_, false);
-        std::pop_heap(jobs_.begin(), jobs_.end(), LaterFirst{});
-        slot = std::move(jobs_.back());
+        std::pop_heap(jobs_.begin(), jobs_.end());
+        slot = std::move(jobs_.back().slot);
         jobs_.pop_back();
         passOn = !jobs_.empty();
       } else {

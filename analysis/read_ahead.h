@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/brief_lock.h"
@@ -135,7 +136,18 @@ class ReadAheadPool {
   // Workers sleep on the epoch, which every hand-over of work moves on: waking them never waits.
   std::atomic<std::uint32_t> epoch_{0};
   BriefLock mutex_;
-  std::vector<Handle> jobs_;     // a heap: the front is the first in order
+  // A job waiting, with the beginning of its order at hand: the heap's comparisons then seldom look
+  // at the slots (the lock is held meanwhile).
+  struct Job {
+    std::pair<std::uint64_t, std::uint64_t> key;
+    Handle slot;
+    // The heap's order: the job first in order on top.
+    bool operator<(const Job& other) const {
+      if (key != other.key) return key > other.key;
+      return slot->order > other.slot->order;
+    }
+  };
+  std::vector<Job> jobs_;  // a heap: the front is the first in order
   std::uint64_t sequence_ = 0;   // of the in-order directories
   std::atomic<unsigned> idle_{0};  // workers waiting for work
   std::atomic<std::size_t> outstanding_{0};  // entries read and not yet taken
