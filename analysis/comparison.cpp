@@ -87,6 +87,7 @@ class StoredRecords {
     std::uint32_t timestamp;
     std::uint64_t size;
     std::string_view name;
+    bool canonical;  // its size is encoded as the analysis encodes it (the long form only when needed)
     FileRecord kept() const { return FileRecord{attribute, timestamp, size, std::string(name)}; }
   };
 
@@ -103,14 +104,16 @@ class StoredRecords {
     auto attribute = little(1);
     auto timestamp = little(4);
     auto size = little(4);
-    if (size && *size == 0xFFFFFFFF) size = little(8);
+    const bool wide = size && *size == 0xFFFFFFFF;
+    if (wide) size = little(8);
     auto length = little(1);
     if (!attribute || !timestamp || !size || !length || *length == 255 || rest_.size() < *length)
       return std::nullopt;
     const std::string_view name = rest_.substr(0, *length);
     rest_.remove_prefix(*length);
     if (!store::isStoredName(name)) return std::nullopt;
-    return Record{static_cast<std::uint8_t>(*attribute), static_cast<std::uint32_t>(*timestamp), *size, name};
+    return Record{static_cast<std::uint8_t>(*attribute), static_cast<std::uint32_t>(*timestamp), *size, name,
+                  wide == (*size >= 0xFFFFFFFF)};
   }
 
  private:
@@ -126,6 +129,14 @@ class StoredRecords {
 
   std::string_view rest_;
 };
+
+// A stored directory's files as stored: its records after the count word, for a directory whose files
+// encode to them byte for byte.
+FilesView storedFilesOf(std::string_view records, const DirectoryChanges& changes) {
+  const std::size_t countWord = store::littleValue(records.data(), 2) == 0xFFFF ? 10 : 2;
+  return {static_cast<std::uint64_t>(changes.storedFiles), static_cast<std::uint64_t>(changes.storedBytes),
+          records.substr(countWord)};
+}
 
 // The change lines and counts of a directory, its growth counted where its entry is written.
 void logChanges(DriveAnalysis& analysis, const DirectoryChanges& changes) {
@@ -660,8 +671,9 @@ class StoredEntries {
     return {host,
             [records = std::move(records), path, rules = ruleChangeOf(analysis_, host)](
                 Listing& listing, const FileCollection& files) {
-              if (!listing.ok) return;
+              if (!listing.ok) return true;
               listing.changes = compareRecords(files, *records, path, rules ? &*rules : nullptr);
+              return !listing.changes.unchanged;
             },
             count >= largeDirectory};
   }
@@ -854,6 +866,9 @@ DirectoryChanges compareRecords(const FileCollection& files, std::string_view st
     return changes;
   }
   std::vector<bool> matched(files.count(), false);
+  // Whether the stored records are those the files encode to, byte for byte: the same files in the same
+  // order, each with its attribute, time stamp and size.
+  bool same = files.count() == *m;
   // Stored records are in name order, as the files are: a stored file still there is most often the one
   // after the file matched last.
   std::size_t after = 0;
@@ -870,18 +885,23 @@ DirectoryChanges compareRecords(const FileCollection& files, std::string_view st
     if (found && !matched[index]) {
       matched[index] = true;
       const FileRecord& current = files.at(index);
+      same = same && index == k && current.attribute == record->attribute && current.timestamp == record->timestamp &&
+             current.size == record->size && record->canonical;
       if (current.timestamp == record->timestamp && current.size == record->size) continue;
       if (auto line = describeChange(current, record->kept(), path))
         add(*line, current.size != record->size ? changelog::tagBytes : changelog::tagTimeChanged, current.size);
     } else if (leftOutBy(rules ? rules->now : nullptr, now, record->name)) {
+      same = false;
       --changes.quietFiles;
       changes.quietBytes -= static_cast<std::int64_t>(record->size);
     } else {
+      same = false;
       add(changeLine(record->attribute, path, std::string(record->name), changelog::tagAbsent) + '\n',
           changelog::tagAbsent, record->size);
     }
   }
   changes.storedFiles = static_cast<std::int64_t>(*m);
+  changes.unchanged = same;
   for (std::size_t k = 0; k < files.count(); ++k) {
     if (matched[k]) continue;
     const FileRecord& file = files.at(k);
@@ -969,7 +989,11 @@ bool compareStoredTree(DriveAnalysis& analysis) {
       applyChanges(analysis, path, compareRecords(files, *entry.records, path, rules ? &*rules : nullptr));
     } else {
       const DirectoryChanges& changes = listing->changes;
-      writeDirectoryEntry(analysis, listing->encoded, path, growthBaseFiles(changes), growthBaseBytes(changes));
+      if (changes.unchanged)
+        writeDirectoryEntry(analysis, storedFilesOf(*entry.records, changes), path, growthBaseFiles(changes),
+                            growthBaseBytes(changes));
+      else
+        writeDirectoryEntry(analysis, listing->encoded, path, growthBaseFiles(changes), growthBaseBytes(changes));
       logChanges(analysis, changes);
     }
     noteListed(analysis, key, path, *entry.host, listing->entries);

@@ -30,6 +30,9 @@ struct DirectoryChanges {
   // no line, and no growth.
   std::int64_t quietFiles = 0, quietBytes = 0;
   bool damaged = false;
+  // The stored records are the ones the files encode to, byte for byte (after the count word): they
+  // are stored again as they stand.
+  bool unchanged = false;
 };
 
 }  // namespace mura

@@ -5,7 +5,7 @@
 
 namespace mura {
 
-void writeDirectoryEntry(DriveAnalysis& analysis, const EncodedFiles& files, const std::string& path,
+void writeDirectoryEntry(DriveAnalysis& analysis, FilesView files, const std::string& path,
                          std::int64_t storedFiles, std::int64_t storedBytes) {
   ++analysis.directoryCount;
   // An alias written goes into the new alias table.

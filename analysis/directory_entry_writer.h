@@ -12,7 +12,7 @@ namespace mura {
 // path: the DOS path with drive and trailing backslash, as stored. Counts the directory and its files in
 // the analysis and advances the progress window. storedFiles and storedBytes: what the stored directory
 // held, which its growth is counted from at once (an unchanged directory then leaves no trace there).
-void writeDirectoryEntry(DriveAnalysis& analysis, const EncodedFiles& files, const std::string& path,
+void writeDirectoryEntry(DriveAnalysis& analysis, FilesView files, const std::string& path,
                          std::int64_t storedFiles = 0, std::int64_t storedBytes = 0);
 void writeDirectoryEntry(DriveAnalysis& analysis, const FileCollection& files, const std::string& path);
 

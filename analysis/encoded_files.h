@@ -15,6 +15,16 @@ struct EncodedFiles {
   std::string bytes;
 };
 
+// The same, held elsewhere.
+struct FilesView {
+  std::uint64_t count = 0;
+  std::uint64_t sizeSum = 0;
+  std::string_view bytes;
+  FilesView() = default;
+  FilesView(std::uint64_t files, std::uint64_t sum, std::string_view encoded) : count(files), sizeSum(sum), bytes(encoded) {}
+  FilesView(const EncodedFiles& files) : count(files.count), sizeSum(files.sizeSum), bytes(files.bytes) {}
+};
+
 EncodedFiles encodeFiles(const FileCollection& files);
 // Appends one file, as encodeFiles does for each.
 void appendFile(EncodedFiles& out, std::uint8_t attribute, std::uint32_t timestamp, std::uint64_t size,

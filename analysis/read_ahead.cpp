@@ -59,8 +59,7 @@ Listing readListing(const std::string& hostDirectory, const ListingJob& job,
     return listing;
   }
   const FileCollection files = recordedFiles(listing.entries);
-  listing.encoded = encodeFiles(files);
-  job(listing, files);
+  if (job(listing, files)) listing.encoded = encodeFiles(files);
   return listing;
 }
 

@@ -43,8 +43,9 @@ struct Listing {
   std::vector<store::DirEntry> leftOut;  // entries the exclude rules leave out, not in entries
 };
 
-// Work on a listing with its recorded files (sealed), done where the listing is read.
-using ListingJob = std::function<void(Listing&, const FileCollection&)>;
+// Work on a listing with its recorded files (sealed), done where the listing is read: true when the
+// files are to be encoded still (false: the job found the stored encoding the same).
+using ListingJob = std::function<bool(Listing&, const FileCollection&)>;
 
 // The listing; job, when given, works on it before its recorded files are dropped. Entries the rules
 // leave out are moved to leftOut before anything is made of the others.

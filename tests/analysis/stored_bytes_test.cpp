@@ -93,6 +93,31 @@ TEST_F(StoredBytes, DriveFileHoldsRecordsInNameOrderAndEntriesInPostOrder) {
   EXPECT_EQ(pth.substr(20, 10), "\x00\x00\x00\x00\x00\x00\x13\x00\x00\x00"s);  // no files, sum 0, at 19
 }
 
+// A comparison stores what a first analysis of the tree would, also for directories without change
+// lines: a file whose attribute alone changed has its new attribute, a size another writer stored in
+// the long form though it fits the short one is stored in the short form, and a size past 4 GiB keeps
+// the long form.
+TEST_F(StoredBytes, AComparedDriveFileIsTheOneAFirstAnalysisWouldStore) {
+  file("X/a.txt", 5);
+  file("X/big.img", (5ULL << 30) + 3);
+  file("S/small", 10);
+  file("R/ro.txt", 3);
+  file("R/rw.txt", 3);
+  analyze();
+  fs::permissions(tree + "/R/ro.txt", fs::perms::owner_write, fs::perm_options::remove);
+  unseal();
+  std::string fil = dataFile("MURAC.FIL");
+  const std::size_t small = fil.find("\x0a\x00\x00\x00\x05small"s);
+  ASSERT_NE(small, std::string::npos);
+  fil.replace(small, 4, "\xff\xff\xff\xff\x0a\x00\x00\x00\x00\x00\x00\x00"s);
+  temp.writeFile("data/MURAC.FIL", fil);
+  analyze();
+  EXPECT_TRUE(lastChanges().empty());
+  const std::string compared = dataFile("MURAC.FIL");
+  ASSERT_TRUE(analyzeDrives("C", temp.makeDir("fresh")));
+  EXPECT_EQ(compared, temp.readFile("fresh/MURAC.FIL"));
+}
+
 TEST(RecordHead, FailedFreeSpaceQueryGivesMinus999AndHundredPercent) {
   auto text = recordHeadText(1234567890, DriveSpace{-1, -1});
   EXPECT_EQ(text, "</d>1234567890\n</bf>-999\n</u>100\n");
