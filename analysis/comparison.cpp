@@ -397,7 +397,7 @@ void noteListed(DriveAnalysis& analysis, const PathKey& key, const std::string& 
   t.flags[p] |= StoredTreeIndex::listed;
   for (const auto& entry : entries) {
     if (!isSubdirectory(entry)) continue;
-    std::string child = childPath(path, entry.name);
+    std::string child = childPath(path, entry.name());
     std::string childHost;
     if (!pathFits(child)) {
       childHost = hostChild(host, entry.hostName);
@@ -435,7 +435,7 @@ void writeNewDirectory(DriveAnalysis& analysis, const std::string& path, const s
       ++quietFiles;
       quietBytes += static_cast<std::int64_t>(entry.size);
     } else if (!adopted) {
-      writeChange(analysis, entry.attr, path, entry.name, changelog::tagNew, record.size);
+      writeChange(analysis, entry.attr, path, entry.name(), changelog::tagNew, record.size);
     }
     files.add(std::move(record));
     if (store::memoryLow()) {
@@ -465,7 +465,7 @@ void addNewTree(DriveAnalysis& analysis, const std::string& path, const std::str
     for (const auto& entry : entries) {
       if (!isSubdirectory(entry)) continue;
       std::string childHost = hostChild(host, entry.hostName);
-      std::string child = subdirectoryPath(analysis, path, entry.name, childHost);
+      std::string child = subdirectoryPath(analysis, path, entry.name(), childHost);
       if (store::isAliasPath(child, analysis.root))
         aliased.emplace(std::move(child), std::move(childHost));
       else

@@ -8,11 +8,11 @@ namespace mura {
 
 bool isRecordedFile(const store::DirEntry& entry) {
   return (entry.attr & (store::attrVolume | store::attrDirectory)) == 0 &&
-         !store::containsProductWord(entry.name);
+         !store::containsProductWord(entry.name());
 }
 
 FileRecord fileRecordOf(const store::DirEntry& entry) {
-  return FileRecord{entry.attr, entry.timestamp, entry.size, entry.name};
+  return FileRecord{entry.attr, entry.timestamp, entry.size, entry.name()};
 }
 
 std::string hostChild(const std::string& hostDirectory, const std::string& hostName) {
@@ -79,15 +79,15 @@ EncodedFiles encodedRecordedFiles(std::span<const store::DirEntry> entries) {
   for (const auto& entry : entries) {
     if (!isRecordedFile(entry)) continue;
     recorded.push_back(&entry);
-    length += 1 + 4 + 4 + 1 + entry.name.size();
+    length += 1 + 4 + 4 + 1 + entry.name().size();
   }
-  const auto order = nameOrder(recorded.size(), [&](std::size_t i) { return std::string_view(recorded[i]->name); });
+  const auto order = nameOrder(recorded.size(), [&](std::size_t i) { return std::string_view(recorded[i]->name()); });
   EncodedFiles out;
   out.count = order.size();
   out.bytes.reserve(length);
   for (std::uint32_t i : order) {
     const store::DirEntry& e = *recorded[i];
-    appendFile(out, e.attr, e.timestamp, e.size, e.name);
+    appendFile(out, e.attr, e.timestamp, e.size, e.name());
   }
   return out;
 }

@@ -52,7 +52,7 @@ void TDirTreeCollection::scanSubdirectories(const std::string& path, const std::
   for (const auto& entry : entries) {
     if (!isSubdirectory(entry) || rules.excluded(entry.hostName, true)) continue;
     std::string childHost = hostChild(host, entry.hostName);
-    std::string child = childPath_(path, entry.name, childHost);
+    std::string child = childPath_(path, entry.name(), childHost);
     scanSubdirectories(child, childHost);
     items_.push_back({std::move(child), std::move(childHost)});
     if (store::memoryLow()) {

@@ -29,7 +29,7 @@ struct Walker {
     for (const auto& entry : listing.entries) {
       if (!isSubdirectory(entry)) continue;
       const auto& sub = subdirectories[next++];
-      const std::string child = childPath(path, entry.name);
+      const std::string child = childPath(path, entry.name());
       if (pathFits(child)) walk(child, hostChild(host, entry.hostName), sub);
     }
   }

@@ -27,7 +27,7 @@ void walk(DriveAnalysis& analysis, const std::string& path, std::string& host,
       const std::size_t length = host.size();
       if (host.back() != '/') host += '/';
       host += entry.hostName;
-      walk(analysis, subdirectoryPath(analysis, path, entry.name, host), host, handle);
+      walk(analysis, subdirectoryPath(analysis, path, entry.name(), host), host, handle);
       host.resize(length);
     }
     if (store::memoryLow()) {

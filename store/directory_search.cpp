@@ -98,10 +98,7 @@ bool examine(int dir, dev_t device, const char* zone, const char* name, DirEntry
   if (st.st_dev != device) return false;  // a mount point: another tree
   std::string_view host(name, std::strlen(name));
   e.hostName.assign(host);
-  if (storableAsIs(host))
-    e.name.assign(host);
-  else
-    e.name = storedName(host);
+  e.setName(storableAsIs(host) ? std::string() : storedName(host));  // empty: the host name
   e.attr = attributesOf(st, name);
   e.timestamp = packTimestamp(st.st_mtim.tv_sec, zone);
   e.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
@@ -285,9 +282,9 @@ int DirectorySearch::findFirst(std::string_view pattern, std::uint8_t attrMask) 
   if (mask_ & attrDirectory) {
     DirEntry dot;
     dot.attr = attrDirectory;
-    dot.name = dot.hostName = ".";
+    dot.hostName = ".";
     entries_.push_back(dot);
-    dot.name = dot.hostName = "..";
+    dot.hostName = "..";
     entries_.push_back(dot);
   }
   for (auto& e : found)

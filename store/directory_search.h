@@ -23,12 +23,23 @@ enum Attribute : std::uint8_t {
 };
 
 struct DirEntry {
-  std::string name;      // stored form (stored_names.h)
   std::string hostName;  // the bytes the file system returned
   std::uint8_t attr = 0;
   std::uint32_t timestamp = 0;  // DOS packed time in the low 16 bits, packed date in the high 16
   std::uint64_t size = 0;       // bytes; 0 for directories
   bool isDirectory() const { return (attr & attrDirectory) != 0; }
+  // The stored form (stored_names.h), most often the host name itself, which is then not kept twice.
+  const std::string& name() const { return storedForm.empty() ? hostName : storedForm; }
+  // stored empty: the host name itself.
+  void setName(std::string stored) {
+    if (stored == hostName)
+      storedForm.clear();
+    else
+      storedForm = std::move(stored);
+  }
+
+ private:
+  std::string storedForm;  // when it is not the host name; empty otherwise (no stored form is empty)
 };
 
 // What a read of one directory found out about the directory itself.

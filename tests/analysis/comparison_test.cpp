@@ -18,7 +18,7 @@ class Comparison : public AnalysisTest {
     store::readHostDirectory(tree + "/" + relative, entries);
     Lines names;
     for (const auto& e : entries)
-      if (!e.isDirectory()) names.push_back(e.name);
+      if (!e.isDirectory()) names.push_back(e.name());
     return names;
   }
 };

@@ -142,7 +142,7 @@ class Model {
     store::readHostDirectory(host(rel), entries);
     std::vector<std::pair<std::string, Recorded>> out;
     for (const auto& e : entries)
-      if (!e.isDirectory()) out.push_back({e.name, Recorded{e.attr, e.timestamp, e.size}});
+      if (!e.isDirectory()) out.push_back({e.name(), Recorded{e.attr, e.timestamp, e.size}});
     return out;
   }
   std::vector<std::string> subdirectories(const std::string& rel) const {
@@ -150,7 +150,7 @@ class Model {
     store::readHostDirectory(host(rel), entries);
     std::vector<std::string> out;
     for (const auto& e : entries)
-      if (e.isDirectory()) out.push_back(rel.empty() ? e.name : rel + "/" + e.name);
+      if (e.isDirectory()) out.push_back(rel.empty() ? e.name() : rel + "/" + e.name());
     return out;
   }
   void firstWalk(const std::string& rel, std::vector<std::string>& order,

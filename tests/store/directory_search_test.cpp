@@ -62,8 +62,8 @@ TEST_F(DirectorySearchTest, AttributesSizesAndTimesFollowTheFileModes) {
   EXPECT_EQ(e["link"].attr, attrSystem);  // the link itself, not its target
   EXPECT_EQ(e["link"].size, 0u);
   EXPECT_EQ(e["fifo"].attr, attrSystem);
-  EXPECT_EQ(e["new\nline"].name, "new%0Aline");
-  EXPECT_EQ(e["plain.txt"].name, "plain.txt");
+  EXPECT_EQ(e["new\nline"].name(), "new%0Aline");
+  EXPECT_EQ(e["plain.txt"].name(), "plain.txt");
 }
 
 TEST_F(DirectorySearchTest, SubdirectoriesByDosPathAndFailures) {
@@ -102,7 +102,7 @@ TEST_F(DirectorySearchTest, ReusedVectorHoldsOnlyTheNewEntries) {
   ASSERT_TRUE(readDirectory("D:\\", out));
   ASSERT_TRUE(readDirectory("D:\\sub\\", out));
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].name, "inner");
+  EXPECT_EQ(out[0].name(), "inner");
   EXPECT_EQ(out[0].size, 1u);
 }
 
@@ -121,13 +121,18 @@ TEST_F(DirectorySearchTest, ALargeDirectoryReadOnHelpersMatchesOneThread) {
   std::vector<DirEntry> alone;
   ASSERT_TRUE(readHostDirectory(dir / "large", alone));
   ASSERT_EQ(alone.size(), 6001u);
-  std::vector<DirEntry> shared(7000, DirEntry{"stale", "stale", 0, 0, 1});
+  // Entries left from another directory, with a stored form of their own that must not stay.
+  DirEntry stale;
+  stale.hostName = "stale\n";
+  stale.setName("stale%0A");
+  stale.size = 1;
+  std::vector<DirEntry> shared(7000, stale);
   std::atomic<std::uint32_t> progress{0};
   ASSERT_TRUE(readHostDirectory(dir / "large", shared, nullptr, &progress, 6));
   ASSERT_EQ(shared.size(), alone.size());
   for (std::size_t i = 0; i < alone.size(); ++i) {
     ASSERT_EQ(shared[i].hostName, alone[i].hostName) << i;
-    EXPECT_EQ(shared[i].name, alone[i].name);
+    EXPECT_EQ(shared[i].name(), alone[i].name());
     EXPECT_EQ(shared[i].attr, alone[i].attr);
     EXPECT_EQ(shared[i].timestamp, alone[i].timestamp);
     EXPECT_EQ(shared[i].size, alone[i].size);
@@ -159,8 +164,8 @@ TEST_F(DirectorySearchTest, EveryEntryIsReadOnceWhateverTheDirectorySize) {
 TEST_F(DirectorySearchTest, FindFirstAndNextHonourTheMask) {
   DirectorySearch s;
   std::vector<std::string> all, files;
-  for (int r = s.findFirst("D:\\*.*", attrDirectory); r == 0; r = s.findNext()) all.push_back(s.entry().name);
-  for (int r = s.findFirst("D:\\*.*", 0); r == 0; r = s.findNext()) files.push_back(s.entry().name);
+  for (int r = s.findFirst("D:\\*.*", attrDirectory); r == 0; r = s.findNext()) all.push_back(s.entry().name());
+  for (int r = s.findFirst("D:\\*.*", 0); r == 0; r = s.findNext()) files.push_back(s.entry().name());
   ASSERT_EQ(all.size(), 9u);
   EXPECT_EQ(all[0], ".");
   EXPECT_EQ(all[1], "..");
