@@ -597,14 +597,19 @@ std::optional<std::uint64_t> copyStoredRecords(store::FieldReader& in, std::stri
 // threads, so that the comparison only writes what they made.
 class StoredEntries {
  public:
-  struct Entry {
+  // A stored directory's entry as the drive file holds it: its path, and after it its count word and
+  // records. One object, shared by the comparison and the job that compares its records.
+  struct Stored {
     std::string path;
+    std::string records;
+  };
+  struct Entry {
+    std::shared_ptr<const Stored> stored;
     std::optional<std::string> host;  // none when the path names no host directory
     ReadAheadPool::Handle listing;    // when there is a host directory; compared with the records
-    std::shared_ptr<const std::string> records;  // the entry after its path: count word and records
-    std::uint64_t count = 0;                     // of the records
-    bool excluded = false;  // the exclude rules leave it out: not read, not compared, not stored
-    bool stored = true;     // a path the analysis could have stored; else the drive file is damaged
+    std::uint64_t count = 0;          // of the records
+    bool excluded = false;    // the exclude rules leave it out: not read, not compared, not stored
+    bool storable = true;     // a path the analysis could have stored; else the drive file is damaged
   };
 
   // For a sealed drive the reading in stored order is also the check of the drive file: read up to its
@@ -666,13 +671,13 @@ class StoredEntries {
     return in_.offset() + 1 < length_;
   }
 
-  ReadAheadPool::OrderedJob compareJob(std::string host, std::shared_ptr<const std::string> records,
-                                       const std::string& path, std::uint64_t count) const {
-    return {host,
-            [records = std::move(records), path, rules = ruleChangeOf(analysis_, host)](
-                Listing& listing, const FileCollection& files) {
+  ReadAheadPool::OrderedJob compareJob(std::string host, std::shared_ptr<const Stored> stored,
+                                       std::uint64_t count) const {
+    auto rules = ruleChangeOf(analysis_, host);
+    return {std::move(host),
+            [stored = std::move(stored), rules = std::move(rules)](Listing& listing, const FileCollection& files) {
               if (!listing.ok) return true;
-              listing.changes = compareRecords(files, *records, path, rules ? &*rules : nullptr);
+              listing.changes = compareRecords(files, stored->records, stored->path, rules ? &*rules : nullptr);
               return !listing.changes.unchanged;
             },
             count >= largeDirectory};
@@ -709,16 +714,15 @@ class StoredEntries {
   // gives it (looked at before its records are read).
   std::optional<ReadAheadPool::OrderedJob> earlyJob(const LargeDirectory& large, bool& excluded) {
     largeIn_->seek(large.position);
-    auto path = largeIn_->getString();
-    if (!path) return std::nullopt;
+    auto stored = std::make_shared<Stored>();
+    if (!largeIn_->getString(stored->path)) return std::nullopt;
     const auto count = peekCountWord(*largeIn_);
     if (!count || count->value != large.files) return std::nullopt;
-    auto records = std::make_shared<std::string>();
-    if (copyStoredRecords(*largeIn_, *records) != large.files) return std::nullopt;
-    auto host = hosts_(withoutTrailingBackslash(*path));
+    if (copyStoredRecords(*largeIn_, stored->records) != large.files) return std::nullopt;
+    auto host = hosts_(withoutTrailingBackslash(stored->path));
     if (!host) return std::nullopt;
     if ((excluded = leftOut(*host))) return std::nullopt;
-    return compareJob(std::move(*host), std::move(records), *path, large.files);
+    return compareJob(std::move(*host), std::move(stored), large.files);
   }
 
   // The listing asked for early for the entry at this position of the drive file, if any.
@@ -738,22 +742,20 @@ class StoredEntries {
     std::vector<ReadAheadPool::OrderedJob> jobs;
     while (ahead_.size() < window && (ahead_.empty() || records_ < recordWindow) && more()) {
       const std::uint64_t position = in_.offset();
-      auto path = in_.getString();
-      auto records = std::make_shared<std::string>();
-      auto m = path ? copyStoredRecords(in_, *records) : std::nullopt;
+      auto stored = std::make_shared<Stored>();
+      auto m = in_.getString(stored->path) ? copyStoredRecords(in_, stored->records) : std::nullopt;
       if (!m) {
         damaged_ = true;
         break;
       }
       ++read_;
       std::optional<std::string> host;
-      const bool stored = paths_.next(*path, host);
+      const bool storable = paths_.next(stored->path, host);
       const bool excluded = host && leftOut(*host);
       ReadAheadPool::Handle early;
       if (!early_.empty()) early = takeEarly(position);
-      if (host && !early && !excluded) jobs.push_back(compareJob(*host, records, *path, *m));
-      ahead_.push_back(
-          {std::move(*path), std::move(host), std::move(early), std::move(records), *m, excluded, stored});
+      if (host && !early && !excluded) jobs.push_back(compareJob(*host, stored, *m));
+      ahead_.push_back({std::move(stored), std::move(host), std::move(early), *m, excluded, storable});
       records_ += *m;
     }
     auto handles = pool_.inOrder(std::move(jobs));
@@ -946,19 +948,20 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   const FileCollection none;
   StoredEntries::Entry entry;
   while (stored.next(entry)) {
-    const std::string& path = entry.path;
-    if (!entry.stored) damagedDriveFile(analysis);
+    const std::string& path = entry.stored->path;
+    const std::string& records = entry.stored->records;
+    if (!entry.storable) damagedDriveFile(analysis);
     const PathKey key = pathKey(path);
     const bool first = noteInDriveFile(analysis.storedTree, key);
     // Left out by the rules: its entries leave the drive file without a line (and without growth).
     if (entry.excluded) {
-      readStoredRecords(analysis, *entry.records, nullptr);
+      readStoredRecords(analysis, records, nullptr);
       continue;
     }
     std::optional<Listing> listing;
     if (entry.host) listing = analysis.readAhead->take(entry.listing);
     if (!first) {
-      readStoredRecords(analysis, *entry.records, nullptr);
+      readStoredRecords(analysis, records, nullptr);
       continue;
     }
     // An alias with no table to say what it stands for: the table was lost, and the directory is not
@@ -968,11 +971,11 @@ bool compareStoredTree(DriveAnalysis& analysis) {
     switch (judge(analysis, entry.host, listing)) {
       case StoredDirectory::gone: {
         const auto rules = entry.host ? ruleChangeOf(analysis, *entry.host) : std::nullopt;
-        applyChanges(analysis, path, compareRecords(none, *entry.records, path, rules ? &*rules : nullptr));
+        applyChanges(analysis, path, compareRecords(none, records, path, rules ? &*rules : nullptr));
         continue;
       }
       case StoredDirectory::carry:
-        readStoredRecords(analysis, *entry.records, &files);
+        readStoredRecords(analysis, records, &files);
         analysis.growth.removeStored(path, files);  // carried over as stored: no growth
         writeDirectoryEntry(analysis, files, path);
         ++analysis.pathsSkipped;
@@ -986,11 +989,11 @@ bool compareStoredTree(DriveAnalysis& analysis) {
       takeFiles(listing->entries, files);
       writeDirectoryEntry(analysis, files, path);
       const auto rules = ruleChangeOf(analysis, *entry.host);
-      applyChanges(analysis, path, compareRecords(files, *entry.records, path, rules ? &*rules : nullptr));
+      applyChanges(analysis, path, compareRecords(files, records, path, rules ? &*rules : nullptr));
     } else {
       const DirectoryChanges& changes = listing->changes;
       if (changes.unchanged)
-        writeDirectoryEntry(analysis, storedFilesOf(*entry.records, changes), path, growthBaseFiles(changes),
+        writeDirectoryEntry(analysis, storedFilesOf(records, changes), path, growthBaseFiles(changes),
                             growthBaseBytes(changes));
       else
         writeDirectoryEntry(analysis, listing->encoded, path, growthBaseFiles(changes), growthBaseBytes(changes));
