@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::uint16_t saturatedCount = 0xFFFF;
 
-std::string changeLine(std::uint8_t attribute, const std::string& path, const std::string& name,
+std::string changeLine(std::uint8_t attribute, const std::string& path, std::string_view name,
                        changelog::ChangeTag tag) {
   std::string line = changelog::attributeField(attribute);
   line.append(path, 2);
@@ -88,7 +88,6 @@ class StoredRecords {
     std::uint64_t size;
     std::string_view name;
     bool canonical;  // its size is encoded as the analysis encodes it (the long form only when needed)
-    FileRecord kept() const { return FileRecord{attribute, timestamp, size, std::string(name)}; }
   };
 
   explicit StoredRecords(std::string_view bytes) : rest_(bytes) {}
@@ -675,7 +674,7 @@ class StoredEntries {
                                        std::uint64_t count) const {
     auto rules = ruleChangeOf(analysis_, host);
     return {std::move(host),
-            [stored = std::move(stored), rules = std::move(rules)](Listing& listing, const FileCollection& files) {
+            [stored = std::move(stored), rules = std::move(rules)](Listing& listing, const SortedFiles& files) {
               if (!listing.ok) return true;
               listing.changes = compareRecords(files, stored->records, stored->path, rules ? &*rules : nullptr);
               return !listing.changes.unchanged;
@@ -819,14 +818,14 @@ void readStoredRecords(const DriveAnalysis& analysis, std::string_view bytes, Fi
   for (std::uint64_t k = 0; k < *m; ++k) {
     auto record = stored.next();
     if (!record) damagedDriveFile(analysis);
-    if (into) into->add(record->kept());
+    if (into) into->add(FileRecord{record->attribute, record->timestamp, record->size, std::string(record->name)});
   }
   if (into) into->seal();
 }
 
 }  // namespace
 
-std::optional<std::string> describeChange(const FileRecord& current, const FileRecord& stored,
+std::optional<std::string> describeChange(const FileView& current, const FileView& stored,
                                           const std::string& path) {
   // Tools that keep time stamps (cp -p, rsync -t, tar) and two writes within one 2-second stamp change
   // a size under an unchanged stamp: a change all the same, or it would be stored unlogged.
@@ -844,8 +843,12 @@ std::optional<std::string> describeChange(const FileRecord& current, const FileR
   return line;
 }
 
-DirectoryChanges compareRecords(const FileCollection& files, std::string_view storedBytes, const std::string& path,
-                                const RuleChange* rules) {
+namespace {
+
+// compareRecords for a FileCollection or the SortedFiles of a listing.
+template <typename Files>
+DirectoryChanges compareFiles(const Files& files, std::string_view storedBytes, const std::string& path,
+                              const RuleChange* rules) {
   DirectoryChanges changes;
   // Whether the rules leave out a file of this directory, by its stored name.
   std::optional<ExcludeRules::Directory> now, before;
@@ -886,11 +889,11 @@ DirectoryChanges compareRecords(const FileCollection& files, std::string_view st
     if (found) after = index + 1;
     if (found && !matched[index]) {
       matched[index] = true;
-      const FileRecord& current = files.at(index);
+      const FileView current = files.at(index);
       same = same && index == k && current.attribute == record->attribute && current.timestamp == record->timestamp &&
              current.size == record->size && record->canonical;
       if (current.timestamp == record->timestamp && current.size == record->size) continue;
-      if (auto line = describeChange(current, record->kept(), path))
+      if (auto line = describeChange(current, FileView(record->attribute, record->timestamp, record->size, record->name), path))
         add(*line, current.size != record->size ? changelog::tagBytes : changelog::tagTimeChanged, current.size);
     } else if (leftOutBy(rules ? rules->now : nullptr, now, record->name)) {
       same = false;
@@ -898,7 +901,7 @@ DirectoryChanges compareRecords(const FileCollection& files, std::string_view st
       changes.quietBytes -= static_cast<std::int64_t>(record->size);
     } else {
       same = false;
-      add(changeLine(record->attribute, path, std::string(record->name), changelog::tagAbsent) + '\n',
+      add(changeLine(record->attribute, path, record->name, changelog::tagAbsent) + '\n',
           changelog::tagAbsent, record->size);
     }
   }
@@ -906,7 +909,7 @@ DirectoryChanges compareRecords(const FileCollection& files, std::string_view st
   changes.unchanged = same;
   for (std::size_t k = 0; k < files.count(); ++k) {
     if (matched[k]) continue;
-    const FileRecord& file = files.at(k);
+    const FileView file = files.at(k);
     if (leftOutBy(rules ? rules->before : nullptr, before, file.name)) {
       ++changes.quietFiles;
       changes.quietBytes += static_cast<std::int64_t>(file.size);
@@ -915,6 +918,18 @@ DirectoryChanges compareRecords(const FileCollection& files, std::string_view st
     }
   }
   return changes;
+}
+
+}  // namespace
+
+DirectoryChanges compareRecords(const FileCollection& files, std::string_view storedBytes, const std::string& path,
+                                const RuleChange* rules) {
+  return compareFiles(files, storedBytes, path, rules);
+}
+
+DirectoryChanges compareRecords(const SortedFiles& files, std::string_view storedBytes, const std::string& path,
+                                const RuleChange* rules) {
+  return compareFiles(files, storedBytes, path, rules);
 }
 
 bool compareStoredTree(DriveAnalysis& analysis) {

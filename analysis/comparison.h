@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/drive_analysis.h"
+#include "analysis/directory_listing.h"
 #include "analysis/file_collection.h"
 
 namespace mura {
@@ -33,10 +34,12 @@ struct RuleChange {
 // Reads one stored directory's count word and records and compares them with the current files.
 DirectoryChanges compareRecords(const FileCollection& files, std::string_view stored, const std::string& path,
                                 const RuleChange* rules = nullptr);
+DirectoryChanges compareRecords(const SortedFiles& files, std::string_view stored, const std::string& path,
+                                const RuleChange* rules = nullptr);
 
 // The change line of a file whose record differs (with its line feed), or nothing when its time stamp
 // and size are unchanged: a new size is a "</b>" line whatever the time stamp says.
-std::optional<std::string> describeChange(const FileRecord& current, const FileRecord& stored,
+std::optional<std::string> describeChange(const FileView& current, const FileView& stored,
                                           const std::string& path);
 
 // The second pass; it sets the analysis' directory count to the number of directories on the drive.

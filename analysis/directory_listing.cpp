@@ -1,5 +1,7 @@
 #include "analysis/directory_listing.h"
 
+#include <algorithm>
+
 #include "store/memory.h"
 #include "store/notices.h"
 #include "store/stored_names.h"
@@ -72,33 +74,34 @@ void takeFiles(const std::vector<store::DirEntry>& entries, FileCollection& file
   files.seal();
 }
 
-EncodedFiles encodedRecordedFiles(std::span<const store::DirEntry> entries) {
+SortedFiles::SortedFiles(std::span<const store::DirEntry> entries) {
   std::vector<const store::DirEntry*> recorded;
   recorded.reserve(entries.size());
-  std::size_t length = 0;
-  for (const auto& entry : entries) {
-    if (!isRecordedFile(entry)) continue;
-    recorded.push_back(&entry);
-    length += 1 + 4 + 4 + 1 + entry.name().size();
-  }
+  for (const auto& entry : entries)
+    if (isRecordedFile(entry)) recorded.push_back(&entry);
   const auto order = nameOrder(recorded.size(), [&](std::size_t i) { return std::string_view(recorded[i]->name()); });
-  EncodedFiles out;
-  out.count = order.size();
-  out.bytes.reserve(length);
-  for (std::uint32_t i : order) {
-    const store::DirEntry& e = *recorded[i];
-    appendFile(out, e.attr, e.timestamp, e.size, e.name());
-  }
-  return out;
+  files_.reserve(order.size());
+  for (std::uint32_t i : order) files_.push_back(recorded[i]);
 }
 
-FileCollection recordedFiles(std::span<const store::DirEntry> entries) {
-  FileCollection files;
-  files.reserve(entries.size());
-  for (const auto& entry : entries)
-    if (isRecordedFile(entry)) files.add(fileRecordOf(entry));
-  files.seal();
-  return files;
+bool SortedFiles::search(std::string_view name, std::size_t& index) const {
+  auto it = std::lower_bound(files_.begin(), files_.end(), name,
+                             [](const store::DirEntry* e, std::string_view key) { return e->name() < key; });
+  index = static_cast<std::size_t>(it - files_.begin());
+  return it != files_.end() && (*it)->name() == name;
+}
+
+EncodedFiles encodeFiles(const SortedFiles& files) {
+  EncodedFiles out;
+  out.count = files.count();
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < files.count(); ++i) length += 1 + 4 + 4 + 1 + files.at(i).name.size();
+  out.bytes.reserve(length);
+  for (std::size_t i = 0; i < files.count(); ++i) {
+    const FileView f = files.at(i);
+    appendFile(out, f.attribute, f.timestamp, f.size, f.name);
+  }
+  return out;
 }
 
 }  // namespace mura

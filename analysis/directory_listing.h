@@ -49,10 +49,24 @@ void listDirectory(const std::string& hostDirectory, FileCollection& files,
                    std::vector<store::DirEntry>& entries);
 // The same for entries already read.
 void takeFiles(const std::vector<store::DirEntry>& entries, FileCollection& files);
-// The recorded files of entries, sealed, without the memory check: for the read-ahead threads, whose
-// result the analysis takes only while memory is not low.
-FileCollection recordedFiles(std::span<const store::DirEntry> entries);
-// The same, encoded (encodeFiles), without records in between: for a listing no comparison works on.
-EncodedFiles encodedRecordedFiles(std::span<const store::DirEntry> entries);
+// The recorded files of entries in name order, each name once (the first), seen where the entries hold
+// them, without the memory check: what takeFiles collects, without a record made of each. For the
+// read-ahead threads, whose result the analysis takes only while memory is not low.
+class SortedFiles {
+ public:
+  explicit SortedFiles(std::span<const store::DirEntry> entries);
+  std::size_t count() const { return files_.size(); }
+  FileView at(std::size_t index) const {
+    const store::DirEntry& e = *files_[index];
+    return {e.attr, e.timestamp, e.size, e.name()};
+  }
+  // Sorted look-up: true when the name is present; index is where it is or would go.
+  bool search(std::string_view name, std::size_t& index) const;
+
+ private:
+  std::vector<const store::DirEntry*> files_;
+};
+// Their bytes in a drive file entry (encodeFiles of the same files as records).
+EncodedFiles encodeFiles(const SortedFiles& files);
 
 }  // namespace mura

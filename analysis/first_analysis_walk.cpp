@@ -34,7 +34,7 @@ void walk(DriveAnalysis& analysis, const std::string& path, std::string& host,
       // Only the files up to here are taken, as when they were collected one by one.
       lowMemoryWarning();
       analysis.errorFlag = true;
-      writeDirectoryEntry(analysis, recordedFiles(std::span(entries).first(i + 1)), path);
+      writeDirectoryEntry(analysis, encodeFiles(SortedFiles(std::span(entries).first(i + 1))), path);
       return;
     }
   }

@@ -54,12 +54,8 @@ Listing readListing(const std::string& hostDirectory, const ListingJob& job,
   if (rules) leaveOut(*rules, hostDirectory, listing.entries, listing.leftOut);
   // What is left is work on what was read, which reading again would only repeat.
   if (progress) progress->store(listed, std::memory_order_relaxed);
-  if (!job) {
-    listing.encoded = encodedRecordedFiles(listing.entries);
-    return listing;
-  }
-  const FileCollection files = recordedFiles(listing.entries);
-  if (job(listing, files)) listing.encoded = encodeFiles(files);
+  const SortedFiles files(listing.entries);
+  if (!job || job(listing, files)) listing.encoded = encodeFiles(files);
   return listing;
 }
 

@@ -25,6 +25,7 @@
 
 #include "analysis/brief_lock.h"
 #include "analysis/directory_changes.h"
+#include "analysis/directory_listing.h"
 #include "analysis/encoded_files.h"
 #include "analysis/exclude_rules.h"
 #include "analysis/file_collection.h"
@@ -45,7 +46,7 @@ struct Listing {
 
 // Work on a listing with its recorded files (sealed), done where the listing is read: true when the
 // files are to be encoded still (false: the job found the stored encoding the same).
-using ListingJob = std::function<bool(Listing&, const FileCollection&)>;
+using ListingJob = std::function<bool(Listing&, const SortedFiles&)>;
 
 // The listing; job, when given, works on it before its recorded files are dropped. Entries the rules
 // leave out are moved to leftOut before anything is made of the others.
