@@ -131,10 +131,6 @@ void ReadAheadPool::signal(bool all) {
     epoch_.notify_one();
 }
 
-// Idle workers are woken when there is work for them. The analysis thread wakes one, which wakes the
-// next when it leaves jobs behind, so that the analysis thread makes no wake-up call per worker. A
-// worker that queues several jobs wakes all idle workers at once (one system call): its new jobs are
-// the walk's next directories, wanted soon.
 std::size_t ReadAheadPool::push(const std::vector<Handle>& slots) {
   std::size_t added = 0;
   for (const auto& slot : slots) {

@@ -44,8 +44,8 @@ struct Listing {
   std::vector<store::DirEntry> leftOut;  // entries the exclude rules leave out, not in entries
 };
 
-// Work on a listing with its recorded files (sealed), done where the listing is read: true when the
-// files are to be encoded still (false: the job found the stored encoding the same).
+// Work on a listing with its recorded files (in name order), done where the listing is read: true when
+// the files are to be encoded still (false: the job found the stored encoding the same).
 using ListingJob = std::function<bool(Listing&, const SortedFiles&)>;
 
 // The listing; job, when given, works on it before its recorded files are dropped. Entries the rules
