@@ -25,13 +25,14 @@ std::vector<std::uint32_t> nameOrder(std::size_t count, NameOf nameOf) {
     std::uint64_t prefix;
     std::uint32_t index;
   };
-  std::vector<Key> keys(count);
+  std::vector<Key> keys;
+  keys.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view name = nameOf(i);
     std::uint64_t prefix = 0;
     for (std::size_t b = 0; b < 8; ++b)
       prefix = prefix << 8 | (b < name.size() ? static_cast<unsigned char>(name[b]) : 0u);
-    keys[i] = {prefix, static_cast<std::uint32_t>(i)};
+    keys.push_back({prefix, static_cast<std::uint32_t>(i)});
   }
   std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
