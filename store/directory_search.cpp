@@ -145,10 +145,10 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
   alignas(8) static thread_local std::array<char, 64 * 1024> buffer;
   // Room that a call is still given: more than any one record (a 255-byte name takes 280).
   constexpr std::size_t leastRoom = 4096;
-  static thread_local std::vector<const char*> nameList;
-  // By reference: the helpers must see this thread's list, not their own.
-  std::vector<const char*>& names = nameList;
-  names.clear();
+  // Kept here rather than per thread: a thread's own heap blocks would outlive a run that ends while
+  // the reading threads are in the middle of a directory.
+  std::vector<const char*> names;
+  names.reserve(256);
   std::vector<char> more;  // the records after the first buffer's
   std::size_t first = 0;   // bytes of records in the first buffer
   for (;;) {
