@@ -170,7 +170,7 @@ TreeCheck checkSameTree(const store::DriveFiles& files, const store::StoredRoot&
 
 void runDrive(DriveAnalysis& analysis, const TreeCheck& tree) {
   analysis.progress = std::make_unique<ProgressScope>(analysis.root + " Paths");
-  analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads, &analysis.excludes.rules);
+  analysis.readAhead = std::make_unique<ReadAheadPool>(readAheadThreads, &analysis.excludes.rules, analysis.hostRoot);
   openDriveFiles(analysis);
   if (tree.writeRootFile) {
     const auto& side = analysis.files.sideFiles[store::DriveFiles::rootSide];

@@ -48,9 +48,10 @@ std::pair<std::uint64_t, std::uint64_t> orderKey(const std::string& order) {
 }  // namespace
 
 Listing readListing(const std::string& hostDirectory, const ListingJob& job,
-                    std::atomic<std::uint32_t>* progress, unsigned helpers, const ExcludeRules* rules) {
+                    std::atomic<std::uint32_t>* progress, unsigned helpers, const ExcludeRules* rules,
+                    const store::DirectoryTree* tree) {
   Listing listing;
-  listing.ok = store::readHostDirectory(hostDirectory, listing.entries, &listing.info, progress, helpers);
+  listing.ok = store::readHostDirectory(hostDirectory, listing.entries, &listing.info, progress, helpers, tree);
   if (rules) leaveOut(*rules, hostDirectory, listing.entries, listing.leftOut);
   // What is left is work on what was read, which reading again would only repeat.
   if (progress) progress->store(listed, std::memory_order_relaxed);
@@ -59,8 +60,10 @@ Listing readListing(const std::string& hostDirectory, const ListingJob& job,
   return listing;
 }
 
-ReadAheadPool::ReadAheadPool(unsigned threads, const ExcludeRules* rules)
-    : rules_(rules), patient_(threads >= store::availableProcessors()) {
+ReadAheadPool::ReadAheadPool(unsigned threads, const ExcludeRules* rules, const std::string& hostRoot)
+    : rules_(rules),
+      tree_(hostRoot.empty() ? nullptr : std::make_unique<store::DirectoryTree>(hostRoot)),
+      patient_(threads >= store::availableProcessors()) {
   if (threads > 0) store::mapLargeBlocks();
   for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
@@ -107,7 +110,7 @@ std::vector<ReadAheadPool::Handle> ReadAheadPool::inOrder(std::vector<OrderedJob
 ReadAheadPool::Read ReadAheadPool::read(Slot& slot) const {
   // A large directory is shared out only where processors wait idle for it.
   const unsigned helpers = patient_ ? 0 : static_cast<unsigned>(threads_.size());
-  Read r{readListing(slot.path, slot.then, &slot.progress, helpers, rules_), {}};
+  Read r{readListing(slot.path, slot.then, &slot.progress, helpers, rules_, tree_.get()), {}};
   if (slot.expand) {
     for (const auto& entry : r.listing.entries) {
       if (!isSubdirectory(entry)) continue;

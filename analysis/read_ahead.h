@@ -55,7 +55,7 @@ using ListingJob = std::function<bool(Listing&, const SortedFiles&)>;
 constexpr std::uint32_t listed = 0xFFFFFFFF;
 Listing readListing(const std::string& hostDirectory, const ListingJob& job = {},
                     std::atomic<std::uint32_t>* progress = nullptr, unsigned helpers = 0,
-                    const ExcludeRules* rules = nullptr);
+                    const ExcludeRules* rules = nullptr, const store::DirectoryTree* tree = nullptr);
 
 class ReadAheadPool {
   struct Slot;
@@ -65,7 +65,8 @@ class ReadAheadPool {
 
   // threads 0: every listing is read by the caller when it is taken. Listings leave out what the rules
   // do (which must outlive the pool), and a walk does not read the directories they leave out.
-  explicit ReadAheadPool(unsigned threads, const ExcludeRules* rules = nullptr);
+  // hostRoot: the tree the directories lie in, opened once for them all (none: each by its path).
+  explicit ReadAheadPool(unsigned threads, const ExcludeRules* rules = nullptr, const std::string& hostRoot = {});
   ~ReadAheadPool();
   ReadAheadPool(const ReadAheadPool&) = delete;
   ReadAheadPool& operator=(const ReadAheadPool&) = delete;
@@ -156,6 +157,7 @@ class ReadAheadPool {
   std::atomic<bool> paused_{false};           // outstanding_ went beyond the budget; set back under mutex_
   bool stopping_ = false;
   const ExcludeRules* rules_;
+  std::unique_ptr<store::DirectoryTree> tree_;
   const bool patient_;  // no processor left for the analysis thread: it sleeps while a worker reads
   std::vector<Listing> spent_;    // discarded, not yet handed over (the analysis thread's own)
   std::vector<std::vector<Listing>> garbage_;  // batches handed over, for the next workers that take a job

@@ -89,13 +89,18 @@ int openDirectory(const std::string& hostDirectory) {
 namespace {
 
 // An entry of a directory examined into e; false when it is left out (gone meanwhile, or a mount point).
-bool examine(int dir, dev_t device, const char* zone, const char* name, DirEntry& e, bool& incomplete) {
+// elsewhere: set for an entry on another file system than device.
+bool examine(int dir, dev_t device, const char* zone, const char* name, DirEntry& e, bool& incomplete,
+             bool& elsewhere) {
   struct stat st;
   if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) incomplete = true;  // no search permission: the entry is unknown
     return false;                            // gone meanwhile
   }
-  if (st.st_dev != device) return false;  // a mount point: another tree
+  if (st.st_dev != device) {  // a mount point: another tree
+    elsewhere = true;
+    return false;
+  }
   std::string_view host(name, std::strlen(name));
   e.hostName.assign(host);
   e.setName(storableAsIs(host) ? std::string() : storedName(host));  // empty: the host name
@@ -108,13 +113,14 @@ bool examine(int dir, dev_t device, const char* zone, const char* name, DirEntry
 // Examines every name into out, on this thread. Entries are reused so that their strings keep their
 // storage from one directory to the next.
 void examineAll(int dir, dev_t device, const char* zone, const std::vector<const char*>& names,
-                std::vector<DirEntry>& out, bool& incomplete, std::atomic<std::uint32_t>* progress) {
+                std::vector<DirEntry>& out, bool& incomplete, bool& elsewhere,
+                std::atomic<std::uint32_t>* progress) {
   if (out.capacity() < names.size()) out.reserve(names.size());
   std::size_t used = 0;
   for (const char* name : names) {
     if (progress) progress->fetch_add(1, std::memory_order_relaxed);
     if (used == out.size()) out.emplace_back();
-    if (examine(dir, device, zone, name, out[used], incomplete)) ++used;
+    if (examine(dir, device, zone, name, out[used], incomplete, elsewhere)) ++used;
   }
   out.resize(used);
 }
@@ -126,19 +132,64 @@ constexpr std::size_t namesPerHelper = 1024;
 
 }  // namespace
 
+DirectoryTree::DirectoryTree(const std::string& hostRoot) : root_(hostRoot) {
+  while (!root_.empty() && root_.back() == '/') root_.pop_back();
+  fd_ = openDirectory(hostRoot);
+  struct stat self;
+  if (fd_ >= 0 && ::fstat(fd_, &self) == 0) {
+    device_ = static_cast<std::uint64_t>(self.st_dev);
+  } else if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+DirectoryTree::~DirectoryTree() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<int> DirectoryTree::openBelow(const std::string& hostDirectory) const {
+  if (fd_ < 0 || hostDirectory.ends_with('/')) return std::nullopt;
+  const char* relative = ".";
+  if (hostDirectory.size() > root_.size() && hostDirectory.starts_with(root_) && hostDirectory[root_.size()] == '/')
+    relative = hostDirectory.c_str() + root_.size() + 1;
+  else if (hostDirectory != root_)
+    return std::nullopt;
+  struct open_how how {};
+  how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
+  const long fd = ::syscall(SYS_openat2, fd_, relative, &how, sizeof how);
+  if (fd >= 0) return static_cast<int>(fd);
+  // Across a mount point, or a system that cannot tell: by the whole path, as without the tree.
+  if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == E2BIG) return std::nullopt;
+  return -1;
+}
+
 bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& out, DirectoryInfo* info,
-                       std::atomic<std::uint32_t>* progress, unsigned helpers) {
+                       std::atomic<std::uint32_t>* progress, unsigned helpers, const DirectoryTree* tree) {
   DirectoryInfo ignored;
   if (info == nullptr) info = &ignored;
   *info = DirectoryInfo{};
-  Descriptor dir(openDirectory(hostDirectory));
+  const std::optional<int> below = tree ? tree->openBelow(hostDirectory) : std::nullopt;
+  Descriptor dir(below ? *below : openDirectory(hostDirectory));
   struct stat self;
-  if (dir.get() < 0 || ::fstat(dir.get(), &self) != 0) {
+  if (dir.get() < 0 || (!below && ::fstat(dir.get(), &self) != 0)) {
     info->error = errno;
     out.clear();
     return false;
   }
-  info->device = static_cast<std::uint64_t>(self.st_dev);
+  // Opened from the tree: on the root's file system, as its entries are to show.
+  const dev_t device = below ? static_cast<dev_t>(tree->device()) : self.st_dev;
+  info->device = static_cast<std::uint64_t>(device);
+  bool elsewhere = false;  // an entry on another file system
+  // A directory opened from the tree whose entries do not all show it on the root's file system (or
+  // that has none) is examined after all; one that is on another is read again by its whole path.
+  auto confirmed = [&]() {
+    if (!below || (!elsewhere && !out.empty())) return true;
+    struct stat mine;
+    if (::fstat(dir.get(), &mine) != 0) return false;
+    return mine.st_dev == device;
+  };
   // One buffer per thread, reused by every directory of a walk: the records of most directories, and
   // the call that finds the end, fit in it. Only a directory whose records need more than it takes a
   // buffer of its own, grown as its records come in.
@@ -190,22 +241,23 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
   // The time zone setting once for the directory, not once for every stamp.
   const char* zone = std::getenv("TZ");
   if (names.size() < sharedFrom || helpers < 2) {
-    examineAll(dir.get(), self.st_dev, zone, names, out, info->incomplete, progress);
-    return true;
+    examineAll(dir.get(), device, zone, names, out, info->incomplete, elsewhere, progress);
+    return confirmed() || readHostDirectory(hostDirectory, out, info, progress, helpers);
   }
   // Each helper examines a run of the names into the entries of the same places, allocating nothing
   // of its own; the entries left out are then squeezed out in order.
   const std::size_t parts = std::min<std::size_t>(helpers, names.size() / namesPerHelper);
   if (out.size() < names.size()) out.resize(names.size());
   std::vector<char> kept(names.size(), 0);
-  std::vector<char> incomplete(parts, 0);
+  std::vector<char> incomplete(parts, 0), away(parts, 0);
   auto examineRun = [&](std::size_t k) {
-    bool missed = false;
+    bool missed = false, other = false;
     for (std::size_t i = names.size() * k / parts; i < names.size() * (k + 1) / parts; ++i) {
       if (progress) progress->fetch_add(1, std::memory_order_relaxed);
-      kept[i] = examine(dir.get(), self.st_dev, zone, names[i], out[i], missed);
+      kept[i] = examine(dir.get(), device, zone, names[i], out[i], missed, other);
     }
     incomplete[k] = missed;
+    away[k] = other;
   };
   {
     std::vector<std::jthread> threads;
@@ -226,7 +278,8 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
     }
   out.resize(used);
   info->incomplete = info->incomplete || std::find(incomplete.begin(), incomplete.end(), 1) != incomplete.end();
-  return true;
+  elsewhere = std::find(away.begin(), away.end(), 1) != away.end();
+  return confirmed() || readHostDirectory(hostDirectory, out, info, progress, helpers);
 }
 
 std::uint64_t deviceOf(const std::string& hostPath) {

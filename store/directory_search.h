@@ -7,6 +7,7 @@
 // directory (links, devices, fifos, sockets); 0x20 archive for every regular file; 0x08 never.
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,14 +55,36 @@ struct DirectoryInfo {
 // unmapped or the directory cannot be opened; out is then empty.
 bool readDirectory(std::string_view dosDirectory, std::vector<DirEntry>& out);
 
+// A tree whose directories are read many times over: its root is opened once, and a directory below
+// it is opened from there, so that the root's own path is not looked up again. An opening that would
+// pass into another mount is refused by the system, so a directory so opened is on the root's file
+// system unless its entries say otherwise (a subvolume, say): only then, or when it has no entries,
+// is the directory itself examined for it. What is read is the same as without the tree.
+class DirectoryTree {
+ public:
+  explicit DirectoryTree(const std::string& hostRoot);
+  ~DirectoryTree();
+  DirectoryTree(const DirectoryTree&) = delete;
+  DirectoryTree& operator=(const DirectoryTree&) = delete;
+  // The directory opened from the root, or -1 with errno set; nothing when it is to be opened by its
+  // whole path (not below the root, in another mount, or the system cannot tell).
+  std::optional<int> openBelow(const std::string& hostDirectory) const;
+  std::uint64_t device() const { return device_; }
+
+ private:
+  int fd_ = -1;
+  std::string root_;  // without a trailing slash
+  std::uint64_t device_ = 0;
+};
+
 // Same, for a host directory path (used by the walks, which already hold host paths). progress, when
 // given, is moved on as entries are read and examined, so that another thread can tell a reader that
 // is still working through a large directory from one that has lost its processor. helpers: threads a
 // large directory's entries may be examined on at once (0 or 1: this one only); the entries and their
-// order are the same either way.
+// order are the same either way. tree: the tree the directory lies in, when there is one.
 bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& out,
                        DirectoryInfo* info = nullptr, std::atomic<std::uint32_t>* progress = nullptr,
-                       unsigned helpers = 0);
+                       unsigned helpers = 0, const DirectoryTree* tree = nullptr);
 
 // The file system of a host path (links not followed), or 0 when it cannot be examined.
 std::uint64_t deviceOf(const std::string& hostPath);

@@ -1,5 +1,6 @@
 #include "store/directory_search.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 
@@ -95,6 +97,51 @@ TEST_F(DirectorySearchTest, ARootGivenAsALinkIsTheTreeItLeadsTo) {
   ASSERT_EQ(symlink((dir / "tree").c_str(), (dir / "drive").c_str()), 0);
   setDriveMap({{'C', "/"}, {'D', dir / "drive"}});
   EXPECT_EQ(read("D:\\").size(), 7u);
+}
+
+// Read from a tree opened once, every directory gives what it gives by its whole path: below mounts of
+// another file system and of the same one, through links (refused), gone, and empty.
+TEST_F(DirectorySearchTest, ATreeOpenedOnceReadsWhatTheWholePathsRead) {
+  dir.writeFile("tree/sub/deeper/f", "abc");
+  dir.makeDir("tree/empty");
+  dir.makeDir("tree/other");
+  dir.makeDir("tree/again");
+  ASSERT_EQ(symlink("sub", (dir / "tree/sublink").c_str()), 0);
+  // Taken away again whatever the test finds.
+  struct Mount {
+    std::string at;
+    bool made;
+    ~Mount() {
+      if (made) ::umount(at.c_str());
+    }
+  };
+  const Mount other{dir / "tree/other", ::mount("tmpfs", (dir / "tree/other").c_str(), "tmpfs", 0, nullptr) == 0};
+  if (other.made) dir.writeFile("tree/other/on-tmpfs", "x");
+  const Mount again{dir / "tree/again",
+                    ::mount((dir / "tree/sub").c_str(), (dir / "tree/again").c_str(), nullptr, MS_BIND, nullptr) == 0};
+  {
+    DirectoryTree tree(dir / "tree");
+    for (const char* relative : {"", "/sub", "/sub/deeper", "/empty", "/other", "/again", "/again/deeper", "/sublink",
+                                 "/sublink/deeper", "/gone", "/sub/deeper/f"}) {
+      SCOPED_TRACE(relative);
+      const std::string host = dir / "tree" + relative;
+      std::vector<DirEntry> plain, fromTree;
+      DirectoryInfo plainInfo, treeInfo;
+      errno = 0;
+      const bool plainOk = readHostDirectory(host, plain, &plainInfo);
+      const bool treeOk = readHostDirectory(host, fromTree, &treeInfo, nullptr, 0, &tree);
+      ASSERT_EQ(plainOk, treeOk);
+      EXPECT_EQ(plainInfo.error, treeInfo.error);
+      EXPECT_EQ(plainInfo.device, treeInfo.device);
+      EXPECT_EQ(plainInfo.incomplete, treeInfo.incomplete);
+      ASSERT_EQ(plain.size(), fromTree.size());
+      for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(plain[i].hostName, fromTree[i].hostName);
+        EXPECT_EQ(plain[i].attr, fromTree[i].attr);
+        EXPECT_EQ(plain[i].size, fromTree[i].size);
+      }
+    }
+  }
 }
 
 TEST_F(DirectorySearchTest, ReusedVectorHoldsOnlyTheNewEntries) {
