@@ -92,16 +92,7 @@ bool SortedFiles::search(std::string_view name, std::size_t& index) const {
 }
 
 EncodedFiles encodeFiles(const SortedFiles& files) {
-  EncodedFiles out;
-  out.count = files.count();
-  std::size_t length = 0;
-  for (std::size_t i = 0; i < files.count(); ++i) length += 1 + 4 + 4 + 1 + files.at(i).name.size();
-  out.bytes.reserve(length);
-  for (std::size_t i = 0; i < files.count(); ++i) {
-    const FileView f = files.at(i);
-    appendFile(out, f.attribute, f.timestamp, f.size, f.name);
-  }
-  return out;
+  return encodeEach(files);
 }
 
 }  // namespace mura

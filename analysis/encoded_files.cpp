@@ -5,13 +5,7 @@
 namespace mura {
 
 EncodedFiles encodeFiles(const FileCollection& files) {
-  EncodedFiles out;
-  out.count = files.count();
-  std::size_t length = 0;
-  for (const FileRecord& r : files) length += 1 + 4 + 1 + r.name.size();
-  out.bytes.reserve(length + 4 * files.count());
-  for (const FileRecord& r : files) appendFile(out, r.attribute, r.timestamp, r.size, r.name);
-  return out;
+  return encodeEach(files);
 }
 
 void appendFile(EncodedFiles& out, std::uint8_t attribute, std::uint32_t timestamp, std::uint64_t size,

@@ -29,5 +29,19 @@ EncodedFiles encodeFiles(const FileCollection& files);
 // Appends one file, as encodeFiles does for each.
 void appendFile(EncodedFiles& out, std::uint8_t attribute, std::uint32_t timestamp, std::uint64_t size,
                 std::string_view name);
+// encodeFiles of any sorted files that have count() and at(i) with the fields of a FileRecord.
+template <typename Files>
+EncodedFiles encodeEach(const Files& files) {
+  EncodedFiles out;
+  out.count = files.count();
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < files.count(); ++i) length += 1 + 4 + 4 + 1 + files.at(i).name.size();
+  out.bytes.reserve(length);
+  for (std::size_t i = 0; i < files.count(); ++i) {
+    const auto& f = files.at(i);
+    appendFile(out, f.attribute, f.timestamp, f.size, f.name);
+  }
+  return out;
+}
 
 }  // namespace mura

@@ -60,7 +60,6 @@ class FileCollection {
   bool insert(FileRecord record);
 
   void add(FileRecord record) { items_.push_back(std::move(record)); }
-  void reserve(std::size_t records) { items_.reserve(records); }
   void seal();
 
   auto begin() const { return items_.begin(); }
