@@ -107,13 +107,9 @@ void putChangeSizeBlock(std::ostream& out, const ChangeSizeBlock& block) {
 }
 
 bool writeChangeSizeFile(const std::string& oldPath, const std::string& newPath, const ChangeSizeBlock& block) {
-  std::vector<char> buffer(1 << 16);
-  std::ofstream out;
-  out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  // A work file made afresh (O_EXCL, 0600), so that nothing planted under its name is written.
-  if (!makeWorkFile(newPath)) return false;
-  out.open(newPath, std::ios::binary);
-  if (!out) return false;
+  WorkFileStream file;
+  if (!file.open(newPath)) return false;
+  std::ostream& out = file.stream();
   putChangeSizeHead(out);
   // The old blocks before the new record are copied as they are (readers check their entries); a block
   // of a record that was never committed, and whatever damage follows, is dropped.
@@ -130,8 +126,7 @@ bool writeChangeSizeFile(const std::string& oldPath, const std::string& newPath,
     }
   }
   if (!block.sizes.empty()) putChangeSizeBlock(out, block);
-  out.close();
-  return static_cast<bool>(out);
+  return file.close();
 }
 
 }  // namespace mura::store

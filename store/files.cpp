@@ -273,9 +273,17 @@ bool writeWorkFile(const std::string& path, std::string_view bytes) {
   return writeSynced(file, file.createNew(path), bytes);
 }
 
-bool makeWorkFile(const std::string& path) {
+bool WorkFileStream::open(const std::string& path) {
   WritableFile file;
-  return file.createNew(path) && file.close();
+  if (!file.createNew(path) || !file.close()) return false;
+  out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  out_.open(path, std::ios::binary);
+  return static_cast<bool>(out_);
+}
+
+bool WorkFileStream::close() {
+  out_.close();
+  return static_cast<bool>(out_);
 }
 
 bool writeNewFile(const std::string& path, std::string_view bytes) {

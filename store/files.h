@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders by host path (a bare name is in the current directory).
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,8 +68,20 @@ class WritableFile {
 bool writeDurably(const std::string& path, std::string_view bytes);
 // The same for a work file made afresh (WritableFile::createNew).
 bool writeWorkFile(const std::string& path, std::string_view bytes);
-// An empty work file made afresh, for a writer that opens it by name next.
-bool makeWorkFile(const std::string& path);
+// A work file made afresh (WritableFile::createNew: nothing planted under its name is written) and
+// opened for buffered writing, for a writer that puts a whole file out in pieces.
+class WorkFileStream {
+ public:
+  // False when the file cannot be made or opened.
+  bool open(const std::string& path);
+  std::ostream& stream() { return out_; }
+  // False when anything was lost on the way.
+  bool close();
+
+ private:
+  std::vector<char> buffer_ = std::vector<char>(1 << 16);
+  std::ofstream out_;
+};
 // Makes a file that is not there yet (else fails with EEXIST), writes the bytes and flushes them.
 bool writeNewFile(const std::string& path, std::string_view bytes);
 

@@ -143,13 +143,9 @@ bool GrowthFileReader::next(GrowthBlock& block) {
 
 bool writeGrowthFile(const std::string& oldPath, const std::string& newPath, const GrowthBlock& block,
                      bool known) {
-  std::vector<char> buffer(1 << 16);
-  std::ofstream out;
-  out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  // A work file made afresh (O_EXCL, 0600), so that nothing planted under its name is written.
-  if (!makeWorkFile(newPath)) return false;
-  out.open(newPath, std::ios::binary);
-  if (!out) return false;
+  WorkFileStream file;
+  if (!file.open(newPath)) return false;
+  std::ostream& out = file.stream();
   putGrowthHead(out);
   // Old blocks in strictly rising record order up to the new record, copied as they are (readers check
   // their entries); whatever follows them (a block of a record that was never committed, or a head
@@ -165,8 +161,7 @@ bool writeGrowthFile(const std::string& oldPath, const std::string& newPath, con
     first = false;
   }
   if (known) putGrowthBlock(out, block);
-  out.close();
-  return static_cast<bool>(out);
+  return file.close();
 }
 
 }  // namespace mura::store

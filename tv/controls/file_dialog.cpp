@@ -323,28 +323,19 @@ TFileDialog::TFileDialog(std::string_view aWildCard, std::string_view aTitle, st
   insert(fileListView);
   insert(new TLabel(TRect(2, 5, 8, 6), "~F~iles", fileListView));
 
+  // The buttons the options ask for, one under the other; the first is the default.
   ushort flags = bfDefault;
   TRect r(35, 3, 46, 5);
-  if (aOptions & fdOpenButton) {
-    insert(new TButton(r, "~O~pen", cmFileOpen, flags));
+  auto button = [&](ushort option, const char* title, ushort command) {
+    if (!(aOptions & option)) return;
+    insert(new TButton(r, title, command, flags));
     flags = bfNormal;
     r.move(0, 3);
-  }
-  if (aOptions & fdOKButton) {
-    insert(new TButton(r, "O~K~", cmFileOpen, flags));
-    flags = bfNormal;
-    r.move(0, 3);
-  }
-  if (aOptions & fdReplaceButton) {
-    insert(new TButton(r, "~R~eplace", cmFileReplace, flags));
-    flags = bfNormal;
-    r.move(0, 3);
-  }
-  if (aOptions & fdClearButton) {
-    insert(new TButton(r, "~C~lear", cmFileClear, flags));
-    flags = bfNormal;
-    r.move(0, 3);
-  }
+  };
+  button(fdOpenButton, "~O~pen", cmFileOpen);
+  button(fdOKButton, "O~K~", cmFileOpen);
+  button(fdReplaceButton, "~R~eplace", cmFileReplace);
+  button(fdClearButton, "~C~lear", cmFileClear);
   insert(new TButton(r, "Cancel", cmCancel, bfNormal));
   insert(new TFileInfoPane(TRect(1, 16, 48, 18)));
 
