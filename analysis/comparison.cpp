@@ -1,9 +1,12 @@
 #include "analysis/comparison.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <deque>
 #include <fstream>
+#include <memory_resource>
 #include <tuple>
 
 #include "analysis/directory_entry_writer.h"
@@ -98,21 +101,29 @@ class StoredRecords {
     if (m && *m == 0xFFFF) return little(8);
     return m;
   }
-  // Nothing when the record is cut short or holds a name the analysis could not have written.
-  std::optional<Record> next() {
-    auto attribute = little(1);
-    auto timestamp = little(4);
-    auto size = little(4);
-    const bool wide = size && *size == 0xFFFFFFFF;
-    if (wide) size = little(8);
-    auto length = little(1);
-    if (!attribute || !timestamp || !size || !length || *length == 255 || rest_.size() < *length)
-      return std::nullopt;
-    const std::string_view name = rest_.substr(0, *length);
-    rest_.remove_prefix(*length);
-    if (!store::isStoredName(name)) return std::nullopt;
-    return Record{static_cast<std::uint8_t>(*attribute), static_cast<std::uint32_t>(*timestamp), *size, name,
-                  wide == (*size >= 0xFFFFFFFF)};
+  // Nothing when the record is cut short or holds a name the analysis could not have written. A caller
+  // that finds the name among names the analysis made checks it no further (checked false), and checks
+  // the names it does not find.
+  std::optional<Record> next(bool checked = true) {
+    // attribute, time stamp, size (0xFFFFFFFF and 8 more bytes when it does not fit), name length, name
+    constexpr std::size_t head = 10, longSize = 8;
+    if (rest_.size() < head) return cutShort();
+    const char* p = rest_.data();
+    std::uint64_t size = store::littleValue(p + 5, 4);
+    const bool wide = size == 0xFFFFFFFF;
+    std::size_t at = 9;
+    if (wide) {
+      if (rest_.size() < head + longSize) return cutShort();
+      size = store::littleValue(p + at, longSize);
+      at += longSize;
+    }
+    const auto length = static_cast<unsigned char>(p[at++]);
+    if (length == 255 || rest_.size() - at < length) return cutShort();
+    const std::string_view name(p + at, length);
+    rest_.remove_prefix(at + length);
+    if (checked && !store::isStoredName(name)) return std::nullopt;
+    return Record{static_cast<std::uint8_t>(p[0]), static_cast<std::uint32_t>(store::littleValue(p + 1, 4)), size,
+                  name, wide == (size >= 0xFFFFFFFF)};
   }
 
  private:
@@ -124,6 +135,10 @@ class StoredRecords {
     const std::uint64_t v = store::littleValue(rest_.data(), n);
     rest_.remove_prefix(n);
     return v;
+  }
+  std::nullopt_t cutShort() {
+    rest_ = {};
+    return std::nullopt;
   }
 
   std::string_view rest_;
@@ -368,9 +383,11 @@ void indexStoredPaths(DriveAnalysis& analysis, std::size_t count) {
 // A path of the stored drive file. Each stored path must be matched by one of its own (as often as the
 // path list holds it) for the listings to cover the tree. False for a path whose entry this run has
 // written already: a stored file that names a directory twice must not make the new one do so.
-bool noteInDriveFile(StoredTreeIndex& t, const PathKey& key) {
+// index: the path's first place among the stored paths, or none.
+bool noteInDriveFile(StoredTreeIndex& t, const PathKey& key, std::uint32_t& index) {
+  index = StoredTreeIndex::none;
   if (t.pathListFault) return true;
-  const std::uint32_t first = storedIndex(t, key);
+  const std::uint32_t first = index = storedIndex(t, key);
   if (first != StoredTreeIndex::none) {
     if (t.flags[first] & StoredTreeIndex::written) return false;
     t.flags[first] |= StoredTreeIndex::written;
@@ -387,16 +404,17 @@ bool noteInDriveFile(StoredTreeIndex& t, const PathKey& key) {
 
 // What the second pass needs to know of a listed stored directory: its subdirectories. Only the first
 // listing of a directory counts; a listed directory the path list does not know is never reached.
-void noteListed(DriveAnalysis& analysis, const PathKey& key, const std::string& path, const std::string& host,
-                const std::vector<store::DirEntry>& entries) {
+// p: the directory's place among the stored paths (noteInDriveFile); child: room for the paths of its
+// subdirectories, kept from one directory to the next.
+void noteListed(DriveAnalysis& analysis, std::uint32_t p, const std::string& path, const std::string& host,
+                const std::vector<store::DirEntry>& entries, std::string& child) {
   StoredTreeIndex& t = analysis.storedTree;
   if (t.pathListFault) return;
-  const std::uint32_t p = storedIndex(t, key);
   if (p == StoredTreeIndex::none || (t.flags[p] & StoredTreeIndex::listed)) return;
   t.flags[p] |= StoredTreeIndex::listed;
   for (const auto& entry : entries) {
     if (!isSubdirectory(entry)) continue;
-    std::string child = childPath(path, entry.name());
+    child.assign(path).append(entry.name()).push_back('\\');
     std::string childHost;
     if (!pathFits(child)) {
       childHost = hostChild(host, entry.hostName);
@@ -573,8 +591,15 @@ std::optional<std::uint64_t> copyStoredRecords(store::FieldReader& in, std::stri
   if (!count) return std::nullopt;
   const std::uint64_t m = count->value;
   std::size_t n = count->bytes;  // bytes of the records looked at
+  // The bytes at hand: the reader is asked again only for a record that runs past them.
   const char* p = nullptr;
-  auto have = [&](std::size_t more) { return (p = in.peek(n + more)) != nullptr; };
+  std::size_t atHand = 0;
+  auto have = [&](std::size_t more) {
+    if (n + more <= atHand) return true;
+    if (!(p = in.peek(n + more))) return false;
+    atHand = in.buffered();
+    return true;
+  };
   for (std::uint64_t k = 0; k < m; ++k) {
     // attribute, time stamp, size (0xFFFFFFFF and 8 more bytes when it does not fit), name
     if (!have(10)) return std::nullopt;
@@ -870,7 +895,9 @@ DirectoryChanges compareFiles(const Files& files, std::string_view storedBytes, 
     changes.damaged = true;
     return changes;
   }
-  std::vector<bool> matched(files.count(), false);
+  std::array<std::byte, 256> matchedRoom;  // most directories' marks, without a block of the heap
+  std::pmr::monotonic_buffer_resource matchedArena(matchedRoom.data(), matchedRoom.size());
+  std::pmr::vector<bool> matched(files.count(), false, &matchedArena);
   // Whether the stored records are those the files encode to, byte for byte: the same files in the same
   // order, each with its attribute, time stamp and size.
   bool same = files.count() == *m;
@@ -878,7 +905,7 @@ DirectoryChanges compareFiles(const Files& files, std::string_view storedBytes, 
   // after the file matched last.
   std::size_t after = 0;
   for (std::uint64_t k = 0; k < *m; ++k) {
-    const auto record = stored.next();
+    const auto record = stored.next(false);
     if (!record) {
       changes.damaged = true;
       return changes;
@@ -886,6 +913,11 @@ DirectoryChanges compareFiles(const Files& files, std::string_view storedBytes, 
     changes.storedBytes += static_cast<std::int64_t>(record->size);
     std::size_t index = after;
     const bool found = (index < files.count() && files.at(index).name == record->name) || files.search(record->name, index);
+    // A name found is one the analysis made; one not found must still be one it could have made.
+    if (!found && !store::isStoredName(record->name)) {
+      changes.damaged = true;
+      return changes;
+    }
     if (found) after = index + 1;
     if (found && !matched[index]) {
       matched[index] = true;
@@ -962,12 +994,13 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   FileCollection files;
   const FileCollection none;
   StoredEntries::Entry entry;
+  std::string childRoom;  // for noteListed
   while (stored.next(entry)) {
     const std::string& path = entry.stored->path;
     const std::string& records = entry.stored->records;
     if (!entry.storable) damagedDriveFile(analysis);
-    const PathKey key = pathKey(path);
-    const bool first = noteInDriveFile(analysis.storedTree, key);
+    std::uint32_t index;
+    const bool first = noteInDriveFile(analysis.storedTree, pathKey(path), index);
     // Left out by the rules: its entries leave the drive file without a line (and without growth).
     if (entry.excluded) {
       readStoredRecords(analysis, records, nullptr);
@@ -1014,7 +1047,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
         writeDirectoryEntry(analysis, listing->encoded, path, growthBaseFiles(changes), growthBaseBytes(changes));
       logChanges(analysis, changes);
     }
-    noteListed(analysis, key, path, *entry.host, listing->entries);
+    noteListed(analysis, index, path, *entry.host, listing->entries, childRoom);
     analysis.readAhead->discard(std::move(*listing));
     files.freeAll();
   }

@@ -75,20 +75,29 @@ void takeFiles(const std::vector<store::DirEntry>& entries, FileCollection& file
 }
 
 SortedFiles::SortedFiles(std::span<const store::DirEntry> entries) {
-  std::vector<const store::DirEntry*> recorded;
-  recorded.reserve(entries.size());
+  files_.reserve(entries.size());
   for (const auto& entry : entries)
-    if (isRecordedFile(entry)) recorded.push_back(&entry);
-  const auto order = nameOrder(recorded.size(), [&](std::size_t i) { return std::string_view(recorded[i]->name()); });
-  files_.reserve(order.size());
-  for (std::uint32_t i : order) files_.push_back(recorded[i]);
+    if (isRecordedFile(entry)) files_.push_back({namePrefix(entry.name()), &entry});
+  // Equal names in the order read, so that the first stays.
+  std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int c = a.entry->name().compare(b.entry->name());
+    return c != 0 ? c < 0 : a.entry < b.entry;
+  });
+  files_.erase(std::unique(files_.begin(), files_.end(),
+                           [](const File& a, const File& b) {
+                             return a.prefix == b.prefix && a.entry->name() == b.entry->name();
+                           }),
+               files_.end());
 }
 
 bool SortedFiles::search(std::string_view name, std::size_t& index) const {
-  auto it = std::lower_bound(files_.begin(), files_.end(), name,
-                             [](const store::DirEntry* e, std::string_view key) { return e->name() < key; });
+  const std::uint64_t prefix = namePrefix(name);
+  auto it = std::lower_bound(files_.begin(), files_.end(), name, [prefix](const File& f, std::string_view key) {
+    return f.prefix != prefix ? f.prefix < prefix : f.entry->name() < key;
+  });
   index = static_cast<std::size_t>(it - files_.begin());
-  return it != files_.end() && (*it)->name() == name;
+  return it != files_.end() && it->prefix == prefix && it->entry->name() == name;
 }
 
 EncodedFiles encodeFiles(const SortedFiles& files) {

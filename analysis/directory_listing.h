@@ -5,6 +5,9 @@
 // files), it is a volume label or it is a directory. A directory is descended into whatever its other
 // attributes ("." and ".." never come back from the search). Entries on another file system and the
 // targets of symbolic links are never seen: the directory search leaves them out.
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,14 +60,23 @@ class SortedFiles {
   explicit SortedFiles(std::span<const store::DirEntry> entries);
   std::size_t count() const { return files_.size(); }
   FileView at(std::size_t index) const {
-    const store::DirEntry& e = *files_[index];
+    const store::DirEntry& e = *files_[index].entry;
     return {e.attr, e.timestamp, e.size, e.name()};
   }
   // Sorted look-up: true when the name is present; index is where it is or would go.
   bool search(std::string_view name, std::size_t& index) const;
 
  private:
-  std::vector<const store::DirEntry*> files_;
+  // A file with the first bytes of its name as a number (namePrefix): sorting and looking up compare
+  // those, and the names only where they tie.
+  struct File {
+    std::uint64_t prefix;
+    const store::DirEntry* entry;
+  };
+  // Most directories' files fit here, without a block of the heap.
+  std::array<std::byte, 4096> room_;
+  std::pmr::monotonic_buffer_resource arena_{room_.data(), room_.size()};
+  std::pmr::vector<File> files_{&arena_};
 };
 // Their bytes in a drive file entry (encodeFiles of the same files as records).
 EncodedFiles encodeFiles(const SortedFiles& files);

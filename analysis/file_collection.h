@@ -19,6 +19,13 @@ namespace mura {
 // bytes, each name once (at its first place). Small keys are sorted: the name's first eight bytes as a
 // number (high byte first, short names padded with zeros, which keeps byte order) and the place; the
 // whole names are compared only where those tie.
+inline std::uint64_t namePrefix(std::string_view name) {
+  std::uint64_t prefix = 0;
+  for (std::size_t b = 0; b < 8; ++b)
+    prefix = prefix << 8 | (b < name.size() ? static_cast<unsigned char>(name[b]) : 0u);
+  return prefix;
+}
+
 template <typename NameOf>
 std::vector<std::uint32_t> nameOrder(std::size_t count, NameOf nameOf) {
   struct Key {
@@ -27,13 +34,7 @@ std::vector<std::uint32_t> nameOrder(std::size_t count, NameOf nameOf) {
   };
   std::vector<Key> keys;
   keys.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view name = nameOf(i);
-    std::uint64_t prefix = 0;
-    for (std::size_t b = 0; b < 8; ++b)
-      prefix = prefix << 8 | (b < name.size() ? static_cast<unsigned char>(name[b]) : 0u);
-    keys.push_back({prefix, static_cast<std::uint32_t>(i)});
-  }
+  for (std::size_t i = 0; i < count; ++i) keys.push_back({namePrefix(nameOf(i)), static_cast<std::uint32_t>(i)});
   std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     const int c = nameOf(a.index).compare(nameOf(b.index));

@@ -16,6 +16,8 @@ bool OutputFile::Buffer::drain() {
     if (!owner_.open_ ||
         !owner_.file_.writeAt(owner_.drained_, std::string_view(pbase(), static_cast<std::size_t>(n))))
       owner_.fail();
+    else
+      owner_.file_.startWriteBack(owner_.drained_, static_cast<std::uint64_t>(n));
     if (owner_.digest_) owner_.digest_->add(owner_.drained_, pbase(), static_cast<std::size_t>(n));
     owner_.drained_ += static_cast<std::uint64_t>(n);
   }

@@ -12,6 +12,7 @@ core but one, as the analysis reads). The second analyses start from stored file
 before about 300 files of the tree are re-dated. The tree's files are touched: use a tree of its own.
 """
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -30,6 +31,7 @@ def main():
     threads = "2" if prefix else str(cores if cores <= 2 else min(cores - 1, 32))
     builds = (("new", new), ("old", old))
     times = {}
+    processor = {}  # user and system time: steadier than the elapsed time on a shared machine
     with tempfile.TemporaryDirectory() as work:
         for name, bench in builds:
             before = os.path.join(work, "before-" + name)
@@ -40,9 +42,13 @@ def main():
             os.utime(path)
 
         def timed(label, command):
+            before = resource.getrusage(resource.RUSAGE_CHILDREN)
             start = time.perf_counter()
             subprocess.run(prefix + command, stdout=subprocess.DEVNULL, check=True)
             times.setdefault(label, []).append(time.perf_counter() - start)
+            after = resource.getrusage(resource.RUSAGE_CHILDREN)
+            used = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+            processor.setdefault(label, []).append(used)
 
         for _ in range(runs):
             for name, bench in builds:
@@ -56,11 +62,14 @@ def main():
                 timed("second " + name, [bench, tree, second])
             timed("statwalk", [walk, tree, threads])
     base = statistics.median(times["statwalk"])
+    processorBase = statistics.median(processor["statwalk"])
     where = " ".join(prefix) or "all cores"
     for label, values in times.items():
         print(f"{where:14} {label:10} median {statistics.median(values):.3f} s  "
               f"mean {statistics.mean(values):.3f} +- {statistics.stdev(values):.3f}  "
-              f"{statistics.median(values) / base:.2f} x statwalk")
+              f"{statistics.median(values) / base:.2f} x statwalk  "
+              f"processor {statistics.median(processor[label]):.3f} s "
+              f"{statistics.median(processor[label]) / processorBase:.2f} x")
 
 
 if __name__ == "__main__":

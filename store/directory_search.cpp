@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory_resource>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -112,7 +114,7 @@ bool examine(int dir, dev_t device, const char* zone, const char* name, DirEntry
 
 // Examines every name into out, on this thread. Entries are reused so that their strings keep their
 // storage from one directory to the next.
-void examineAll(int dir, dev_t device, const char* zone, const std::vector<const char*>& names,
+void examineAll(int dir, dev_t device, const char* zone, std::span<const char* const> names,
                 std::vector<DirEntry>& out, bool& incomplete, bool& elsewhere,
                 std::atomic<std::uint32_t>* progress) {
   if (out.capacity() < names.size()) out.reserve(names.size());
@@ -132,7 +134,7 @@ constexpr std::size_t namesPerHelper = 1024;
 
 }  // namespace
 
-DirectoryTree::DirectoryTree(const std::string& hostRoot) : root_(hostRoot) {
+DirectoryTree::DirectoryTree(const std::string& hostRoot) : zone_(std::getenv("TZ")), root_(hostRoot) {
   while (!root_.empty() && root_.back() == '/') root_.pop_back();
   fd_ = openDirectory(hostRoot);
   struct stat self;
@@ -197,8 +199,10 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
   // Room that a call is still given: more than any one record (a 255-byte name takes 280).
   constexpr std::size_t leastRoom = 4096;
   // Kept here rather than per thread: a thread's own heap blocks would outlive a run that ends while
-  // the reading threads are in the middle of a directory.
-  std::vector<const char*> names;
+  // the reading threads are in the middle of a directory. Most directories' names fit on the stack.
+  std::array<std::byte, 8 * 1024> nameRoom;
+  std::pmr::monotonic_buffer_resource nameArena(nameRoom.data(), nameRoom.size());
+  std::pmr::vector<const char*> names(&nameArena);
   names.reserve(256);
   std::vector<char> more;  // the records after the first buffer's
   std::size_t first = 0;   // bytes of records in the first buffer
@@ -238,8 +242,8 @@ bool readHostDirectory(const std::string& hostDirectory, std::vector<DirEntry>& 
   };
   collect(buffer.data(), first);
   collect(more.data(), more.size());
-  // The time zone setting once for the directory, not once for every stamp.
-  const char* zone = std::getenv("TZ");
+  // The time zone setting once for the directory (or the tree), not once for every stamp.
+  const char* zone = tree ? tree->zone() : std::getenv("TZ");
   if (names.size() < sharedFrom || helpers < 2) {
     examineAll(dir.get(), device, zone, names, out, info->incomplete, elsewhere, progress);
     return confirmed() || readHostDirectory(hostDirectory, out, info, progress, helpers);

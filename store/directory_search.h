@@ -59,7 +59,8 @@ bool readDirectory(std::string_view dosDirectory, std::vector<DirEntry>& out);
 // it is opened from there, so that the root's own path is not looked up again. An opening that would
 // pass into another mount is refused by the system, so a directory so opened is on the root's file
 // system unless its entries say otherwise (a subvolume, say): only then, or when it has no entries,
-// is the directory itself examined for it. What is read is the same as without the tree.
+// is the directory itself examined for it. What is read is the same as without the tree. The time
+// zone setting is read once for the tree: it stays as it was when the tree was opened.
 class DirectoryTree {
  public:
   explicit DirectoryTree(const std::string& hostRoot);
@@ -70,9 +71,11 @@ class DirectoryTree {
   // whole path (not below the root, in another mount, or the system cannot tell).
   std::optional<int> openBelow(const std::string& hostDirectory) const;
   std::uint64_t device() const { return device_; }
+  const char* zone() const { return zone_; }
 
  private:
   int fd_ = -1;
+  const char* zone_ = nullptr;  // the TZ setting
   std::string root_;  // without a trailing slash
   std::uint64_t device_ = 0;
 };

@@ -42,6 +42,8 @@ class FieldReader {
   bool copy(std::size_t n, std::string& out);
   // The next n bytes, left to be read; nullptr when the file ends first. Valid until the next call.
   const char* peek(std::size_t n) { return (!ended_ && end_ - at_ >= n) || fill(n) ? buffer_.data() + at_ : nullptr; }
+  // How many bytes a peek may look at without reading more: those in the buffer from here on.
+  std::size_t buffered() const { return end_ - at_; }
 
  private:
   // At least n bytes from at_ on in the buffer; false when the file ends or fails first.

@@ -239,6 +239,11 @@ bool WritableFile::truncate(std::uint64_t size) {
   return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 || fail(errno);
 }
 
+void WritableFile::startWriteBack(std::uint64_t offset, std::uint64_t length) {
+  if (fd_ >= 0)
+    ::sync_file_range(fd_, static_cast<off64_t>(offset), static_cast<off64_t>(length), SYNC_FILE_RANGE_WRITE);
+}
+
 bool WritableFile::sync() {
   if (injectedFault("sync")) return fail(errno);
   return ::fsync(fd_) == 0 || fail(errno);

@@ -53,6 +53,9 @@ class WritableFile {
   bool openNew(const std::string& path);
   bool readAt(std::uint64_t offset, char* data, std::size_t size);
   bool writeAt(std::uint64_t offset, std::string_view bytes);
+  // Starts writing a range already written to the disk, without waiting for it: a sync at the end
+  // then finds most of a large file written already. Nothing is reported; the sync reports.
+  void startWriteBack(std::uint64_t offset, std::uint64_t length);
   bool truncate(std::uint64_t size);
   bool sync();
   bool close();
