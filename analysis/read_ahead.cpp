@@ -72,7 +72,9 @@ ReadAheadPool::~ReadAheadPool() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    jobs_.clear();
+    walkJobs_.clear();
+    earlyJobs_.clear();
+    orderedJobs_.clear();
     garbage_.clear();
   }
   signal(true);
@@ -139,11 +141,32 @@ std::size_t ReadAheadPool::push(const std::vector<Handle>& slots) {
   for (const auto& slot : slots) {
     int expected = unclaimed;
     if (!slot->state.compare_exchange_strong(expected, queued)) continue;
-    jobs_.push_back({orderKey(slot->order), slot});
-    std::push_heap(jobs_.begin(), jobs_.end());
+    Job job{orderKey(slot->order), slot};
+    if (slot->expand) {
+      walkJobs_.push_back(std::move(job));
+      std::push_heap(walkJobs_.begin(), walkJobs_.end());
+    } else {
+      (slot->early ? earlyJobs_ : orderedJobs_).push_back(std::move(job));
+    }
     ++added;
   }
   return added;
+}
+
+ReadAheadPool::Handle ReadAheadPool::popJob() {
+  Job* first = nullptr;
+  for (Job* front : {walkJobs_.empty() ? nullptr : &walkJobs_.front(),
+                           earlyJobs_.empty() ? nullptr : &earlyJobs_.front(),
+                           orderedJobs_.empty() ? nullptr : &orderedJobs_.front()})
+    if (front && (!first || front->before(*first))) first = front;
+  Handle slot = std::move(first->slot);
+  if (!walkJobs_.empty() && first == &walkJobs_.front()) {
+    std::pop_heap(walkJobs_.begin(), walkJobs_.end());
+    walkJobs_.pop_back();
+  } else {
+    (!earlyJobs_.empty() && first == &earlyJobs_.front() ? earlyJobs_ : orderedJobs_).pop_front();
+  }
+  return slot;
 }
 
 // Idle workers are woken when there is work for them. The analysis thread wakes one, which wakes the
@@ -240,16 +263,14 @@ void ReadAheadPool::work() {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
       added = push(found);
-      if (!jobs_.empty() && !paused_.load(std::memory_order_relaxed)) {
+      if (anyJob() && !paused_.load(std::memory_order_relaxed)) {
         if (!garbage_.empty()) {
           garbage = std::move(garbage_.back());
           garbage_.pop_back();
         }
         trim = std::exchange(trimDue_, false);
-        std::pop_heap(jobs_.begin(), jobs_.end());
-        slot = std::move(jobs_.back().slot);
-        jobs_.pop_back();
-        passOn = !jobs_.empty();
+        slot = popJob();
+        passOn = anyJob();
       } else {
         idle_.fetch_add(1, std::memory_order_relaxed);
       }

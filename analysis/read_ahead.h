@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -137,24 +138,33 @@ class ReadAheadPool {
   void work();
 
   // Workers sleep on the epoch, which every hand-over of work moves on: waking them never waits.
-  std::atomic<std::uint32_t> epoch_{0};
-  BriefLock mutex_;
-  // A job waiting, with the beginning of its order at hand: the heap's comparisons then seldom look
-  // at the slots (the lock is held meanwhile).
+  // Each of the words that several threads write has a cache line of its own: sharing one, each
+  // thread's write would take the line from the others' reads of another word.
+  static constexpr std::size_t line = 64;
+  alignas(line) std::atomic<std::uint32_t> epoch_{0};
+  alignas(line) BriefLock mutex_;
+  // A job waiting, with the beginning of its order at hand: the comparisons then seldom look at the
+  // slots (the lock is held meanwhile).
   struct Job {
     std::pair<std::uint64_t, std::uint64_t> key;
     Handle slot;
-    // The heap's order: the job first in order on top.
-    bool operator<(const Job& other) const {
-      if (key != other.key) return key > other.key;
-      return slot->order > other.slot->order;
+    bool before(const Job& other) const {
+      if (key != other.key) return key < other.key;
+      return slot->order < other.slot->order;
     }
+    // The heap's order: the job first in order on top.
+    bool operator<(const Job& other) const { return other.before(*this); }
   };
-  std::vector<Job> jobs_;  // a heap: the front is the first in order
+  // A walk's directories are found in any order and wait in a heap; in-order ones are asked for in
+  // their order and wait in turn, the early ones apart. The first in order of the three goes first.
+  std::vector<Job> walkJobs_;  // a heap: the front is the first in order
+  std::deque<Job> earlyJobs_, orderedJobs_;
+  bool anyJob() const { return !walkJobs_.empty() || !earlyJobs_.empty() || !orderedJobs_.empty(); }
+  Handle popJob();  // under mutex_, with a job waiting
   std::uint64_t sequence_ = 0;   // of the in-order directories
-  std::atomic<unsigned> idle_{0};  // workers waiting for work
-  std::atomic<std::size_t> outstanding_{0};  // entries read and not yet taken
-  std::atomic<bool> paused_{false};           // outstanding_ went beyond the budget; set back under mutex_
+  alignas(line) std::atomic<unsigned> idle_{0};       // workers waiting for work
+  alignas(line) std::atomic<std::size_t> outstanding_{0};  // entries read and not yet taken
+  alignas(line) std::atomic<bool> paused_{false};  // outstanding_ went beyond the budget; set back under mutex_
   bool stopping_ = false;
   const ExcludeRules* rules_;
   std::unique_ptr<store::DirectoryTree> tree_;
