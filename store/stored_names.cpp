@@ -1,5 +1,6 @@
 #include "store/stored_names.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -55,15 +56,6 @@ std::uint64_t lastBytes(std::string_view s) {
 
 bool anyForbidden(std::string_view s) {
   auto test = [](std::uint64_t x) { return anyBelow(x, 0x20) | anyEqual(x, 0x7F) | anyEqual(x, '\\') | anyEqual(x, '<'); };
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8)
-    if (test(eightBytes(s.data() + i))) return true;
-  return i < s.size() && test(lastBytes(s));
-}
-
-// Whether s holds an "m" of either case, which every spelling of the product word begins with.
-bool anyM(std::string_view s) {
-  auto test = [](std::uint64_t x) { return anyEqual(x | 0x2020202020202020ULL, 'm'); };
   std::size_t i = 0;
   for (; i + 8 <= s.size(); i += 8)
     if (test(eightBytes(s.data() + i))) return true;
@@ -188,14 +180,23 @@ bool isStoredPathName(std::string_view name) {
 
 bool containsProductWord(std::string_view name) {
   constexpr char word[] = "mura";
-  if (name.size() < 4 || !anyM(name)) return false;
+  if (name.size() < 4) return false;
   std::uint32_t lower;
   std::memcpy(&lower, word, 4);
-  for (std::size_t i = 0; i + 4 <= name.size(); ++i) {
-    if ((name[i] | 0x20) != 'm') continue;
-    std::uint32_t four;
-    std::memcpy(&four, name.data() + i, 4);
-    if ((four | 0x20202020u) == lower) return true;
+  // The places of an "m" of either case, eight bytes at a time (a place marked that holds none is
+  // passed over by the four-byte test), each tried for the whole word.
+  for (std::size_t at = 0; at + 4 <= name.size(); at += 8) {
+    const std::size_t left = name.size() - at;
+    std::uint64_t x = ones * 'a';
+    std::memcpy(&x, name.data() + at, left < 8 ? left : 8);
+    for (std::uint64_t m = anyEqual(x | 0x2020202020202020ULL, 'm'); m != 0; m &= m - 1) {
+      const auto byte = static_cast<std::size_t>(std::countr_zero(m)) / 8;
+      const std::size_t i = at + (std::endian::native == std::endian::little ? byte : 7 - byte);
+      if (i + 4 > name.size()) continue;
+      std::uint32_t four;
+      std::memcpy(&four, name.data() + i, 4);
+      if ((four | 0x20202020u) == lower) return true;
+    }
   }
   return false;
 }

@@ -80,6 +80,10 @@ TEST(StoredNames, ProductWordIgnoresCase) {
   EXPECT_TRUE(containsProductWord("my-Mura-notes"));
   EXPECT_FALSE(containsProductWord("MUR.A"));
   EXPECT_FALSE(containsProductWord("mur"));
+  // Other places that begin like it, before it and across eight-byte steps.
+  EXPECT_TRUE(containsProductWord("mmmmmmmmmura"));
+  EXPECT_TRUE(containsProductWord("muRmurmMURA"));
+  EXPECT_FALSE(containsProductWord("mmmmmmmmmurmur"));
   // At every place of names of every length, and not for a letter next to one of the word's.
   for (std::size_t length = 4; length <= 20; ++length)
     for (std::size_t at = 0; at + 4 <= length; ++at) {
