@@ -407,13 +407,13 @@ bool noteInDriveFile(StoredTreeIndex& t, const PathKey& key, std::uint32_t& inde
 // p: the directory's place among the stored paths (noteInDriveFile); child: room for the paths of its
 // subdirectories, kept from one directory to the next.
 void noteListed(DriveAnalysis& analysis, std::uint32_t p, const std::string& path, const std::string& host,
-                const std::vector<store::DirEntry>& entries, std::string& child) {
+                const Listing& listing, std::string& child) {
   StoredTreeIndex& t = analysis.storedTree;
   if (t.pathListFault) return;
   if (p == StoredTreeIndex::none || (t.flags[p] & StoredTreeIndex::listed)) return;
   t.flags[p] |= StoredTreeIndex::listed;
-  for (const auto& entry : entries) {
-    if (!isSubdirectory(entry)) continue;
+  for (const std::uint32_t i : listing.subdirectories) {
+    const store::DirEntry& entry = listing.entries[i];
     child.assign(path).append(entry.name()).push_back('\\');
     std::string childHost;
     if (!pathFits(child)) {
@@ -1047,7 +1047,7 @@ bool compareStoredTree(DriveAnalysis& analysis) {
         writeDirectoryEntry(analysis, listing->encoded, path, growthBaseFiles(changes), growthBaseBytes(changes));
       logChanges(analysis, changes);
     }
-    noteListed(analysis, index, path, *entry.host, listing->entries, childRoom);
+    noteListed(analysis, index, path, *entry.host, *listing, childRoom);
     analysis.readAhead->discard(std::move(*listing));
     files.freeAll();
   }

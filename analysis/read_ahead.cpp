@@ -55,6 +55,8 @@ Listing readListing(const std::string& hostDirectory, const ListingJob& job,
   if (rules) leaveOut(*rules, hostDirectory, listing.entries, listing.leftOut);
   // What is left is work on what was read, which reading again would only repeat.
   if (progress) progress->store(listed, std::memory_order_relaxed);
+  for (std::size_t i = 0; i < listing.entries.size(); ++i)
+    if (isSubdirectory(listing.entries[i])) listing.subdirectories.push_back(static_cast<std::uint32_t>(i));
   const SortedFiles files(listing.entries);
   if (!job || job(listing, files)) listing.encoded = encodeFiles(files);
   return listing;

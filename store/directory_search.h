@@ -7,6 +7,7 @@
 // directory (links, devices, fifos, sockets); 0x20 archive for every regular file; 0x08 never.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,17 +31,29 @@ struct DirEntry {
   std::uint64_t size = 0;       // bytes; 0 for directories
   bool isDirectory() const { return (attr & attrDirectory) != 0; }
   // The stored form (stored_names.h), most often the host name itself, which is then not kept twice.
-  const std::string& name() const { return storedForm.empty() ? hostName : storedForm; }
+  const std::string& name() const { return storedForm ? *storedForm : hostName; }
   // stored empty: the host name itself.
   void setName(std::string stored) {
-    if (stored == hostName)
-      storedForm.clear();
+    if (stored.empty() || stored == hostName)
+      storedForm.reset();
     else
-      storedForm = std::move(stored);
+      storedForm = std::make_unique<std::string>(std::move(stored));
   }
 
+  DirEntry() = default;
+  DirEntry(const DirEntry& other)
+      : hostName(other.hostName), attr(other.attr), timestamp(other.timestamp), size(other.size),
+        storedForm(other.storedForm ? std::make_unique<std::string>(*other.storedForm) : nullptr) {}
+  DirEntry& operator=(const DirEntry& other) {
+    if (this != &other) *this = DirEntry(other);
+    return *this;
+  }
+  DirEntry(DirEntry&&) noexcept = default;
+  DirEntry& operator=(DirEntry&&) noexcept = default;
+
  private:
-  std::string storedForm;  // when it is not the host name; empty otherwise (no stored form is empty)
+  // When it is not the host name (seldom): apart, so that an entry takes little room.
+  std::unique_ptr<std::string> storedForm;
 };
 
 // What a read of one directory found out about the directory itself.
