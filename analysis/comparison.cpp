@@ -626,6 +626,7 @@ class StoredEntries {
   struct Stored {
     std::string path;
     std::string records;
+    std::optional<RuleChange> rules;  // of its host directory, for the job that compares the records
   };
   struct Entry {
     std::shared_ptr<const Stored> stored;
@@ -695,16 +696,16 @@ class StoredEntries {
     return in_.offset() + 1 < length_;
   }
 
-  ReadAheadPool::OrderedJob compareJob(std::string host, std::shared_ptr<const Stored> stored,
-                                       std::uint64_t count) const {
-    auto rules = ruleChangeOf(analysis_, host);
+  ReadAheadPool::OrderedJob compareJob(std::string host, std::shared_ptr<Stored> stored, std::uint64_t count) const {
+    stored->rules = ruleChangeOf(analysis_, host);
+    const Stored* s = stored.get();  // kept by the job
     return {std::move(host),
-            [stored = std::move(stored), rules = std::move(rules)](Listing& listing, const SortedFiles& files) {
+            [s](Listing& listing, const SortedFiles& files) {
               if (!listing.ok) return true;
-              listing.changes = compareRecords(files, stored->records, stored->path, rules ? &*rules : nullptr);
+              listing.changes = compareRecords(files, s->records, s->path, s->rules ? &*s->rules : nullptr);
               return !listing.changes.unchanged;
             },
-            count >= largeDirectory};
+            count >= largeDirectory, std::move(stored)};
   }
 
   bool leftOut(const std::string& host) { return excluded_(host); }

@@ -103,6 +103,7 @@ std::vector<ReadAheadPool::Handle> ReadAheadPool::inOrder(std::vector<OrderedJob
     slots.push_back(std::make_shared<Slot>());
     slots.back()->path = std::move(job.hostDirectory);
     slots.back()->then = std::move(job.then);
+    slots.back()->keep = std::move(job.keep);
     slots.back()->early = job.early;
     slots.back()->order = job.early ? '\0' : '\1';
     appendIndex(slots.back()->order, sequence_++, 8);

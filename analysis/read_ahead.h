@@ -86,6 +86,9 @@ class ReadAheadPool {
     // started well before the analysis reaches it. What it holds does not count against the entries
     // read ahead: the caller bounds how many it asks for.
     bool early = false;
+    // What the work refers to, kept as long as the job is: the work itself then holds no more than a
+    // pointer to it, and needs no block of its own.
+    std::shared_ptr<const void> keep;
   };
   // Directories wanted in this order, after those asked before them: one hand-over for the whole batch,
   // so that the workers are woken once per batch rather than once per directory.
@@ -112,6 +115,7 @@ class ReadAheadPool {
     bool expand = false;
     bool early = false;
     ListingJob then;
+    std::shared_ptr<const void> keep;  // what then refers to
     std::atomic<int> state{unclaimed};
     std::atomic<std::uint32_t> progress{0};  // entries examined by the worker reading it
     // Written by the reader before the state becomes done.
