@@ -159,8 +159,8 @@ std::size_t ReadAheadPool::push(const std::vector<Handle>& slots) {
 ReadAheadPool::Handle ReadAheadPool::popJob() {
   Job* first = nullptr;
   for (Job* front : {walkJobs_.empty() ? nullptr : &walkJobs_.front(),
-                           earlyJobs_.empty() ? nullptr : &earlyJobs_.front(),
-                           orderedJobs_.empty() ? nullptr : &orderedJobs_.front()})
+                     earlyJobs_.empty() ? nullptr : &earlyJobs_.front(),
+                     orderedJobs_.empty() ? nullptr : &orderedJobs_.front()})
     if (front && (!first || front->before(*first))) first = front;
   Handle slot = std::move(first->slot);
   if (!walkJobs_.empty() && first == &walkJobs_.front()) {
