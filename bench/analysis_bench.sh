@@ -71,8 +71,10 @@ first="$bench $tree $work/first"
 second="$bench $tree $work/second"
 gdu="gdu -n -p -x $tree"
 find="find $tree -xdev -printf '%y %s %T@ %p\n'"
-fresh_first="rm -rf $work/first && mkdir $work/first"
-fresh_second="rm -rf $work/second && cp -r $work/before $work/second"
+# Each run starts with nothing waiting to be written: the copies of a run's prepare would otherwise be
+# written out during whichever runs come after it.
+fresh_first="rm -rf $work/first && mkdir $work/first && sync"
+fresh_second="rm -rf $work/second && cp -r $work/before $work/second && sync"
 old_args=()
 if [ -n "$old" ]; then
   [ -x "$old" ] || { echo "analysis_bench: no $old" >&2; exit 1; }
@@ -85,16 +87,16 @@ side_by_side() {  # label prefix statwalk-threads
   local label=$1 prefix=$2
   local more=()
   if [ -n "$old" ]; then
-    more=(--prepare "rm -rf $work/old-first && mkdir $work/old-first" -n "first analysis, old" "$prefix$old $tree $work/old-first"
-          --prepare "rm -rf $work/old-second && cp -r $work/old-before $work/old-second" -n "second analysis, old" "$prefix$old $tree $work/old-second")
+    more=(--prepare "rm -rf $work/old-first && mkdir $work/old-first && sync" -n "first analysis, old" "$prefix$old $tree $work/old-first"
+          --prepare "rm -rf $work/old-second && cp -r $work/old-before $work/old-second && sync" -n "second analysis, old" "$prefix$old $tree $work/old-second")
   fi
   if [ -n "$statwalk" ]; then
-    more+=(--prepare true -n "statwalk" "$prefix$statwalk $tree $3")
+    more+=(--prepare sync -n "statwalk" "$prefix$statwalk $tree $3")
   fi
   hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$work/$label.json" \
     --prepare "$fresh_first" -n "first analysis" "$prefix$first" \
     --prepare "$fresh_second" -n "second analysis" "$prefix$second" \
-    --prepare true -n "gdu -n -p -x" "$prefix$gdu" --prepare true -n "find -printf" "$prefix$find" "${more[@]}"
+    --prepare sync -n "gdu -n -p -x" "$prefix$gdu" --prepare sync -n "find -printf" "$prefix$find" "${more[@]}"
 }
 echo "== all cores"
 side_by_side all "" "$(threads_for "$(nproc)")"

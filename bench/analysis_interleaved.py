@@ -42,6 +42,7 @@ def main():
             os.utime(path)
 
         def timed(label, command):
+            os.sync()  # the copies made for a run are not written out during the next
             before = resource.getrusage(resource.RUSAGE_CHILDREN)
             start = time.perf_counter()
             subprocess.run(prefix + command, stdout=subprocess.DEVNULL, check=True)
