@@ -640,21 +640,25 @@ class StoredEntries {
   // For a sealed drive the reading in stored order is also the check of the drive file: read up to its
   // end, it must give the seal's digest before the last directory is handed on.
   StoredEntries(const DriveAnalysis& analysis, ReadAheadPool& pool, const HostPaths& hosts, std::uint16_t count,
-                std::uint64_t length, std::vector<LargeDirectory> large)
+                std::uint64_t length)
       : analysis_(analysis),
         pool_(pool),
         hosts_(hosts),
         count_(count),
         length_(length),
         digest_(drivefile::countOffset),
-        in_(analysis.files.driveFile, 1 << 20, analysis.seal ? &digest_ : nullptr),
-        large_(std::move(large)) {
+        in_(analysis.files.driveFile, 1 << 20, analysis.seal ? &digest_ : nullptr) {
     in_.seek(drivefile::firstEntryOffset);
-    if (!large_.empty()) largeIn_.emplace(analysis.files.driveFile, 64 * 1024);
   }
 
   // Asks for the first directories, before the first is wanted.
   void askAhead() { topUp(); }
+  // The large directories of the path list, asked for ahead from here on.
+  void askForLarge(std::vector<LargeDirectory> large) {
+    large_ = std::move(large);
+    if (!large_.empty()) largeIn_.emplace(analysis_.files.driveFile, 64 * 1024);
+    askForLarge();
+  }
 
   // The next stored directory; false after the last. A damaged entry ends the run when it is reached,
   // after every directory before it.
@@ -982,15 +986,16 @@ bool compareStoredTree(DriveAnalysis& analysis) {
   store::getWord(in);
   if (!count || !in) damagedDriveFile(analysis);
   in.close();
-  std::size_t storedPaths = 0;
-  std::vector<LargeDirectory> large = countStoredPaths(analysis, storedPaths);
-
   // A saturated count: the entries run up to the closing mark, the last byte of the file.
   const std::uint64_t length = store::fileSize(analysis.files.driveFile).value_or(0);
   if (!analysis.readAhead) analysis.readAhead = std::make_unique<ReadAheadPool>(0, &analysis.excludes.rules);
   const HostPaths hosts(analysis.root, analysis.aliases);
-  StoredEntries stored(analysis, *analysis.readAhead, hosts, *count, length, std::move(large));
-  stored.askAhead();  // the first directories are read while the path list is indexed
+  StoredEntries stored(analysis, *analysis.readAhead, hosts, *count, length);
+  // The first directories are read while the path list is counted, checked and indexed: what is made
+  // of them is used only once it has passed.
+  stored.askAhead();
+  std::size_t storedPaths = 0;
+  stored.askForLarge(countStoredPaths(analysis, storedPaths));
   indexStoredPaths(analysis, storedPaths);
   FileCollection files;
   const FileCollection none;
