@@ -1046,11 +1046,8 @@ bool compareStoredTree(DriveAnalysis& analysis) {
       applyChanges(analysis, path, compareRecords(files, records, path, rules ? &*rules : nullptr));
     } else {
       const DirectoryChanges& changes = listing->changes;
-      if (changes.unchanged)
-        writeDirectoryEntry(analysis, storedFilesOf(records, changes), path, growthBaseFiles(changes),
-                            growthBaseBytes(changes));
-      else
-        writeDirectoryEntry(analysis, listing->encoded, path, growthBaseFiles(changes), growthBaseBytes(changes));
+      const FilesView written = changes.unchanged ? storedFilesOf(records, changes) : FilesView(listing->encoded);
+      writeDirectoryEntry(analysis, written, path, growthBaseFiles(changes), growthBaseBytes(changes));
       logChanges(analysis, changes);
     }
     noteListed(analysis, index, path, *entry.host, *listing, childRoom);

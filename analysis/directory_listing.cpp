@@ -78,26 +78,16 @@ SortedFiles::SortedFiles(std::span<const store::DirEntry> entries) {
   files_.reserve(entries.size());
   for (const auto& entry : entries)
     if (isRecordedFile(entry)) files_.push_back({namePrefix(entry.name()), &entry});
-  // Equal names in the order read, so that the first stays.
-  std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const int c = a.entry->name().compare(b.entry->name());
-    return c != 0 ? c < 0 : a.entry < b.entry;
-  });
-  files_.erase(std::unique(files_.begin(), files_.end(),
-                           [](const File& a, const File& b) {
-                             return a.prefix == b.prefix && a.entry->name() == b.entry->name();
-                           }),
-               files_.end());
+  sortByName(files_, [](const File& f) -> const std::string& { return f.place->name(); });
 }
 
 bool SortedFiles::search(std::string_view name, std::size_t& index) const {
   const std::uint64_t prefix = namePrefix(name);
   auto it = std::lower_bound(files_.begin(), files_.end(), name, [prefix](const File& f, std::string_view key) {
-    return f.prefix != prefix ? f.prefix < prefix : f.entry->name() < key;
+    return f.prefix != prefix ? f.prefix < prefix : f.place->name() < key;
   });
   index = static_cast<std::size_t>(it - files_.begin());
-  return it != files_.end() && it->prefix == prefix && it->entry->name() == name;
+  return it != files_.end() && it->prefix == prefix && it->place->name() == name;
 }
 
 EncodedFiles encodeFiles(const SortedFiles& files) {

@@ -60,7 +60,7 @@ class SortedFiles {
   explicit SortedFiles(std::span<const store::DirEntry> entries);
   std::size_t count() const { return files_.size(); }
   FileView at(std::size_t index) const {
-    const store::DirEntry& e = *files_[index].entry;
+    const store::DirEntry& e = *files_[index].place;
     return {e.attr, e.timestamp, e.size, e.name()};
   }
   // Sorted look-up: true when the name is present; index is where it is or would go.
@@ -68,10 +68,10 @@ class SortedFiles {
 
  private:
   // A file with the first bytes of its name as a number (namePrefix): sorting and looking up compare
-  // those, and the names only where they tie.
+  // those, and the names only where they tie. The entry's address is its place in the order read.
   struct File {
     std::uint64_t prefix;
-    const store::DirEntry* entry;
+    const store::DirEntry* place;
   };
   // Most directories' files fit here, without a block of the heap.
   std::array<std::byte, 4096> room_;

@@ -25,10 +25,9 @@ struct Walker {
       ++(directory ? result.directories : result.files);
       each({hostChild(host, entry.hostName), directory, rules.decide(host, entry.hostName, directory)});
     }
-    std::size_t next = 0;
-    for (const auto& entry : listing.entries) {
-      if (!isSubdirectory(entry)) continue;
-      const auto& sub = subdirectories[next++];
+    for (std::size_t k = 0; k < listing.subdirectories.size(); ++k) {
+      const store::DirEntry& entry = listing.entries[listing.subdirectories[k]];
+      const auto& sub = subdirectories[k];
       const std::string child = childPath(path, entry.name());
       if (pathFits(child)) walk(child, hostChild(host, entry.hostName), sub);
     }

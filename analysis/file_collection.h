@@ -26,24 +26,34 @@ inline std::uint64_t namePrefix(std::string_view name) {
   return prefix;
 }
 
+// Sorts keys, each with the prefix of its name and a place that orders equal names, by the names'
+// bytes, and keeps each name once, at its first place. nameOf(key): the key's name.
+template <typename Keys, typename NameOf>
+void sortByName(Keys& keys, NameOf nameOf) {
+  using Key = typename Keys::value_type;
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int c = nameOf(a).compare(nameOf(b));
+    return c != 0 ? c < 0 : a.place < b.place;
+  });
+  keys.erase(std::unique(keys.begin(), keys.end(),
+                         [&](const Key& a, const Key& b) { return a.prefix == b.prefix && nameOf(a) == nameOf(b); }),
+             keys.end());
+}
+
 template <typename NameOf>
 std::vector<std::uint32_t> nameOrder(std::size_t count, NameOf nameOf) {
   struct Key {
     std::uint64_t prefix;
-    std::uint32_t index;
+    std::uint32_t place;
   };
   std::vector<Key> keys;
   keys.reserve(count);
   for (std::size_t i = 0; i < count; ++i) keys.push_back({namePrefix(nameOf(i)), static_cast<std::uint32_t>(i)});
-  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const int c = nameOf(a.index).compare(nameOf(b.index));
-    return c != 0 ? c < 0 : a.index < b.index;
-  });
+  sortByName(keys, [&](const Key& k) { return nameOf(k.place); });
   std::vector<std::uint32_t> order;
-  order.reserve(count);
-  for (const Key& k : keys)
-    if (order.empty() || nameOf(order.back()) != nameOf(k.index)) order.push_back(k.index);
+  order.reserve(keys.size());
+  for (const Key& k : keys) order.push_back(k.place);
   return order;
 }
 

@@ -117,8 +117,8 @@ ReadAheadPool::Read ReadAheadPool::read(Slot& slot) const {
   const unsigned helpers = patient_ ? 0 : static_cast<unsigned>(threads_.size());
   Read r{readListing(slot.path, slot.then, &slot.progress, helpers, rules_, tree_.get()), {}};
   if (slot.expand) {
-    for (const auto& entry : r.listing.entries) {
-      if (!isSubdirectory(entry)) continue;
+    for (const std::uint32_t i : r.listing.subdirectories) {
+      const store::DirEntry& entry = r.listing.entries[i];
       auto child = std::make_shared<Slot>();
       child->path = hostChild(slot.path, entry.hostName);
       child->order.reserve(slot.order.size() + 4);

@@ -43,8 +43,8 @@ struct Listing {
   store::DirectoryInfo info;
   DirectoryChanges changes;  // what an in-order job made of it
   std::vector<store::DirEntry> leftOut;  // entries the exclude rules leave out, not in entries
-  // The places of the subdirectories among entries, in order: the analysis thread looks at those only,
-  // not at every entry made on another processor.
+  // The places of the subdirectories among entries, in order: the walks and the comparison look at
+  // those only, not at every entry made on another processor.
   std::vector<std::uint32_t> subdirectories;
 };
 

@@ -88,9 +88,7 @@ std::uint32_t generationOf(const char* rules) {
 }
 
 long offsetOf(std::int64_t seconds) {
-  time_t t = static_cast<time_t>(seconds);
-  struct tm out {};
-  return localtime_r(&t, &out) != nullptr ? out.tm_gmtoff : 0;
+  return localOf(seconds).tm_gmtoff;
 }
 
 long cachedOffset(std::int64_t seconds, const char* rules) {

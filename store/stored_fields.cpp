@@ -24,6 +24,13 @@ void putLittle(Out& out, std::uint64_t v, int bytes) {
 }
 
 template <typename Out>
+void putWideWordTo(Out& out, std::uint64_t v) {
+  if (v < 0xFFFF) return putLittle(out, v, 2);
+  putLittle(out, 0xFFFF, 2);
+  putLittle(out, v, 8);
+}
+
+template <typename Out>
 void putWideLongTo(Out& out, std::uint64_t v) {
   if (v < 0xFFFFFFFFu) return putLittle(out, v, 4);
   putLittle(out, 0xFFFFFFFFu, 4);
@@ -61,9 +68,7 @@ void putWordSaturated(std::ostream& out, std::uint64_t v) {
 }
 
 void putWideWord(std::ostream& out, std::uint64_t v) {
-  if (v < 0xFFFF) return putWord(out, static_cast<std::uint16_t>(v));
-  putWord(out, 0xFFFF);
-  putLittle(out, v, 8);
+  putWideWordTo(out, v);
 }
 
 void putWideLong(std::ostream& out, std::uint64_t v) {
@@ -94,9 +99,7 @@ void FieldBuffer::putLong(std::uint32_t v) {
   putLittle(*this, v, 4);
 }
 void FieldBuffer::putWideWord(std::uint64_t v) {
-  if (v < 0xFFFF) return putWord(static_cast<std::uint16_t>(v));
-  putWord(0xFFFF);
-  putLittle(*this, v, 8);
+  putWideWordTo(*this, v);
 }
 void FieldBuffer::putWideLong(std::uint64_t v) {
   putWideLongTo(*this, v);
